@@ -1,0 +1,38 @@
+# Everything from a fresh machine: `make play` and `make test`.
+# SANITIZE=1 builds with AddressSanitizer and UBSan (CI does).
+
+BUILD_TYPE ?= RelWithDebInfo
+SANITIZE ?= 0
+JOBS ?= $(shell nproc)
+ifeq ($(SANITIZE),1)
+BUILD_DIR ?= build-san
+else
+BUILD_DIR ?= build
+endif
+CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DESCAPE_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) -DESCAPE_WERROR=ON
+
+.PHONY: all deps configure build test play bench check-scenes clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+play: build
+	@scripts/play $(BUILD_DIR)
+
+bench:
+	@$(MAKE) --no-print-directory build BUILD_TYPE=Release BUILD_DIR=build-bench SANITIZE=0
+	@build-bench/escape_bench
+
+clean:
+	rm -rf build build-san build-bench

@@ -1,0 +1,57 @@
+// Base class of the game's behaviours: the lifecycle entry points the engine
+// calls, and the routines a behaviour owns.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+struct TextVertex;
+
+// Lifecycle, per behaviour (see docs/engine.md):
+//   awake       once, the first time its node is active in the hierarchy
+//   on_enable   each time it becomes active and enabled
+//   start       once, before its first update, after every awake of the same load
+//   update      every frame;  fixed_update every fixed step
+//   on_disable  when it stops being active and enabled;  on_destroy when destroyed
+//   on_app_pause(true/false) when the app goes to the background and comes back
+// Order: pre-order over the tree, component order on a node.
+class Behaviour : public Component {
+ public:
+  virtual void awake() {}
+  virtual void on_enable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixed_update() {}
+  virtual void on_disable() {}
+  virtual void on_destroy() {}
+  virtual void on_app_pause(bool /*paused*/) {}
+  // Called by a text element of the same node after it lays out its quads and
+  // before they are drawn (letter spacing and similar effects).
+  virtual void modify_text_geometry(std::vector<TextVertex>& /*vertices*/) {}
+
+  void set_enabled(bool enabled) override;
+  // Active in the hierarchy and enabled: the state in which it gets calls.
+  bool is_active_and_enabled() const;
+
+  // Runs the routine at once up to its first wait, then once per frame.
+  RoutineId start_routine(Routine routine);
+  // Ends one routine; a routine that is running right now ends at its next wait.
+  void stop_routine(RoutineId id);
+  void stop_all_routines();
+
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+
+ private:
+  friend class SceneTree;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // on_enable delivered and on_disable not yet
+  bool start_queued_ = false;
+};
+
+}  // namespace engine

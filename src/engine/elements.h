@@ -1,0 +1,178 @@
+// The built-in elements a node can carry: image, button, text, audio player,
+// animation player, UI root, collider and layout.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/resources.h"
+#include "engine/text_geometry.h"
+
+namespace engine {
+
+struct MethodInfo;
+
+class Image : public Component {
+ public:
+  std::shared_ptr<Texture> texture;  // none: draws nothing
+  Color color = Color::white();      // the tint
+};
+
+// A value passed to an operation by a listener: nothing, an integer, a number,
+// a string or a flag.
+using Value = std::variant<std::monostate, int, float, std::string, bool>;
+
+// One registration on a button: an operation of an object (a behaviour, an
+// element or a node), called with an optional argument.
+struct Listener {
+  Ref<Object> target;
+  const MethodInfo* method = nullptr;
+  Value argument;
+  // Engine-internal listeners may use a plain function instead (no identity).
+  std::function<void()> function;
+};
+
+class Button : public Component {
+ public:
+  // Scene-defined listeners run first, then run-time ones in the order added.
+  std::vector<Listener> scene_listeners;
+
+  // Adds a run-time listener calling operation `method` (as registered for the
+  // target's class). Never looks for a duplicate: adding twice runs twice.
+  // Returns false (and logs) when the class has no such operation.
+  bool add_listener(Object* target, const std::string& method, Value argument = {});
+  void add_listener(std::function<void()> function);
+  // Removes every run-time registration of that operation of that target.
+  void remove_listener(Object* target, const std::string& method);
+  void remove_all_listeners();
+  const std::vector<Listener>& runtime_listeners() const { return runtime_listeners_; }
+
+  // Runs the listeners as they stand now: changes made by a listener take effect
+  // from the next click. Listeners whose target is gone are skipped.
+  void click();
+
+ private:
+  std::vector<Listener> runtime_listeners_;
+};
+
+class Text : public Component {
+ public:
+  std::string text;
+  Color color = Color{0.0f, 0.0f, 0.0f, 1.0f};
+  float font_size = 32.0f;
+  enum class Align { kLeft, kCenter, kRight };
+  Align align = Align::kCenter;
+
+  // One quad per character (a newline gets a zero-size quad), in string order,
+  // centred on the node; then each behaviour of the node may modify them.
+  std::vector<TextVertex> build_geometry() const;
+  // Width of one character's advance and the line height, in local units; the
+  // renderer installs the font's real metrics, headless uses a fixed ratio.
+  static void set_metrics(std::function<float(char32_t, float)> advance,
+                          std::function<float(float)> line_height);
+};
+
+class AudioPlayer : public Component {
+ public:
+  std::shared_ptr<AudioClip> clip;  // the player's own clip (music)
+  bool loop = false;
+  bool play_on_awake = false;
+  float volume = 1.0f;
+
+  void play();  // plays `clip` from its beginning, replacing what this player plays
+  void stop();  // stops everything the player plays, one-shots included
+  // Plays a clip over whatever is playing; overlaps with earlier one-shots.
+  void play_one_shot(const std::shared_ptr<AudioClip>& clip);
+  bool is_playing() const;
+  bool mute() const { return mute_; }
+  void set_mute(bool mute);
+
+ private:
+  bool mute_ = false;
+};
+
+// Animation clips are scene data: tracks of key frames on node properties and
+// timed events that call an operation.
+struct AnimationKey {
+  float time = 0.0f;
+  std::vector<float> value;  // 1 (active, alpha), 3 (position, scale) or 4 (colour)
+};
+
+struct AnimationTrack {
+  std::string target;    // node path relative to the animator's node ("" = itself)
+  std::string property;  // "active", "color", "position", "scale", "text_color"
+  std::vector<AnimationKey> keys;
+};
+
+struct AnimationEvent {
+  float time = 0.0f;
+  std::string component;  // class of the behaviour on the animator's node
+  std::string method;
+  Value argument;
+};
+
+struct AnimationClip {
+  std::string name;
+  float length = 0.0f;
+  bool loop = false;
+  std::vector<AnimationTrack> tracks;
+  std::vector<AnimationEvent> events;
+};
+
+class Animator : public Component {
+ public:
+  std::vector<AnimationClip> clips;
+  std::string play_on_start;  // clip played when the node first becomes active
+
+  // Starts the named clip from its beginning. False when there is no such clip.
+  bool play(const std::string& clip_name);
+  void stop();
+  const std::string& playing() const { return playing_; }
+  float clip_time() const { return time_; }
+  bool is_playing() const { return !playing_.empty(); }
+
+  // Advances by dt seconds of game time and applies the clip (engine only).
+  void advance(float dt);
+
+ private:
+  std::string playing_;
+  float time_ = 0.0f;
+};
+
+// A UI root maps its units to world units: at the reference resolution the
+// scale is 10 / reference height (1/108 at 1920 x 1080).
+class UiRoot : public Component {
+ public:
+  Vec2 reference_resolution{1920.0f, 1080.0f};
+  // 0 matches the width, 1 the height; in between a logarithmic blend.
+  float match_width_or_height = 1.0f;
+  // Recomputes the node's scale for the current screen (engine, every frame).
+  void apply(const Vec2& screen_pixels);
+};
+
+// An axis-aligned box for ray casts, centred on the node, in local units.
+class Collider : public Component {
+ public:
+  Vec3 size{1.0f, 1.0f, 1.0f};
+};
+
+// Places the node's active children side by side every frame after the updates.
+class Layout : public Component {
+ public:
+  enum class Kind { kRow, kColumn, kGrid };
+  Kind kind = Kind::kRow;
+  Vec2 cell_size{100.0f, 100.0f};
+  Vec2 spacing;
+  int columns = 0;  // grid only; 0 = as many as fit in the node's width
+  Vec2 padding;     // from the node's top-left corner
+  void apply();
+};
+
+}  // namespace engine

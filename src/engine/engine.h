@@ -1,0 +1,111 @@
+// The engine: owns the world, the services and the frame loop, and drives a back
+// end through the interfaces of platform.h. One engine runs at a time; game code
+// reaches it through Engine::current().
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/scene_tree.h"
+#include "engine/scenes.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class Button;
+class Node;
+
+struct EngineConfig {
+  std::string asset_dir = "assets";
+  std::string data_dir;       // "" : the device's data folder
+  bool offline = false;       // reachability forced to "none"
+  unsigned seed = 0;
+};
+
+// Device services as the game sees them: the back end's device, with the
+// --offline switch and the rule that only http(s) addresses leave the app.
+class DeviceServices {
+ public:
+  DeviceServices(Device& device, bool offline) : device_(device), offline_(offline) {}
+  bool internet_reachable() const { return !offline_ && device_.internet_reachable(); }
+  void set_offline(bool offline) { offline_ = offline; }
+  // Logs and refuses anything but an http:// or https:// address.
+  bool open_url(const std::string& url);
+  Vec2 screen_size() const { return device_.screen_size(); }
+
+ private:
+  Device& device_;
+  bool offline_;
+};
+
+class Engine {
+ public:
+  Engine(EngineConfig config, Platform platform);
+  ~Engine();  // commits the preference store
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static bool running();
+
+  SceneTree& tree() { return *tree_; }
+  SceneManager& scenes() { return *scenes_; }
+  Resources& resources() { return *resources_; }
+  Prefs& prefs() { return *prefs_; }
+  Log& log() { return log_; }
+  DeviceServices& device() { return *device_; }
+  AudioOutput& audio() { return *platform_.audio; }
+  AdNetwork* ads() { return platform_.ads; }
+  Input& input() { return input_; }
+  Time& time() { return time_; }
+  Camera& camera() { return camera_; }
+  const EngineConfig& config() const { return config_; }
+  // The persistent data folder, without a trailing slash.
+  const std::string& data_folder() const { return data_folder_; }
+
+  // Starts the first scene (at once, before any frame).
+  bool start(const std::string& scene);
+
+  // One frame, in this order (docs/engine.md): read the clock; input events
+  // (clicks, each its own event); ad events; fixed steps; pending starts; updates;
+  // routines; animations; layouts and UI roots; drawing; scene switch; commit.
+  void frame();
+
+  // App to the background (true) and back (false): on_app_pause to every
+  // behaviour, then a commit.
+  void pause(bool paused);
+
+  // End of an event: the preference store is committed, destroyed objects freed.
+  void end_event();
+
+  // Top-most button under a screen point that would take a click, or null.
+  Button* button_at(const Vec2& pixel);
+  // Screen position of a node (its world position through the camera).
+  Vec2 screen_position(const Node& node);
+
+ private:
+  void deliver_pointer(const PointerEvent& event);
+
+  EngineConfig config_;
+  Platform platform_;
+  std::string data_folder_;
+  Log log_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<DeviceServices> device_;
+  std::unique_ptr<SceneTree> tree_;
+  std::unique_ptr<SceneManager> scenes_;
+  Input input_;
+  Time time_;
+  Camera camera_;
+  double last_clock_ = -1.0;
+  Ref<Object> pressed_button_;
+};
+
+}  // namespace engine

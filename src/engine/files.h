@@ -1,0 +1,24 @@
+// Whole-file access for the data folder. Every write replaces the file
+// atomically: a crash leaves the old file or the new one, never half of one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+bool file_exists(const std::string& path);
+std::optional<std::string> read_file(const std::string& path);
+// Writes a temporary file beside `path`, flushes it to disk, renames it over
+// `path` and flushes the folder. On failure the old file is untouched, the
+// temporary is removed, and `error` (if given) says what went wrong.
+bool write_file_atomic(const std::string& path, const std::string& content,
+                       std::string* error = nullptr);
+// Removing a file that does not exist succeeds.
+bool remove_file(const std::string& path);
+// Moves a file aside (for a save that cannot be read): "<path>.bad-<n>" with the
+// first free n. Returns the new name, or nothing on failure.
+std::optional<std::string> set_aside(const std::string& path);
+bool make_dirs(const std::string& path);
+
+}  // namespace engine

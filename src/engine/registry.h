@@ -1,0 +1,151 @@
+// The class registry: every class that scene data may touch lists its fields
+// (in declared order) and its operations in one static `describe` function. The
+// scene loader, button bindings, check-scene and the archive's JSON all read it.
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/behaviour.h"
+#include "engine/codec.h"
+#include "engine/elements.h"
+#include "engine/node.h"
+#include "engine/object.h"
+
+namespace engine {
+
+struct FieldInfo {
+  std::string name;
+  std::string type_name;  // as shown by check-scene: "int", "array<node>", ...
+  std::function<void(Object&, const nlohmann::json&, ReadContext&)> read;
+  std::function<nlohmann::ordered_json(const Object&)> write;
+};
+
+struct MethodInfo {
+  enum class Arg { kNone, kInt, kFloat, kString, kBool };
+  std::string name;
+  Arg arg = Arg::kNone;
+  std::function<void(Object&, const Value&)> invoke;
+};
+
+struct ClassInfo {
+  enum class Kind { kNode, kElement, kBehaviour };
+  std::string name;
+  Kind kind = Kind::kBehaviour;
+  std::type_index type = typeid(void);
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  // Makes a new component of the class (elements and behaviours only).
+  std::function<std::shared_ptr<Component>()> create;
+  // The first component of this class on a node (elements and behaviours only).
+  std::function<Object*(const Node&)> find_on;
+
+  const FieldInfo* field(std::string_view name) const;
+  const MethodInfo* method(std::string_view name) const;
+};
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  template <class F>
+  ClassBuilder& field(std::string name, F T::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type_name = Codec<F>::type_name();
+    f.read = [member](Object& o, const nlohmann::json& j, ReadContext& ctx) {
+      Codec<F>::read(j, static_cast<T&>(o).*member, ctx);
+    };
+    f.write = [member](const Object& o) {
+      return Codec<F>::write(static_cast<const T&>(o).*member);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  ClassBuilder& method(std::string name, void (T::*fn)()) {
+    return add(std::move(name), MethodInfo::Arg::kNone,
+               [fn](Object& o, const Value&) { (static_cast<T&>(o).*fn)(); });
+  }
+  ClassBuilder& method(std::string name, void (T::*fn)(int)) {
+    return add(std::move(name), MethodInfo::Arg::kInt, [fn](Object& o, const Value& v) {
+      (static_cast<T&>(o).*fn)(std::holds_alternative<int>(v) ? std::get<int>(v) : 0);
+    });
+  }
+  ClassBuilder& method(std::string name, void (T::*fn)(float)) {
+    return add(std::move(name), MethodInfo::Arg::kFloat, [fn](Object& o, const Value& v) {
+      (static_cast<T&>(o).*fn)(std::holds_alternative<float>(v) ? std::get<float>(v) : 0.0f);
+    });
+  }
+  ClassBuilder& method(std::string name, void (T::*fn)(bool)) {
+    return add(std::move(name), MethodInfo::Arg::kBool, [fn](Object& o, const Value& v) {
+      (static_cast<T&>(o).*fn)(std::holds_alternative<bool>(v) && std::get<bool>(v));
+    });
+  }
+  ClassBuilder& method(std::string name, void (T::*fn)(std::string)) {
+    return add(std::move(name), MethodInfo::Arg::kString, [fn](Object& o, const Value& v) {
+      (static_cast<T&>(o).*fn)(std::holds_alternative<std::string>(v) ? std::get<std::string>(v)
+                                                                      : std::string());
+    });
+  }
+  ClassBuilder& method(std::string name, void (T::*fn)(const std::string&)) {
+    return add(std::move(name), MethodInfo::Arg::kString, [fn](Object& o, const Value& v) {
+      static const std::string empty;
+      (static_cast<T&>(o).*fn)(std::holds_alternative<std::string>(v) ? std::get<std::string>(v)
+                                                                      : empty);
+    });
+  }
+
+ private:
+  ClassBuilder& add(std::string name, MethodInfo::Arg arg,
+                    std::function<void(Object&, const Value&)> invoke) {
+    info_.methods.push_back({std::move(name), arg, std::move(invoke)});
+    return *this;
+  }
+  ClassInfo& info_;
+};
+
+class Registry {
+ public:
+  // Registers T under `name`; T has `static void describe(ClassBuilder<T>&)`.
+  template <class T>
+  void add(std::string name) {
+    auto info = std::make_unique<ClassInfo>();
+    info->name = name;
+    info->type = typeid(T);
+    if constexpr (std::derived_from<T, Component>) {
+      info->kind = std::derived_from<T, Behaviour> ? ClassInfo::Kind::kBehaviour
+                                                    : ClassInfo::Kind::kElement;
+      info->create = [] { return std::make_shared<T>(); };
+      info->find_on = [](const Node& n) -> Object* { return n.template get<T>(); };
+    } else {
+      info->kind = ClassInfo::Kind::kNode;
+    }
+    ClassBuilder<T> builder(*info);
+    T::describe(builder);
+    insert(std::move(info));
+  }
+
+  const ClassInfo* find(std::string_view name) const;
+  // The entry of an object's own (most derived) class, or null.
+  const ClassInfo* class_of(const Object& object) const;
+  std::vector<const ClassInfo*> all() const;
+
+ private:
+  void insert(std::unique_ptr<ClassInfo> info);
+  std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> by_name_;
+  std::map<std::type_index, const ClassInfo*> by_type_;
+};
+
+// The process-wide registry. The engine's own classes (Node and the elements)
+// are registered the first time it is asked for.
+Registry& registry();
+
+}  // namespace engine

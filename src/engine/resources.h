@@ -1,0 +1,52 @@
+// Resources: textures, audio clips and text files from the asset folder,
+// loaded once and shared, so two loads of one path give the same object.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A picture. Its identity is the object: the game compares textures by pointer.
+struct Texture {
+  std::string name;  // base name of the file ("lamp" for "mate1/lamp")
+  std::string path;  // resource path ("mate1/lamp")
+  std::string file;  // file on disk
+  int width = 0;     // filled by the renderer when it reads the file; 0 headless
+  int height = 0;
+};
+
+struct AudioClip {
+  std::string name;  // resource name ("door_open" for sounds/door_open.wav)
+  std::string file;
+};
+
+class Resources {
+ public:
+  explicit Resources(std::string asset_dir);
+
+  const std::string& asset_dir() const { return asset_dir_; }
+
+  // "mate1/lamp" -> assets/textures/mate1/lamp.png. Null when there is no such file
+  // or the path tries to leave the texture folder.
+  std::shared_ptr<Texture> texture(const std::string& path);
+  // "door_open" -> assets/sounds/door_open.wav (or .ogg).
+  std::shared_ptr<AudioClip> audio_clip(const std::string& name);
+  // "InitArchiveFile" -> assets/text/InitArchiveFile.json (or .txt); re-read each time.
+  std::optional<std::string> text(const std::string& name);
+
+  // Scene files shipped in assets/scenes/, by the scene name they declare.
+  std::optional<std::string> scene_file(const std::string& scene_name);
+  std::vector<std::string> scene_names();
+
+ private:
+  std::string asset_dir_;
+  std::map<std::string, std::shared_ptr<Texture>> textures_;
+  std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+  std::optional<std::map<std::string, std::string>> scenes_;  // name -> file
+};
+
+}  // namespace engine

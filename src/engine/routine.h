@@ -1,0 +1,75 @@
+// Delayed routines: C++20 coroutines owned by a behaviour and resumed by the
+// engine once per frame. Awaitables are plain structs; each names its time source.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+// Waits `seconds` of game time (scaled; stands still at time scale 0).
+struct WaitSeconds {
+  float seconds = 0.0f;
+};
+// Waits `seconds` of real time, whatever the time scale.
+struct WaitRealSeconds {
+  double seconds = 0.0;
+};
+// Waits until the next frame's routine pass.
+struct NextFrame {};
+// Checked once per frame, in the routine pass; resumes on the first pass it holds.
+struct WaitUntil {
+  std::function<bool()> condition;
+};
+
+// What a suspended routine is waiting for.
+struct RoutineWait {
+  enum class Kind { kNone, kGameTime, kRealTime, kNextFrame, kCondition };
+  Kind kind = Kind::kNone;
+  double until = 0.0;  // game or real time at which it wakes
+  std::function<bool()> condition;
+};
+
+// The coroutine type: `Routine delay_time() { co_await WaitSeconds{0.3f}; ... }`.
+// A Routine does nothing until it is handed to Behaviour::start_routine.
+class Routine {
+ public:
+  struct promise_type {
+    RoutineWait wait;
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+
+    // Each awaitable records its wait here; the scheduler decides when to resume.
+    std::suspend_always await_transform(WaitSeconds w);
+    std::suspend_always await_transform(WaitRealSeconds w);
+    std::suspend_always await_transform(NextFrame);
+    std::suspend_always await_transform(WaitUntil w);
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  // Hands the coroutine over to the scheduler.
+  Handle release() { return std::exchange(handle_, {}); }
+
+ private:
+  Handle handle_;
+};
+
+// Identifies a started routine so its owner can stop it. 0 is "none".
+using RoutineId = std::uint64_t;
+
+}  // namespace engine

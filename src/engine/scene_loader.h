@@ -1,0 +1,35 @@
+// Scene files (JSON) to node trees, through the class registry. A file is built
+// into a detached tree first; only a file with no problem at all is ever put
+// into play, so a scene is never half-loaded.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Node;
+class Resources;
+
+struct SceneData {
+  std::string name;
+  int build_index = -1;
+  std::vector<std::shared_ptr<Node>> roots;  // detached, no lifecycle run yet
+};
+
+struct SceneProblems {
+  std::vector<std::string> errors;  // "file: /json/path: what is wrong"
+  bool ok() const { return errors.empty(); }
+};
+
+// Parses and builds a scene. On any problem returns nothing and lists every
+// problem found (the build goes on after the first one, to report them all).
+std::unique_ptr<SceneData> build_scene(const std::string& file_text, const std::string& file_name,
+                                       Resources& resources, SceneProblems& problems);
+std::unique_ptr<SceneData> build_scene_file(const std::string& file, Resources& resources,
+                                            SceneProblems& problems);
+
+}  // namespace engine
