@@ -30,8 +30,9 @@ test: build
 play: build
 	@scripts/play $(BUILD_DIR)
 
-bench:
-	@$(MAKE) --no-print-directory build BUILD_TYPE=Release BUILD_DIR=build-bench SANITIZE=0
+bench: deps
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_WERROR=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target escape_bench
 	@build-bench/escape_bench
 
 clean:

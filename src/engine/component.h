@@ -17,12 +17,20 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   virtual void set_enabled(bool enabled) { enabled_ = enabled; }
 
+ protected:
+  // Hooks for built-in elements, called by the scene tree: once when the node
+  // first becomes active in a live tree (play on awake, play on start), and when
+  // the node is destroyed (let go of what the back end holds for the element).
+  virtual void on_first_active() {}
+  virtual void on_node_destroyed() {}
+
+  bool enabled_ = true;
+
  private:
   friend class Node;
+  friend class SceneTree;
   Node* node_ = nullptr;
-
- protected:
-  bool enabled_ = true;
+  bool first_active_done_ = false;
 };
 
 }  // namespace engine

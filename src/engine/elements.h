@@ -2,6 +2,7 @@
 // animation player, UI root, collider and layout.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -94,6 +95,10 @@ class AudioPlayer : public Component {
   bool mute() const { return mute_; }
   void set_mute(bool mute);
 
+ protected:
+  void on_first_active() override;  // play on awake
+  void on_node_destroyed() override;  // the audio output forgets the player
+
  private:
   bool mute_ = false;
 };
@@ -141,9 +146,20 @@ class Animator : public Component {
   // Advances by dt seconds of game time and applies the clip (engine only).
   void advance(float dt);
 
+ protected:
+  void on_first_active() override;  // play on start
+
  private:
+  const AnimationClip* find_clip(const std::string& name) const;
+  void apply(const AnimationClip& clip, float time);
+  // Runs the clip's events with from < time <= to (from itself too when
+  // `include_from`). False when an event started another clip or stopped this one.
+  bool fire_events(const AnimationClip& clip, float from, float to, bool include_from);
+
   std::string playing_;
   float time_ = 0.0f;
+  bool fresh_ = false;  // played but not yet advanced: events at time 0 are still due
+  std::uint64_t generation_ = 0;  // counts play and stop calls
 };
 
 // A UI root maps its units to world units: at the reference resolution the
@@ -153,6 +169,9 @@ class UiRoot : public Component {
   Vec2 reference_resolution{1920.0f, 1080.0f};
   // 0 matches the width, 1 the height; in between a logarithmic blend.
   float match_width_or_height = 1.0f;
+  // Top-level UI roots are drawn, and take clicks, in rising sort order (ties in
+  // tree order), so a surviving overlay can lie over every scene.
+  int sort_order = 0;
   // Recomputes the node's scale for the current screen (engine, every frame).
   void apply(const Vec2& screen_pixels);
 };

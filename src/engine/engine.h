@@ -3,6 +3,7 @@
 // reaches it through Engine::current().
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,9 @@ class Engine {
   const EngineConfig& config() const { return config_; }
   // The persistent data folder, without a trailing slash.
   const std::string& data_folder() const { return data_folder_; }
+  // Tells one launch of the app from the next within one process (tests and the
+  // runner's relaunch make engines one after another): 1 for the first engine made.
+  std::uint64_t launch_id() const { return launch_id_; }
 
   // Starts the first scene (at once, before any frame).
   bool start(const std::string& scene);
@@ -90,7 +94,16 @@ class Engine {
   Vec2 screen_position(const Node& node);
 
  private:
+  // The steps of frame(), in its order.
+  void read_clock();
+  void deliver_input();
   void deliver_pointer(const PointerEvent& event);
+  void deliver_ad_events();
+  void run_fixed_steps();
+  void advance_animations();
+  void apply_ui_roots_and_layouts();
+  void draw();
+  void switch_scene();
 
   EngineConfig config_;
   Platform platform_;
@@ -106,6 +119,8 @@ class Engine {
   Camera camera_;
   double last_clock_ = -1.0;
   Ref<Object> pressed_button_;
+  static inline std::uint64_t launches_ = 0;
+  std::uint64_t launch_id_ = ++launches_;
 };
 
 }  // namespace engine

@@ -11,7 +11,9 @@ bool file_exists(const std::string& path);
 std::optional<std::string> read_file(const std::string& path);
 // Writes a temporary file beside `path`, flushes it to disk, renames it over
 // `path` and flushes the folder. On failure the old file is untouched, the
-// temporary is removed, and `error` (if given) says what went wrong.
+// temporary is removed, and `error` (if given) says what went wrong. If only the
+// final folder flush fails the new file is already in place: the call returns
+// true and still fills `error`.
 bool write_file_atomic(const std::string& path, const std::string& content,
                        std::string* error = nullptr);
 // Removing a file that does not exist succeeds.
@@ -19,6 +21,14 @@ bool remove_file(const std::string& path);
 // Moves a file aside (for a save that cannot be read): "<path>.bad-<n>" with the
 // first free n. Returns the new name, or nothing on failure.
 std::optional<std::string> set_aside(const std::string& path);
+// Creates the folder and any missing parents; true when the folder exists after.
 bool make_dirs(const std::string& path);
+
+namespace testing {
+// Tests set this to make write_file_atomic fail after the temporary file is
+// written and flushed, just before the rename: it is called with the temporary's
+// path and the write fails when it returns true. Null in the game.
+inline bool (*fail_before_rename)(const std::string& temp_path) = nullptr;
+}  // namespace testing
 
 }  // namespace engine

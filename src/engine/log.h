@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -11,6 +12,7 @@ namespace engine {
 class Log {
  public:
   enum class Level { kInfo, kError };
+  static constexpr std::size_t kKeep = 1000;  // lines kept for dumps
   struct Line {
     Level level;
     std::string text;
@@ -18,18 +20,28 @@ class Log {
 
   Log() = default;
   ~Log();
-  void set_file(const std::string& path);  // appends; "" closes
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+  // Appends to the file ("" closes it). False, with a line on stderr, when the
+  // file cannot be opened; lines then go to stderr and the kept lines only.
+  bool set_file(const std::string& path);
+  const std::string& file() const { return file_path_; }
   void set_echo(bool to_stderr) { echo_ = to_stderr; }
+  bool echo() const { return echo_; }
 
   void info(const std::string& text) { write(Level::kInfo, text); }
   void error(const std::string& text) { write(Level::kError, text); }
+  // The kept line holds the bare text; stderr and the file get "info: " or
+  // "error: " in front, and are flushed at once so a crash keeps the line.
   void write(Level level, const std::string& text);
 
   const std::deque<Line>& lines() const { return lines_; }
   void clear_lines() { lines_.clear(); }
 
  private:
+  std::mutex mutex_;  // the audio thread of a back end may log too
   std::FILE* file_ = nullptr;
+  std::string file_path_;
   bool echo_ = true;
   std::deque<Line> lines_;  // the last kKeep lines
 };

@@ -22,8 +22,11 @@ class Prefs {
 
   // Opens (creating) the store; "" keeps it in memory only. On a file that is
   // not a readable store the file is set aside, logged, and a new one is started.
+  // False (logged) when no file could be used: the store then works in memory.
   bool open(const std::string& path);
 
+  // A key holds one kind at a time: the integer read of a string key gives 0,
+  // the string read of an integer key gives "".
   int get_int(const std::string& key) const;         // absent: 0
   std::string get_string(const std::string& key) const;  // absent: ""
   void set_int(const std::string& key, int value);
@@ -32,7 +35,9 @@ class Prefs {
   void remove(const std::string& key);
   void clear();
 
-  // Writes what changed since the last commit in one transaction.
+  // Writes what changed since the last commit in one transaction; nothing when
+  // nothing changed. On failure the changes stay queued for the next commit and
+  // one error line is logged (once per run of failed commits).
   bool commit();
   bool dirty() const { return !pending_.empty(); }
 
@@ -40,7 +45,13 @@ class Prefs {
   const std::map<std::string, Value>& values() const { return values_; }
 
  private:
+  enum class Connect { kOpened, kUnreadable, kFailed };
+  Connect connect(const std::string& path, std::string* why);
+  bool write_pending(std::string* why);
+  void close();
+
   sqlite3* db_ = nullptr;
+  bool failing_ = false;  // the last commit failed (its error is logged)
   std::map<std::string, Value> values_;
   // key -> new value, or nothing for a removal
   std::map<std::string, std::variant<std::monostate, int, std::string>> pending_;

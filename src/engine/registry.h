@@ -46,6 +46,11 @@ struct ClassInfo {
   std::function<std::shared_ptr<Component>()> create;
   // The first component of this class on a node (elements and behaviours only).
   std::function<Object*(const Node&)> find_on;
+  // Optional check of scene data the field types cannot express (an index that
+  // must fall inside a list, a resource that must exist). The loader runs it after
+  // the object's fields are read; it reports through ctx.error, so check-scene
+  // shows the problem with the file and JSON path.
+  std::function<void(const Object&, ReadContext&)> validate;
 
   const FieldInfo* field(std::string_view name) const;
   const MethodInfo* method(std::string_view name) const;
@@ -102,6 +107,20 @@ class ClassBuilder {
                                                                       : empty);
     });
   }
+  // For operations whose C++ signature does not fit the forms above (a result to
+  // drop, a default to apply): `fn` gets the argument as the listener passed it.
+  ClassBuilder& method(std::string name, MethodInfo::Arg arg,
+                       std::function<void(T&, const Value&)> fn) {
+    return add(std::move(name), arg,
+               [fn = std::move(fn)](Object& o, const Value& v) { fn(static_cast<T&>(o), v); });
+  }
+  // Installs the class's scene-data check (see ClassInfo::validate).
+  ClassBuilder& validate(std::function<void(const T&, ReadContext&)> fn) {
+    info_.validate = [fn = std::move(fn)](const Object& o, ReadContext& ctx) {
+      fn(static_cast<const T&>(o), ctx);
+    };
+    return *this;
+  }
 
  private:
   ClassBuilder& add(std::string name, MethodInfo::Arg arg,
@@ -115,8 +134,14 @@ class ClassBuilder {
 class Registry {
  public:
   // Registers T under `name`; T has `static void describe(ClassBuilder<T>&)`.
+  // Registering a name twice is a programming error: it aborts with a message.
   template <class T>
   void add(std::string name) {
+    add<T>(std::move(name), &T::describe);
+  }
+  // The same for classes that cannot carry a static describe (the engine's own).
+  template <class T>
+  void add(std::string name, const std::function<void(ClassBuilder<T>&)>& describe) {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->type = typeid(T);
@@ -129,13 +154,17 @@ class Registry {
       info->kind = ClassInfo::Kind::kNode;
     }
     ClassBuilder<T> builder(*info);
-    T::describe(builder);
+    if (describe) describe(builder);
     insert(std::move(info));
   }
 
   const ClassInfo* find(std::string_view name) const;
-  // The entry of an object's own (most derived) class, or null.
+  // The entry registered for exactly this C++ type, or null.
+  const ClassInfo* find(std::type_index type) const;
+  // The entry of an object's own (most derived) class, or null. The match is on
+  // the object's exact dynamic type: a subclass must be registered itself.
   const ClassInfo* class_of(const Object& object) const;
+  // Every class, sorted by name.
   std::vector<const ClassInfo*> all() const;
 
  private:

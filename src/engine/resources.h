@@ -31,18 +31,22 @@ class Resources {
   const std::string& asset_dir() const { return asset_dir_; }
 
   // "mate1/lamp" -> assets/textures/mate1/lamp.png. Null when there is no such file
-  // or the path tries to leave the texture folder.
+  // or the path is not a plain relative one (a "..", a leading '/', a backslash,
+  // an empty segment: refused and logged). Misses are cached too.
   std::shared_ptr<Texture> texture(const std::string& path);
   // "door_open" -> assets/sounds/door_open.wav (or .ogg).
   std::shared_ptr<AudioClip> audio_clip(const std::string& name);
   // "InitArchiveFile" -> assets/text/InitArchiveFile.json (or .txt); re-read each time.
   std::optional<std::string> text(const std::string& name);
 
-  // Scene files shipped in assets/scenes/, by the scene name they declare.
+  // Scene files shipped in assets/scenes/, by the scene name they declare (their
+  // top-level "scene" string). Nothing for an unknown name or one with '/', '\\'
+  // or ".."; the caller reports it. Files that do not parse are logged and skipped.
   std::optional<std::string> scene_file(const std::string& scene_name);
-  std::vector<std::string> scene_names();
+  std::vector<std::string> scene_names();  // sorted
 
  private:
+  void scan_scenes();  // once, on first use
   std::string asset_dir_;
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;

@@ -20,15 +20,21 @@ struct WaitRealSeconds {
 // Waits until the next frame's routine pass.
 struct NextFrame {};
 // Checked once per frame, in the routine pass; resumes on the first pass it holds.
+// Await it as a named local (`WaitUntil until{cond}; co_await until;`): g++ 12
+// frees a temporary awaitable that owns a capture twice, so `co_await
+// WaitUntil{...}` does not compile.
 struct WaitUntil {
   std::function<bool()> condition;
 };
 
-// What a suspended routine is waiting for.
+// What a suspended routine is waiting for. The awaitable fills kind, seconds and
+// condition; the scheduler notes when the wait began.
 struct RoutineWait {
   enum class Kind { kNone, kGameTime, kRealTime, kNextFrame, kCondition };
   Kind kind = Kind::kNone;
-  double until = 0.0;  // game or real time at which it wakes
+  double seconds = 0.0;  // length of a game or real time wait
+  double until = 0.0;    // game or real time at which it wakes
+  std::int64_t frame = 0;  // frame in which the wait began (next-frame waits)
   std::function<bool()> condition;
 };
 
@@ -50,7 +56,8 @@ class Routine {
     std::suspend_always await_transform(WaitSeconds w);
     std::suspend_always await_transform(WaitRealSeconds w);
     std::suspend_always await_transform(NextFrame);
-    std::suspend_always await_transform(WaitUntil w);
+    std::suspend_always await_transform(const WaitUntil& w);
+    std::suspend_always await_transform(WaitUntil&&) = delete;  // see WaitUntil
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -14,6 +14,7 @@ namespace engine {
 
 class Node;
 class Behaviour;
+class Component;
 class RoutineScheduler;
 
 class SceneTree {
@@ -29,6 +30,12 @@ class SceneTree {
   // Calls fn on every node in pre-order (inactive ones too). The tree may not be
   // changed from inside fn.
   void for_each_node(const std::function<void(Node&)>& fn) const;
+  // Top-level nodes in the order they are drawn: by the sort order of their UI
+  // root (0 without one), ties in tree order. Later ones lie on top.
+  std::vector<Node*> roots_in_draw_order() const;
+  // Like for_each_node, over roots_in_draw_order(): the order of drawing and of
+  // the click's hit test.
+  void for_each_node_in_draw_order(const std::function<void(Node&)>& fn) const;
 
   const std::string& scene_name() const { return scene_name_; }
   int build_index() const { return build_index_; }
@@ -54,15 +61,32 @@ class SceneTree {
   // Releases the memory of destroyed objects. Called at safe points only (between
   // events), so a behaviour that destroyed its own node could finish its call.
   void collect_garbage();
+  // Destroys every node, survivors included (the engine's shutdown), then
+  // collects the garbage.
+  void clear();
 
   // ---- engine internals used by Node and Behaviour ----
   void node_activity_changed(Node& node, bool was_active);
   void behaviour_enabled_changed(Behaviour& behaviour, bool was_live);
   void destroy_node(Node& node);
+  // A node outside any live tree (one still being built) never ran its
+  // lifecycle: it is only unlinked and marked.
+  static void destroy_detached(Node& node);
   void queue_start(Behaviour& behaviour);
+  void component_attached(Component& component);
 
  private:
+  friend class Node;
+  // Brings one component in line with its node's state: awake once, on_enable or
+  // on_disable when "active and enabled" changed, the elements' first activation.
+  void sync_component(Component& component);
+  void sync_subtree(Node& node);
+  std::vector<std::shared_ptr<Behaviour>> behaviour_snapshot() const;
   void detach_root(Node& node);
+  // Pops nodes off `stack` (top first), calling fn and pushing their children.
+  static void walk_pre_order(std::vector<const Node*>& stack,
+                             const std::function<void(Node&)>& fn);
+  void insert_root(std::shared_ptr<Node> node, bool survivor);
   std::vector<std::shared_ptr<Node>> roots_;
   std::vector<std::shared_ptr<Node>> graveyard_;
   std::vector<std::weak_ptr<Object>> pending_start_;

@@ -1,0 +1,105 @@
+// One run of the headless app: back end plus engine, quit and launched again on the
+// same data folder by `relaunch`, with the run's records. Needs the engine and headless.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/scripted_ads.h"
+
+namespace app {
+
+struct SessionOptions {
+  std::string asset_dir = "assets";
+  std::string scene = "start";
+  std::string data_dir;      // "": the per-user data folder
+  bool offline = false;
+  unsigned seed = 0;
+  bool echo_log = true;      // engine log lines to standard error as well
+};
+
+// A sound the audio output was asked for, and in which launch of the run.
+struct SoundRecord {
+  int launch = 0;  // 0 for the first launch, 1 after the first relaunch, ...
+  headless::AudioEvent event;
+};
+
+class AppSession {
+ public:
+  explicit AppSession(SessionOptions options);
+  ~AppSession();
+  AppSession(const AppSession&) = delete;
+  AppSession& operator=(const AppSession&) = delete;
+
+  // Builds a fresh back end (clock at 0, empty audio record, new device) and an
+  // engine on it, then starts the start scene. On failure nothing is left
+  // running and `error` says why.
+  bool launch(std::string& error);
+  // Quits the app: the engine is destroyed, which commits the store.
+  void quit();
+  bool relaunch(std::string& error) {
+    quit();
+    return launch(error);
+  }
+  bool running() const { return engine_ != nullptr; }
+
+  // Advances the virtual clock by `seconds` and runs one frame.
+  void run_frame(double seconds);
+
+  // The app in the background (true) or the foreground: the engine's pause
+  // notifications. A launch always starts in the foreground.
+  void set_paused(bool paused);
+  bool paused() const { return paused_; }
+
+  // Valid while running().
+  engine::Engine& engine() { return *engine_; }
+  headless::VirtualClock& clock() { return backend_->clock; }
+  headless::RecordingAudio& audio() { return backend_->audio; }
+  headless::HeadlessDevice& device() { return backend_->device; }
+  headless::ScriptedAds& ads() { return backend_->ads; }
+
+  const SessionOptions& options() const { return options_; }
+  const std::string& data_dir() const { return data_dir_; }
+  int launch_count() const { return launches_; }
+
+  // The phone's surroundings, kept across relaunches: network and screen size.
+  void set_offline(bool offline);
+  void set_screen_size(engine::Vec2 size);
+  engine::Vec2 screen_size() const { return screen_; }
+
+  // What happened during the whole run, earlier launches first.
+  std::vector<SoundRecord> sounds() const;
+  void clear_sounds();
+  std::vector<std::string> opened_urls() const;
+  std::vector<engine::Log::Line> log_lines() const;
+
+ private:
+  struct Backend {
+    explicit Backend(const std::string& data_dir) : device(data_dir) {}
+    headless::VirtualClock clock;
+    headless::RecordingAudio audio;
+    headless::HeadlessDevice device;
+    headless::ScriptedAds ads;
+  };
+  void keep_records();  // moves the current launch's records into the history
+
+  SessionOptions options_;
+  std::string data_dir_;
+  engine::Vec2 screen_{1920.0f, 1080.0f};
+  int launches_ = 0;
+  bool paused_ = false;
+  // The back end outlives the engine that borrows it: declared first, and
+  // quit() resets the engine before the back end.
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<engine::Engine> engine_;
+
+  std::vector<SoundRecord> past_sounds_;
+  std::vector<std::string> past_urls_;
+  std::vector<engine::Log::Line> past_log_;
+};
+
+}  // namespace app

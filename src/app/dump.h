@@ -1,0 +1,23 @@
+// The state dump (docs/scripting.md): what a script or a level designer may want to
+// look at, as one JSON object. Needs a running AppSession.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+class AppSession;
+
+// Scene, time, every node in pre-order, the preference store, the archive file,
+// the sounds, the opened addresses and the log lines.
+nlohmann::ordered_json dump_state(AppSession& session);
+
+// dump_state, pretty-printed, written atomically to `path`.
+bool write_dump(AppSession& session, const std::string& path, std::string& error);
+
+// Name of the archive file in the data folder, as the game writes it.
+inline constexpr const char* kArchiveFileName = "ArchiveFile.Json";
+
+}  // namespace app

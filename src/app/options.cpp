@@ -1,0 +1,193 @@
+// Command-line parsing for `escape`: modes, options and the errors for anything
+// else. Needs only the standard library.
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <set>
+
+namespace app {
+namespace {
+
+// Options that take a value, and the modes each one applies to.
+struct OptionSpec {
+  std::string name;
+  bool takes_value = false;
+  bool for_play = false;
+  bool for_script = false;
+  bool for_check = false;
+};
+
+const std::vector<OptionSpec>& option_specs() {
+  static const std::vector<OptionSpec> specs = {
+      {"--headless", false, false, true, false},
+      {"--script", true, false, true, false},
+      {"--assets", true, true, true, true},
+      {"--scene", true, true, true, false},
+      {"--data-dir", true, true, true, false},
+      {"--offline", false, true, true, false},
+      {"--seed", true, true, true, false},
+  };
+  return specs;
+}
+
+const OptionSpec* find_spec(const std::string& name) {
+  for (const OptionSpec& spec : option_specs()) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+std::optional<unsigned> parse_unsigned(const std::string& text) {
+  unsigned value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+bool parse_options(const std::vector<std::string>& args, Options& options, std::string& error) {
+  options = Options{};
+  std::vector<std::string> positional;
+  std::set<std::string> given;
+
+  // Asking for help wins over any mistake on the same line.
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      options.mode = Options::Mode::kHelp;
+      return true;
+    }
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (arg.rfind("-", 0) != 0 || arg == "-") {
+      positional.push_back(arg);
+      continue;
+    }
+    std::string value;
+    bool inline_value = false;
+    if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      inline_value = true;
+    }
+    const OptionSpec* spec = find_spec(arg);
+    if (!spec) {
+      error = "unknown option " + arg + " (see escape --help)";
+      return false;
+    }
+    if (spec->takes_value && !inline_value) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    } else if (!spec->takes_value && inline_value) {
+      error = arg + " takes no value";
+      return false;
+    }
+    if (spec->takes_value && value.empty()) {
+      error = arg + " needs a value";
+      return false;
+    }
+    given.insert(arg);
+
+    if (arg == "--script") {
+      options.script = value;
+    } else if (arg == "--assets") {
+      options.asset_dir = value;
+      options.asset_dir_given = true;
+    } else if (arg == "--scene") {
+      options.scene = value;
+    } else if (arg == "--data-dir") {
+      options.data_dir = value;
+    } else if (arg == "--offline") {
+      options.offline = true;
+    } else if (arg == "--seed") {
+      const std::optional<unsigned> seed = parse_unsigned(value);
+      if (!seed) {
+        error = "--seed needs a whole number, got \"" + value + "\"";
+        return false;
+      }
+      options.seed = *seed;
+    }
+  }
+
+  // The mode, from the first word and the headless pair.
+  if (!positional.empty() && positional.front() == "check-scene") {
+    if (positional.size() < 2) {
+      error = "check-scene needs a scene FILE";
+      return false;
+    }
+    if (positional.size() > 2) {
+      error = "unexpected argument \"" + positional[2] + "\"";
+      return false;
+    }
+    options.mode = Options::Mode::kCheckScene;
+    options.scene_file = positional[1];
+  } else if (!positional.empty()) {
+    error = "unexpected argument \"" + positional.front() + "\" (see escape --help)";
+    return false;
+  } else if (given.count("--headless") || given.count("--script")) {
+    if (!given.count("--headless")) {
+      error = "--script runs headless only: add --headless";
+      return false;
+    }
+    if (!given.count("--script")) {
+      error = "--headless needs --script FILE";
+      return false;
+    }
+    options.mode = Options::Mode::kScript;
+  } else {
+    options.mode = Options::Mode::kPlay;
+  }
+
+  // An option that does nothing in this mode is a mistake worth hearing about.
+  for (const std::string& name : given) {
+    const OptionSpec* spec = find_spec(name);
+    const bool applies = (options.mode == Options::Mode::kPlay && spec->for_play) ||
+                         (options.mode == Options::Mode::kScript && spec->for_script) ||
+                         (options.mode == Options::Mode::kCheckScene && spec->for_check);
+    if (!applies) {
+      const char* mode_name = options.mode == Options::Mode::kCheckScene ? "check-scene"
+                              : options.mode == Options::Mode::kScript    ? "--headless --script"
+                                                                          : "play";
+      error = name + " does not apply to " + mode_name;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string usage_text() {
+  return "usage:\n"
+         "  escape [OPTIONS]                          play in a window\n"
+         "  escape --headless --script FILE [OPTIONS] run a script without a window\n"
+         "  escape check-scene FILE [--assets DIR]    validate a scene file\n"
+         "  escape --help                             show this text\n"
+         "\n"
+         "options:\n"
+         "  --assets DIR    asset folder (default: ./assets; check-scene: the one the file lies in)\n"
+         "  --scene NAME    start scene (default: start)\n"
+         "  --data-dir DIR  persistent data folder (default: " + default_data_dir() + ")\n"
+         "  --offline       no internet connection\n"
+         "  --seed N        seed of the game's random numbers (default: 0)\n"
+         "\n"
+         "Script commands are described in docs/scripting.md.\n"
+         "Exit codes: 0 ok, 1 an expect failed or a scene has problems, 2 a usage or script error.\n";
+}
+
+std::string default_data_dir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::string(xdg) + "/escape";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::string(home) + "/.local/share/escape";
+  }
+  return "escape-data";
+}
+
+}  // namespace app

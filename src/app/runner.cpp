@@ -1,0 +1,591 @@
+// The script runner: word splitting, the command table with each command's argument
+// check, and the commands on a running AppSession. Needs the engine and headless back end.
+#include "app/runner.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cmath>
+#include <ostream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "app/app_session.h"
+#include "app/dump.h"
+#include "app/options.h"
+#include "engine/elements.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/node.h"
+#include "platform/sdl/screenshot.h"
+
+namespace app {
+
+struct Runner::Outcome {
+  int code = kExitOk;
+  std::string message;  // shown as "FILE:LINE: message" when code is not kExitOk
+};
+
+namespace {
+
+using Args = std::vector<std::string>;  // the words after the command
+
+std::optional<double> parse_number(const std::string& text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<long long> parse_integer(const std::string& text) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> parse_flag(const std::string& text) {
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return std::nullopt;
+}
+
+std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
+
+std::string format_number(double value) {
+  std::ostringstream s;
+  s << value;
+  return s.str();
+}
+
+std::string format_color(const engine::Color& c) {
+  return format_number(c.r) + " " + format_number(c.g) + " " + format_number(c.b) + " " +
+         format_number(c.a);
+}
+
+// ---- argument checks, run before the script starts ----
+
+using Check = std::function<std::string(const Args&)>;  // "" when fine
+
+Check no_check() {
+  return [](const Args&) { return std::string(); };
+}
+Check flag_at(std::size_t i, const char* what) {
+  return [i, what](const Args& a) {
+    return parse_flag(a[i]) ? std::string() : std::string(what) + " must be true or false, got " + in_quotes(a[i]);
+  };
+}
+Check one_of(std::size_t i, const char* first, const char* second) {
+  return [=](const Args& a) {
+    if (a[i] == first || a[i] == second) return std::string();
+    return "expected " + std::string(first) + " or " + second + ", got " + in_quotes(a[i]);
+  };
+}
+
+struct Spec {
+  std::string usage;      // "click PATH"
+  std::size_t min_args = 0;
+  std::size_t max_args = 0;
+  Check check;
+};
+
+const std::map<std::string, Spec>& command_specs() {
+  static const std::map<std::string, Spec> specs = {
+      {"click", {"click PATH", 1, 1, no_check()}},
+      {"tap", {"tap X Y", 2, 2,
+               [](const Args& a) {
+                 for (const std::string& v : a) {
+                   if (!parse_number(v)) return "X and Y must be numbers, got " + in_quotes(v);
+                 }
+                 return std::string();
+               }}},
+      {"wait", {"wait SECONDS", 1, 1,
+                [](const Args& a) {
+                  const auto s = parse_number(a[0]);
+                  return s && *s >= 0.0 ? std::string()
+                                        : "SECONDS must be a number >= 0, got " + in_quotes(a[0]);
+                }}},
+      {"frames", {"frames N", 1, 1,
+                  [](const Args& a) {
+                    const auto n = parse_integer(a[0]);
+                    return n && *n >= 0 ? std::string()
+                                        : "N must be a whole number >= 0, got " + in_quotes(a[0]);
+                  }}},
+      {"pause", {"pause", 0, 0, no_check()}},
+      {"resume", {"resume", 0, 0, no_check()}},
+      {"relaunch", {"relaunch", 0, 0, no_check()}},
+      {"offline", {"offline on|off", 1, 1, one_of(0, "on", "off")}},
+      {"screen", {"screen W H", 2, 2,
+                  [](const Args& a) {
+                    for (const std::string& v : a) {
+                      const auto n = parse_number(v);
+                      if (!n || *n < 1.0) return "W and H must be numbers >= 1, got " + in_quotes(v);
+                    }
+                    return std::string();
+                  }}},
+      {"ad", {"ad EVENT", 1, 1, no_check()}},
+      {"dump", {"dump FILE", 1, 1, no_check()}},
+      {"screenshot", {"screenshot FILE", 1, 1, no_check()}},
+      {"log", {"log TEXT", 0, SIZE_MAX, no_check()}},
+      {"clear-sounds", {"clear-sounds", 0, 0, no_check()}},
+  };
+  return specs;
+}
+
+// The expect forms; their arguments follow the form's name.
+const std::map<std::string, Spec>& expect_specs() {
+  static const std::map<std::string, Spec> specs = {
+      {"active", {"expect active PATH true|false", 2, 2, flag_at(1, "the flag")}},
+      {"shown", {"expect shown PATH true|false", 2, 2, flag_at(1, "the flag")}},
+      {"texture", {"expect texture PATH NAME|none", 2, 2, no_check()}},
+      {"tint", {"expect tint PATH R G B A", 5, 5,
+                [](const Args& a) {
+                  for (std::size_t i = 1; i < a.size(); ++i) {
+                    if (!parse_number(a[i])) return "R G B A must be numbers, got " + in_quotes(a[i]);
+                  }
+                  return std::string();
+                }}},
+      {"text", {"expect text PATH \"TEXT\"", 2, 2, no_check()}},
+      {"enabled", {"expect enabled PATH true|false", 2, 2, flag_at(1, "the flag")}},
+      {"key", {"expect key KEY VALUE", 2, 2, no_check()}},
+      {"no-key", {"expect no-key KEY", 1, 1, no_check()}},
+      {"file", {"expect file NAME exists|absent", 2, 2, one_of(1, "exists", "absent")}},
+      {"sound", {"expect sound CLIP [TIMES]", 1, 2,
+                 [](const Args& a) {
+                   if (a.size() < 2) return std::string();
+                   const auto n = parse_integer(a[1]);
+                   return n && *n >= 0 ? std::string()
+                                       : "TIMES must be a whole number >= 0, got " + in_quotes(a[1]);
+                 }}},
+      {"no-sound", {"expect no-sound CLIP", 1, 1, no_check()}},
+      {"scene", {"expect scene NAME", 1, 1, no_check()}},
+      {"log", {"expect log TEXT", 1, 1, no_check()}},
+  };
+  return specs;
+}
+
+std::string check_command(const std::vector<std::string>& words) {
+  const std::string& name = words[0];
+  Args args(words.begin() + 1, words.end());
+  const Spec* spec = nullptr;
+  if (name == "expect") {
+    if (args.empty()) return "expect needs a form (active, shown, texture, tint, text, enabled, key, no-key, file, sound, no-sound, scene, log)";
+    const auto it = expect_specs().find(args[0]);
+    if (it == expect_specs().end()) return "unknown expect form " + in_quotes(args[0]);
+    spec = &it->second;
+    args.erase(args.begin());
+  } else {
+    const auto it = command_specs().find(name);
+    if (it == command_specs().end()) return "unknown command " + in_quotes(name);
+    spec = &it->second;
+  }
+  if (args.size() < spec->min_args || args.size() > spec->max_args) {
+    return "wrong number of arguments (usage: " + spec->usage + ")";
+  }
+  const std::string problem = spec->check(args);
+  return problem.empty() ? problem : problem + " (usage: " + spec->usage + ")";
+}
+
+}  // namespace
+
+bool split_words(std::string_view line, std::vector<std::string>& words, std::string& error) {
+  words.clear();
+  std::size_t i = 0;
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (i < line.size()) {
+    if (blank(line[i])) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#') break;
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        const char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c != '\\') {
+          word += c;
+          continue;
+        }
+        if (i >= line.size()) break;
+        const char e = line[i++];
+        if (e == '"' || e == '\\') {
+          word += e;
+        } else if (e == 'n') {
+          word += '\n';
+        } else {
+          error = std::string("unknown escape \\") + e + " in a quoted string (use \\\" \\\\ or \\n)";
+          return false;
+        }
+      }
+      if (!closed) {
+        error = "unterminated quoted string";
+        return false;
+      }
+      if (i < line.size() && !blank(line[i]) && line[i] != '#') {
+        error = "a quoted string must be followed by a blank";
+        return false;
+      }
+    } else {
+      while (i < line.size() && !blank(line[i]) && line[i] != '#') {
+        if (line[i] == '"') {
+          error = "a quote inside a word (quote the whole word)";
+          return false;
+        }
+        word += line[i++];
+      }
+    }
+    words.push_back(std::move(word));
+  }
+  return true;
+}
+
+bool parse_script(std::string_view text, std::vector<ScriptCommand>& commands, ScriptError& error) {
+  commands.clear();
+  int line_number = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    ++line_number;
+    start = end + 1;
+
+    ScriptCommand command;
+    command.line = line_number;
+    std::string problem;
+    if (!split_words(line, command.words, problem)) {
+      error = {line_number, problem};
+      return false;
+    }
+    if (command.words.empty()) continue;
+    problem = check_command(command.words);
+    if (!problem.empty()) {
+      error = {line_number, problem};
+      return false;
+    }
+    commands.push_back(std::move(command));
+  }
+  return true;
+}
+
+Runner::Runner(AppSession& session, std::string script_name, std::ostream& out, std::ostream& err)
+    : session_(session), script_name_(std::move(script_name)), out_(out), err_(err) {}
+
+void Runner::report(int line, const std::string& message) {
+  err_ << script_name_ << ":" << line << ": " << message << "\n";
+}
+
+int Runner::run_text(std::string_view text) {
+  std::vector<ScriptCommand> commands;
+  ScriptError error;
+  if (!parse_script(text, commands, error)) {
+    report(error.line, error.message);
+    return kExitUsage;
+  }
+  return run(commands);
+}
+
+int Runner::run(const std::vector<ScriptCommand>& commands) {
+  for (const ScriptCommand& command : commands) {
+    const Outcome outcome = execute(command);
+    if (outcome.code != kExitOk) {
+      report(command.line, outcome.message);
+      return outcome.code;
+    }
+  }
+  return kExitOk;
+}
+
+void Runner::run_frames_for(double seconds) {
+  // Whole frames at 60 a second, the last one shortened so the clock lands
+  // exactly on start + seconds. Steps are taken from fixed targets rather than
+  // summed, so rounding never piles up over a long wait.
+  if (seconds <= 0.0) return;
+  const double start = session_.clock().now();
+  const double target = start + seconds;
+  for (long long k = 1;; ++k) {
+    const double next = start + static_cast<double>(k) * kFrameSeconds;
+    if (next >= target - 1e-9) break;
+    session_.run_frame(next - session_.clock().now());
+  }
+  session_.run_frame(target - session_.clock().now());
+}
+
+Runner::Outcome Runner::execute(const ScriptCommand& command) {
+  const std::string& name = command.words[0];
+  const Args args(command.words.begin() + 1, command.words.end());
+  engine::Engine& engine = session_.engine();
+  const auto script_error = [](std::string message) { return Outcome{kExitUsage, std::move(message)}; };
+  const auto needs_foreground = [&]() -> std::optional<Outcome> {
+    if (!session_.paused()) return std::nullopt;
+    return script_error(name + ": the app is paused (resume first)");
+  };
+
+  if (name == "expect") return execute_expect(command);
+
+  if (name == "click") {
+    if (auto busy = needs_foreground()) return *busy;
+    engine::Node* node = engine.tree().find(args[0]);
+    if (!node) return script_error("click: no node at " + args[0]);
+    const engine::Vec2 pixel = engine.screen_position(*node);
+    // Who will take the press, named before the frame: the click may destroy it.
+    const engine::Button* own = node->get<engine::Button>();
+    const engine::Button* taker = engine.button_at(pixel);
+    const std::string taker_path = taker && taker->node() ? taker->node()->path() : "";
+    // A node without a button of its own (an icon) passes its clicks to the
+    // button above it: that is the click the script meant.
+    bool meant = taker == own;
+    for (const engine::Node* n = node->parent(); !own && taker && n && !meant; n = n->parent()) {
+      meant = taker->node() == n;
+    }
+    engine.input().push({engine::PointerEvent::Kind::kDown, pixel});
+    engine.input().push({engine::PointerEvent::Kind::kUp, pixel});
+    session_.run_frame(kFrameSeconds);
+    if (!taker) {
+      report(command.line, "click " + args[0] + ": no button took the click");
+    } else if (!meant) {
+      report(command.line, "click " + args[0] + ": taken by " + taker_path);
+    }
+    return {};
+  }
+  if (name == "tap") {
+    if (auto busy = needs_foreground()) return *busy;
+    const engine::Vec2 pixel{static_cast<float>(*parse_number(args[0])),
+                             static_cast<float>(*parse_number(args[1]))};
+    engine.input().push({engine::PointerEvent::Kind::kDown, pixel});
+    engine.input().push({engine::PointerEvent::Kind::kUp, pixel});
+    session_.run_frame(kFrameSeconds);
+    return {};
+  }
+  if (name == "wait") {
+    const double seconds = *parse_number(args[0]);
+    if (session_.paused()) {
+      // In the background no frame runs, but real time goes on.
+      session_.clock().advance(seconds);
+    } else {
+      run_frames_for(seconds);
+    }
+    return {};
+  }
+  if (name == "frames") {
+    if (auto busy = needs_foreground()) return *busy;
+    const long long n = *parse_integer(args[0]);
+    for (long long i = 0; i < n; ++i) session_.run_frame(kFrameSeconds);
+    return {};
+  }
+  if (name == "pause" || name == "resume") {
+    const bool pausing = name == "pause";
+    if (pausing == session_.paused()) {
+      return script_error(pausing ? "pause: the app is paused already" : "resume: the app is not paused");
+    }
+    session_.set_paused(pausing);
+    return {};
+  }
+  if (name == "relaunch") {
+    std::string error;
+    if (!session_.relaunch(error)) return script_error("relaunch: " + error);
+    return {};
+  }
+  if (name == "offline") {
+    session_.set_offline(args[0] == "on");
+    return {};
+  }
+  if (name == "screen") {
+    session_.set_screen_size({static_cast<float>(*parse_number(args[0])),
+                              static_cast<float>(*parse_number(args[1]))});
+    return {};
+  }
+  if (name == "ad") {
+    session_.ads().inject(args[0]);
+    return {};
+  }
+  if (name == "dump") {
+    std::string error;
+    if (!write_dump(session_, args[0], error)) return script_error("dump: cannot write " + args[0] + ": " + error);
+    return {};
+  }
+  if (name == "screenshot") {
+    std::string error;
+    if (!sdl::write_screenshot(session_.engine(), args[0], &error)) return script_error("screenshot: " + error);
+    return {};
+  }
+  if (name == "log") {
+    std::string text;
+    for (const std::string& word : args) text += (text.empty() ? "" : " ") + word;
+    // Flushed at once so the line keeps its place among the stderr reports.
+    out_ << text << "\n" << std::flush;
+    return {};
+  }
+  if (name == "clear-sounds") {
+    session_.clear_sounds();
+    return {};
+  }
+  return script_error("unknown command " + in_quotes(name));
+}
+
+Runner::Outcome Runner::execute_expect(const ScriptCommand& command) {
+  const std::string& form = command.words[1];
+  const Args args(command.words.begin() + 2, command.words.end());
+  engine::Engine& engine = session_.engine();
+  // "expect failed: <what was expected>, got <what is>"
+  const auto failed = [](const std::string& expected, const std::string& got) {
+    return Outcome{kExitFailed, "expect failed: " + expected + ", got " + got};
+  };
+
+  if (form == "active" || form == "shown" || form == "texture" || form == "tint" ||
+      form == "text" || form == "enabled") {
+    const std::string& path = args[0];
+    std::string detail = form == "text" ? in_quotes(args[1]) : args[1];
+    for (std::size_t i = 2; i < args.size(); ++i) detail += " " + args[i];
+    const std::string expected = path + " " + form + " " + detail;
+    // A node can be destroyed by the game, so a missing one is a failed
+    // expectation rather than a mistake in the script.
+    const engine::Node* node = engine.tree().find(path);
+    if (!node) return failed(expected, "no node at " + path);
+
+    if (form == "active" || form == "shown") {
+      const bool want = *parse_flag(args[1]);
+      const bool is = form == "active" ? node->active_self() : node->active_in_hierarchy();
+      if (is != want) return failed(expected, is ? "true" : "false");
+      return {};
+    }
+    if (form == "enabled") {
+      const engine::Button* button = node->get<engine::Button>();
+      if (!button) return failed(expected, "no button");
+      const bool want = *parse_flag(args[1]);
+      if (button->enabled() != want) return failed(expected, button->enabled() ? "true" : "false");
+      return {};
+    }
+    if (form == "text") {
+      const engine::Text* text = node->get<engine::Text>();
+      if (!text) return failed(expected, "no text");
+      if (text->text != args[1]) return failed(expected, in_quotes(text->text));
+      return {};
+    }
+    const engine::Image* image = node->get<engine::Image>();
+    if (!image) return failed(expected, "no image");
+    if (form == "texture") {
+      const std::shared_ptr<engine::Texture>& texture = image->texture;
+      const std::string is = texture ? texture->name : "none";
+      // A name with a folder ("mate1/lamp") is compared with the resource path.
+      const bool same = args[1] == "none" ? !texture
+                        : args[1].find('/') != std::string::npos
+                            ? texture && texture->path == args[1]
+                            : texture && texture->name == args[1];
+      if (!same) {
+        return failed(expected, texture && args[1].find('/') != std::string::npos ? texture->path : is);
+      }
+      return {};
+    }
+    // tint
+    const engine::Color want{static_cast<float>(*parse_number(args[1])), static_cast<float>(*parse_number(args[2])),
+                             static_cast<float>(*parse_number(args[3])), static_cast<float>(*parse_number(args[4]))};
+    if (!engine::approx_equal(image->color, want)) return failed(expected, format_color(image->color));
+    return {};
+  }
+
+  if (form == "key") {
+    const std::string expected = "key " + args[0] + " " + args[1];
+    const auto& values = engine.prefs().values();
+    const auto it = values.find(args[0]);
+    if (it == values.end()) return failed(expected, "no key");
+    if (const int* i = std::get_if<int>(&it->second)) {
+      const std::optional<long long> want = parse_integer(args[1]);
+      if (!want || *want != *i) return failed(expected, std::to_string(*i));
+      return {};
+    }
+    const std::string& s = std::get<std::string>(it->second);
+    if (s != args[1]) return failed(expected, "the string " + in_quotes(s));
+    return {};
+  }
+  if (form == "no-key") {
+    if (!engine.prefs().has_key(args[0])) return {};
+    const auto& values = engine.prefs().values();
+    const auto it = values.find(args[0]);
+    std::string is = "a value";
+    if (it != values.end()) {
+      is = std::holds_alternative<int>(it->second) ? std::to_string(std::get<int>(it->second))
+                                                   : in_quotes(std::get<std::string>(it->second));
+    }
+    return failed("no key " + args[0], is);
+  }
+  if (form == "file") {
+    const bool want = args[1] == "exists";
+    const bool is = engine::file_exists(session_.data_dir() + "/" + args[0]);
+    if (is != want) return failed("file " + args[0] + " " + args[1], is ? "exists" : "absent");
+    return {};
+  }
+  if (form == "sound" || form == "no-sound") {
+    long long played = 0;
+    for (const SoundRecord& record : session_.sounds()) {
+      const auto kind = record.event.kind;
+      const bool plays = kind == headless::AudioEvent::Kind::kPlay || kind == headless::AudioEvent::Kind::kOneShot;
+      if (plays && record.event.clip == args[0]) ++played;
+    }
+    const std::string times = played == 1 ? "played once" : "played " + std::to_string(played) + " times";
+    if (form == "no-sound") {
+      if (played != 0) return failed("no sound " + args[0], times);
+      return {};
+    }
+    if (args.size() == 2) {
+      const long long want = *parse_integer(args[1]);
+      if (played != want) return failed("sound " + args[0] + " played " + args[1] + " times", times);
+      return {};
+    }
+    if (played == 0) return failed("sound " + args[0] + " played", "not played");
+    return {};
+  }
+  if (form == "scene") {
+    const std::string& is = engine.scenes().active_scene();
+    if (is != args[0]) return failed("scene " + args[0], is);
+    return {};
+  }
+  if (form == "log") {
+    for (const engine::Log::Line& line : session_.log_lines()) {
+      if (line.text.find(args[0]) != std::string::npos) return {};
+    }
+    return failed("a log line containing " + in_quotes(args[0]), "none");
+  }
+  return {kExitUsage, "unknown expect form " + in_quotes(form)};
+}
+
+int run_script_file(const Options& options, std::ostream& out, std::ostream& err) {
+  const std::optional<std::string> text = engine::read_file(options.script);
+  if (!text) {
+    err << "escape: cannot read the script " << options.script << "\n";
+    return kExitUsage;
+  }
+  // Check the whole script before launching, so a typo costs no run.
+  std::vector<ScriptCommand> commands;
+  ScriptError error;
+  if (!parse_script(*text, commands, error)) {
+    err << options.script << ":" << error.line << ": " << error.message << "\n";
+    return kExitUsage;
+  }
+
+  SessionOptions session_options;
+  session_options.asset_dir = options.asset_dir;
+  session_options.scene = options.scene;
+  session_options.data_dir = options.data_dir;
+  session_options.offline = options.offline;
+  session_options.seed = options.seed;
+  AppSession session(session_options);
+  std::string launch_error;
+  if (!session.launch(launch_error)) {
+    err << "escape: " << launch_error << "\n";
+    return kExitUsage;
+  }
+  Runner runner(session, options.script, out, err);
+  return runner.run(commands);
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+// The button element's listener lists: scene-defined first, then run-time ones
+// in the order added, each click running the lists as they stood when it began.
+#include "engine/elements.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/registry.h"
+
+namespace engine {
+
+bool Button::add_listener(Object* target, const std::string& method, Value argument) {
+  const std::string where = node() ? " on the button of " + node()->path() : std::string();
+  if (!target) {
+    log_error("add_listener: no target for \"" + method + "\"" + where);
+    return false;
+  }
+  const ClassInfo* info = registry().class_of(*target);
+  const MethodInfo* found = info ? info->method(method) : nullptr;
+  if (!found) {
+    log_error("add_listener: " + (info ? "class " + info->name : std::string("an unregistered class")) +
+              " has no operation \"" + method + "\"" + where);
+    return false;
+  }
+  Listener l;
+  l.target.reset(target);
+  l.method = found;
+  l.argument = std::move(argument);
+  runtime_listeners_.push_back(std::move(l));
+  return true;
+}
+
+void Button::add_listener(std::function<void()> function) {
+  if (!function) return;
+  runtime_listeners_.emplace_back().function = std::move(function);
+}
+
+void Button::remove_listener(Object* target, const std::string& method) {
+  if (!target) return;
+  std::erase_if(runtime_listeners_, [target, &method](const Listener& l) {
+    return l.method && l.method->name == method && l.target.get() == target;
+  });
+}
+
+void Button::remove_all_listeners() { runtime_listeners_.clear(); }
+
+void Button::click() {
+  // Copies: a listener that adds or removes listeners changes the next click.
+  const std::vector<Listener> scene = scene_listeners;
+  const std::vector<Listener> runtime = runtime_listeners_;
+  for (const auto* list : {&scene, &runtime}) {
+    for (const Listener& l : *list) {
+      if (l.function) {
+        l.function();
+        continue;
+      }
+      Object* target = l.target.get();
+      if (!target || !l.method || !l.method->invoke) continue;  // its target is gone
+      l.method->invoke(*target, l.argument);
+    }
+  }
+}
+
+}  // namespace engine

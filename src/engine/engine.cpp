@@ -1,0 +1,238 @@
+// The engine object: builds the services on a back end and runs the frame loop,
+// one written-down order of steps, plus clicks, pauses and the end of an event.
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/ads.h"
+#include "engine/behaviour.h"
+#include "engine/elements.h"
+#include "engine/files.h"
+#include "engine/node.h"
+#include "engine/routine_scheduler.h"
+
+namespace engine {
+
+namespace {
+
+// A long stall (a debugger, the app in the background) advances game time by at
+// most this much in one frame; real time still moves by the whole gap.
+constexpr double kMaxGameDelta = 0.25;
+// Fixed steps are counted on summed frame times; the slack absorbs their rounding
+// so that 180.02 s of game time holds exactly 9,001 steps.
+constexpr double kFixedSlack = 1e-9;
+
+std::vector<Engine*>& live_engines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
+
+std::string without_trailing_slash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The components of type T on nodes that are active in the hierarchy, in
+// pre-order; a snapshot, since applying them may switch nodes on and off.
+template <class T>
+std::vector<std::shared_ptr<T>> active_components(const SceneTree& tree) {
+  std::vector<std::shared_ptr<T>> out;
+  tree.for_each_node([&out](Node& n) {
+    if (!n.active_in_hierarchy()) return;
+    for (const auto& c : n.components()) {
+      if (auto t = std::dynamic_pointer_cast<T>(c); t && t->enabled() && !t->is_destroyed()) {
+        out.push_back(std::move(t));
+      }
+    }
+  });
+  return out;
+}
+
+bool usable(const Component& c) {
+  return !c.is_destroyed() && c.enabled() && c.node() && c.node()->active_in_hierarchy();
+}
+
+}  // namespace
+
+Engine::Engine(EngineConfig config, Platform platform)
+    : config_(std::move(config)), platform_(platform) {
+  if (!platform_.clock || !platform_.audio || !platform_.device) {
+    throw std::invalid_argument("the engine needs a clock, an audio output and a device");
+  }
+  live_engines().push_back(this);
+  data_folder_ = without_trailing_slash(config_.data_dir.empty() ? platform_.device->data_folder()
+                                                                 : config_.data_dir);
+  if (!data_folder_.empty()) {
+    make_dirs(data_folder_);
+    log_.set_file(data_folder_ + "/escape.log");
+  }
+  resources_ = std::make_unique<Resources>(config_.asset_dir);
+  prefs_ = std::make_unique<Prefs>();
+  prefs_->open(data_folder_.empty() ? std::string() : data_folder_ + "/prefs.sqlite");
+  device_ = std::make_unique<DeviceServices>(*platform_.device, config_.offline);
+  tree_ = std::make_unique<SceneTree>();
+  tree_->routines().set_time(&time_);
+  scenes_ = std::make_unique<SceneManager>(*this);
+  last_clock_ = platform_.clock->now();
+}
+
+Engine::~Engine() {
+  // Behaviours get on_disable and on_destroy while every service still works.
+  tree_->clear();
+  scenes_.reset();
+  prefs_->commit();
+  auto& engines = live_engines();
+  engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
+}
+
+Engine& Engine::current() {
+  if (live_engines().empty()) throw std::logic_error("no engine is running");
+  return *live_engines().back();
+}
+
+bool Engine::running() { return !live_engines().empty(); }
+
+bool Engine::start(const std::string& scene) {
+  if (!scenes_->load(scene)) return false;
+  switch_scene();
+  end_event();
+  return true;
+}
+
+void Engine::frame() {
+  read_clock();
+  input_.begin_frame();
+  deliver_input();  // each click is an event of its own
+  deliver_ad_events();
+  run_fixed_steps();
+  tree_->run_pending_starts();
+  tree_->update();
+  tree_->routines().run();
+  advance_animations();
+  apply_ui_roots_and_layouts();
+  draw();
+  switch_scene();
+  end_event();
+}
+
+void Engine::pause(bool paused) {
+  tree_->app_pause(paused);
+  end_event();
+}
+
+void Engine::end_event() {
+  prefs_->commit();
+  tree_->collect_garbage();
+}
+
+void Engine::read_clock() {
+  const double now = platform_.clock->now();
+  const double real_dt = std::max(0.0, now - last_clock_);
+  last_clock_ = now;
+  const double scale = std::max(0.0f, time_.time_scale);
+  const double game_dt = std::min(real_dt, kMaxGameDelta) * scale;
+  time_.real_time += real_dt;
+  time_.game_time += game_dt;
+  time_.real_delta_time = static_cast<float>(real_dt);
+  time_.delta_time = static_cast<float>(game_dt);
+  time_.fixed_accumulator += game_dt;
+  ++time_.frame_count;
+}
+
+void Engine::deliver_input() {
+  for (const PointerEvent& e : input_.take_events()) {
+    input_.note(e);
+    deliver_pointer(e);
+  }
+}
+
+void Engine::deliver_pointer(const PointerEvent& event) {
+  if (event.kind == PointerEvent::Kind::kDown) {
+    pressed_button_.reset(button_at(event.position));
+    return;
+  }
+  auto* pressed = static_cast<Button*>(pressed_button_.get());
+  pressed_button_.reset();
+  // A click is a press and a release over the same button.
+  if (!pressed || button_at(event.position) != pressed) return;
+  pressed->click();
+  switch_scene();
+  end_event();
+}
+
+void Engine::deliver_ad_events() {
+  // The ad network's callbacks reach the game here, between other events.
+  if (platform_.ads) platform_.ads->deliver_events();
+}
+
+void Engine::run_fixed_steps() {
+  int steps = 0;
+  while (time_.fixed_accumulator >= Time::kFixedStep - kFixedSlack &&
+         steps < Time::kMaxFixedStepsPerFrame) {
+    time_.fixed_accumulator -= Time::kFixedStep;
+    ++time_.fixed_step_count;
+    ++steps;
+    tree_->fixed_update();
+  }
+  // What the cap left over is caught up in later frames, but never more than
+  // one frame's worth: a slow device must not fall ever further behind.
+  const double max_backlog = Time::kMaxFixedStepsPerFrame * Time::kFixedStep;
+  time_.fixed_accumulator = std::min(time_.fixed_accumulator, max_backlog);
+}
+
+void Engine::advance_animations() {
+  for (const auto& a : active_components<Animator>(*tree_)) {
+    if (usable(*a)) a->advance(time_.delta_time);
+  }
+}
+
+void Engine::apply_ui_roots_and_layouts() {
+  const Vec2 screen = device_->screen_size();
+  for (const auto& root : active_components<UiRoot>(*tree_)) {
+    if (usable(*root)) root->apply(screen);
+  }
+  for (const auto& layout : active_components<Layout>(*tree_)) {
+    if (usable(*layout)) layout->apply();
+  }
+}
+
+void Engine::draw() {
+  if (platform_.renderer) platform_.renderer->draw(*tree_, device_->screen_size());
+}
+
+void Engine::switch_scene() { scenes_->process(time_.frame_count); }
+
+Button* Engine::button_at(const Vec2& pixel) {
+  const Vec3 world = Camera::screen_to_world(pixel, device_->screen_size(), camera_.position);
+  // The top-most hit is the last one in drawing order. Images and
+  // buttons take hits, so an overlay covers what lies under it.
+  Node* top = nullptr;
+  tree_->for_each_node_in_draw_order([&](Node& n) {
+    if (!n.active_in_hierarchy()) return;
+    const Image* image = n.get<Image>();
+    const Button* button = n.get<Button>();
+    const bool hittable = (image && image->enabled()) || (button && button->enabled());
+    if (!hittable) return;
+    const Vec3 centre = n.world_position();
+    const Vec3 scale = n.world_scale();
+    const float half_w = std::abs(n.size.x * scale.x) * 0.5f;
+    const float half_h = std::abs(n.size.y * scale.y) * 0.5f;
+    if (half_w <= 0.0f || half_h <= 0.0f) return;
+    if (std::abs(world.x - centre.x) <= half_w && std::abs(world.y - centre.y) <= half_h) top = &n;
+  });
+  // The hit goes to the nearest enabled button on that node or above it (a
+  // button's icon passes its clicks to the button).
+  for (Node* n = top; n; n = n->parent()) {
+    if (Button* b = n->get<Button>(); b && b->enabled()) return b;
+  }
+  return nullptr;
+}
+
+Vec2 Engine::screen_position(const Node& node) {
+  return Camera::world_to_screen(node.world_position(), device_->screen_size(), camera_.position);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// The class registry's lookups and the process-wide instance, and component
+// references in field data (which need the registry for their messages).
+#include "engine/registry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+void register_builtin_classes(Registry& registry);  // builtin_classes.cpp
+
+const FieldInfo* ClassInfo::field(std::string_view field_name) const {
+  for (const auto& f : fields) {
+    if (f.name == field_name) return &f;
+  }
+  return nullptr;
+}
+
+const MethodInfo* ClassInfo::method(std::string_view method_name) const {
+  for (const auto& m : methods) {
+    if (m.name == method_name) return &m;
+  }
+  return nullptr;
+}
+
+const ClassInfo* Registry::find(std::string_view name) const {
+  auto it = by_name_.find(name);
+  return it == by_name_.end() ? nullptr : it->second.get();
+}
+
+const ClassInfo* Registry::find(std::type_index type) const {
+  auto it = by_type_.find(type);
+  return it == by_type_.end() ? nullptr : it->second;
+}
+
+const ClassInfo* Registry::class_of(const Object& object) const {
+  return find(std::type_index(typeid(object)));
+}
+
+std::vector<const ClassInfo*> Registry::all() const {
+  std::vector<const ClassInfo*> out;
+  out.reserve(by_name_.size());
+  for (const auto& [name, info] : by_name_) out.push_back(info.get());
+  return out;
+}
+
+void Registry::insert(std::unique_ptr<ClassInfo> info) {
+  if (by_name_.count(info->name) != 0) {
+    // Two classes under one name would make scene data ambiguous; this is a
+    // mistake in the class list, not in any data, so stop at once.
+    std::fprintf(stderr, "registry: class \"%s\" is registered twice\n", info->name.c_str());
+    std::abort();
+  }
+  // A type registered under a second name keeps its first entry for class_of.
+  by_type_.emplace(info->type, info.get());
+  std::string name = info->name;
+  by_name_.emplace(std::move(name), std::move(info));
+}
+
+Registry& registry() {
+  static Registry instance;
+  static const bool builtins_done = [] {
+    register_builtin_classes(instance);
+    return true;
+  }();
+  (void)builtins_done;
+  return instance;
+}
+
+Object* read_component_ref(const nlohmann::json& j, ReadContext& ctx,
+                           Object* (*finder)(const Node&), const std::type_info& type) {
+  if (j.is_null()) return nullptr;
+  Node* node = read_node_ref(j, ctx);
+  if (!node) return nullptr;
+  Object* found = finder(*node);
+  if (!found) {
+    const ClassInfo* info = registry().find(std::type_index(type));
+    const std::string wanted = info ? "\"" + info->name + "\"" : std::string("such component");
+    ctx.error("node \"" + j.get<std::string>() + "\" has no " + wanted);
+  }
+  return found;
+}
+
+}  // namespace engine

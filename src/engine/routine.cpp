@@ -1,0 +1,79 @@
+// The routine type's own parts: how each awaitable records its wait, and what
+// happens to an exception that escapes a routine. Needs routine.h and the log.
+#include "engine/routine.h"
+
+#include <charconv>
+#include <exception>
+#include <string>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+// A wait written as 0.3f means 0.3 s. Widening the float gives 0.30000001192...,
+// which a virtual clock that reached exactly 0.3 would miss by one frame, so the
+// float's shortest decimal form is read back as a double instead.
+double decimal_seconds(float seconds) {
+  char text[32] = {};
+  const auto written = std::to_chars(text, text + sizeof(text), seconds);
+  double value = static_cast<double>(seconds);
+  std::from_chars(text, written.ptr, value);
+  return value;
+}
+
+}  // namespace
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(o.handle_, {});
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  // Ends this routine only: the coroutine goes on to its final suspend and the
+  // scheduler frees it.
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    log_error(std::string("a routine ended with an exception: ") + e.what());
+  } catch (...) {
+    log_error("a routine ended with an exception");
+  }
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+  wait = RoutineWait{};
+  wait.kind = RoutineWait::Kind::kGameTime;
+  wait.seconds = decimal_seconds(w.seconds);
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
+  wait = RoutineWait{};
+  wait.kind = RoutineWait::Kind::kRealTime;
+  wait.seconds = w.seconds;
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+  wait = RoutineWait{};
+  wait.kind = RoutineWait::Kind::kNextFrame;
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(const WaitUntil& w) {
+  wait = RoutineWait{};
+  wait.kind = RoutineWait::Kind::kCondition;
+  wait.condition = w.condition;
+  return {};
+}
+
+}  // namespace engine

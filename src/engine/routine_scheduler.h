@@ -1,0 +1,70 @@
+// Runs the behaviours' routines: each started one runs at once to its first wait,
+// then is resumed once per frame, in the order started. Needs routine.h and time.h.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/routine.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class Behaviour;
+class Object;
+
+class RoutineScheduler {
+ public:
+  RoutineScheduler() = default;
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  // The clock that waits read (the engine's). Without one the scheduler reads a
+  // time of its own that stands at zero.
+  void set_time(const Time* time) { time_ = time ? time : &own_time_; }
+  const Time& time() const { return *time_; }
+
+  // Runs the routine to its first wait. The owner must be active and enabled
+  // (Behaviour::start_routine checks it). Returns 0 for an empty routine.
+  RoutineId start(Behaviour& owner, Routine routine);
+  // Ends a routine. One that is running right now finishes its step first and
+  // ends at its next wait; its frame is freed then, never under its own feet.
+  // With an owner given, only a routine of that owner is stopped.
+  void stop(RoutineId id, const Behaviour* owner = nullptr);
+  void stop_all(const Behaviour& owner);
+
+  // One pass: resumes every routine whose wait is over, in the order started.
+  // Routines started during the pass wait for the next one.
+  void run();
+
+  // Still waiting (or running): not finished, not stopped.
+  bool alive(RoutineId id) const;
+  std::size_t alive_count() const;
+  std::size_t alive_count(const Behaviour& owner) const;
+
+ private:
+  struct Entry {
+    RoutineId id = 0;
+    Routine::Handle handle;
+    std::weak_ptr<Object> owner_watch;
+    const Behaviour* owner = nullptr;
+    bool running = false;
+    bool stopped = false;
+    bool dead = false;  // frame freed; the entry goes at the end of the pass
+  };
+
+  void step(Entry& entry);
+  bool ready(Entry& entry);
+  void finish(Entry& entry);
+  void note_wait_start(Entry& entry);
+
+  std::vector<std::unique_ptr<Entry>> entries_;
+  Time own_time_;
+  const Time* time_ = &own_time_;
+  RoutineId next_id_ = 1;
+  bool in_pass_ = false;
+};
+
+}  // namespace engine

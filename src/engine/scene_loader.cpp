@@ -1,0 +1,564 @@
+// Builds a detached node tree from a scene file in three passes (nodes and
+// elements, behaviour fields, listeners and animation clips), collecting every
+// problem with its JSON path. Needs the registry, the codecs and Node.
+#include "engine/scene_loader.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
+#include "engine/elements.h"
+#include "engine/files.h"
+#include "engine/node.h"
+#include "engine/registry.h"
+#include "engine/resources.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The elements a node may carry: scene key, registered class, and the one key
+// the loader reads itself (later, once every node and behaviour exists) instead
+// of through the class's fields. Components are attached in this order, then
+// the behaviours.
+struct ElementKind {
+  const char* key;
+  const char* class_name;
+  const char* own_key;  // or null
+};
+const ElementKind kElements[] = {
+    {"image", "Image", nullptr},       {"button", "Button", "on_click"},
+    {"text", "Text", nullptr},         {"audio", "AudioPlayer", nullptr},
+    {"animator", "Animator", "clips"}, {"ui_root", "UiRoot", nullptr},
+    {"collider", "Collider", nullptr}, {"layout", "Layout", nullptr},
+};
+
+// Number of values a key frame holds for each animated property.
+struct TrackProperty {
+  const char* name;
+  std::size_t values;
+};
+const TrackProperty kTrackProperties[] = {
+    {"active", 1}, {"color", 4}, {"text_color", 4}, {"position", 3}, {"scale", 3}};
+
+const char* arg_name(MethodInfo::Arg arg) {
+  switch (arg) {
+    case MethodInfo::Arg::kNone:
+      return "no argument";
+    case MethodInfo::Arg::kInt:
+      return "an integer";
+    case MethodInfo::Arg::kFloat:
+      return "a number";
+    case MethodInfo::Arg::kString:
+      return "a string";
+    case MethodInfo::Arg::kBool:
+      return "a flag";
+  }
+  return "?";
+}
+
+class SceneBuilder {
+ public:
+  SceneBuilder(const std::string& file_name, Resources& resources, SceneProblems& problems) {
+    ctx_.file = file_name;
+    ctx_.resources = &resources;
+    ctx_.errors = &problems.errors;
+    ctx_.find_node = [this](const std::string& path) { return find_node(path); };
+  }
+
+  std::unique_ptr<SceneData> build(const std::string& text) {
+    const std::size_t errors_before = ctx_.errors->size();
+    Json doc;
+    try {
+      doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+      ctx_.error(parse_message(e.what()));
+      return nullptr;
+    }
+    auto data = std::make_unique<SceneData>();
+    data_ = data.get();
+    read_top(doc);
+    for (auto& b : behaviours_) read_behaviour_fields(b);
+    for (auto& a : animators_) read_clips(a);
+    for (auto& l : listeners_) read_listeners(l);
+    if (ctx_.errors->size() != errors_before) return nullptr;
+    return data;
+  }
+
+ private:
+  // Work left for the later passes, with the JSON path to report it under.
+  struct Deferred {
+    Component* component = nullptr;
+    const ClassInfo* info = nullptr;
+    const Json* json = nullptr;  // fields object, on_click list or clips list (may be null)
+    std::vector<std::string> path;
+  };
+
+  static std::string parse_message(const std::string& what) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+    const std::string marker = "parse error at ";
+    const auto at = what.find(marker);
+    if (at == std::string::npos) return "invalid JSON: " + what;
+    return "invalid JSON at " + what.substr(at + marker.size());
+  }
+
+  // ---- small readers ----
+
+  bool expect_object(const Json& j, const char* what) {
+    if (j.is_object()) return true;
+    ctx_.error(std::string("expected ") + what + " (an object)");
+    return false;
+  }
+
+  void check_keys(const Json& j, std::initializer_list<const char*> allowed) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const bool known =
+          std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
+      if (!known) {
+        ReadContext::Scope s(ctx_, it.key());
+        ctx_.error("unknown key \"" + it.key() + "\"");
+      }
+    }
+  }
+
+  const Json* member(const Json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+  }
+
+  // Reads an optional key through its codec; leaves `out` alone when absent.
+  template <class T>
+  void read_key(const Json& j, const char* key, T& out) {
+    if (const Json* v = member(j, key)) {
+      ReadContext::Scope s(ctx_, key);
+      Codec<T>::read(*v, out, ctx_);
+    }
+  }
+
+  // Reads a key that must be there.
+  template <class T>
+  void read_required(const Json& j, const char* key, T& out) {
+    if (!member(j, key)) {
+      ctx_.error("missing key \"" + std::string(key) + "\"");
+      return;
+    }
+    read_key(j, key, out);
+  }
+
+  // ---- pass 1: nodes, elements, behaviour objects ----
+
+  void read_top(const Json& doc) {
+    if (!expect_object(doc, "a scene")) return;
+    check_keys(doc, {"scene", "build_index", "nodes"});
+    read_required(doc, "scene", data_->name);
+    read_key(doc, "build_index", data_->build_index);
+    const Json* nodes = member(doc, "nodes");
+    if (!nodes) {
+      ctx_.error("missing key \"nodes\"");
+      return;
+    }
+    ReadContext::Scope s(ctx_, "nodes");
+    if (!nodes->is_array()) {
+      ctx_.error("expected an array of nodes");
+      return;
+    }
+    for (std::size_t i = 0; i < nodes->size(); ++i) {
+      ReadContext::Scope si(ctx_, std::to_string(i));
+      if (auto node = read_node((*nodes)[i])) data_->roots.push_back(std::move(node));
+    }
+  }
+
+  std::shared_ptr<Node> read_node(const Json& j) {
+    if (!expect_object(j, "a node")) return nullptr;
+    check_keys(
+        j, {"name", "active", "position", "rotation", "scale", "size", "image", "button", "text",
+            "audio", "animator", "ui_root", "collider", "layout", "behaviours", "children"});
+    std::string name;
+    read_required(j, "name", name);
+    auto node = Node::create(name);
+    // Detached: nothing runs yet, whatever the flag.
+    bool active = true;
+    read_key(j, "active", active);
+    node->set_active(active);
+    read_key(j, "position", node->local_position);
+    read_key(j, "rotation", node->local_rotation);
+    read_key(j, "scale", node->local_scale);
+    read_key(j, "size", node->size);
+
+    for (const auto& kind : kElements) {
+      if (const Json* e = member(j, kind.key)) {
+        ReadContext::Scope s(ctx_, kind.key);
+        read_element(*node, kind, *e);
+      }
+    }
+    if (const Json* list = member(j, "behaviours")) {
+      ReadContext::Scope s(ctx_, "behaviours");
+      if (!list->is_array()) {
+        ctx_.error("expected an array of behaviours");
+      } else {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+          ReadContext::Scope si(ctx_, std::to_string(i));
+          read_behaviour(*node, (*list)[i]);
+        }
+      }
+    }
+    if (const Json* list = member(j, "children")) {
+      ReadContext::Scope s(ctx_, "children");
+      if (!list->is_array()) {
+        ctx_.error("expected an array of nodes");
+      } else {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+          ReadContext::Scope si(ctx_, std::to_string(i));
+          if (auto child = read_node((*list)[i])) node->add_child(std::move(child));
+        }
+      }
+    }
+    return node;
+  }
+
+  void read_element(Node& node, const ElementKind& kind, const Json& j) {
+    const ClassInfo* info = registry().find(kind.class_name);
+    if (!expect_object(j, kind.key) || !info) return;
+    auto component = info->create();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      ReadContext::Scope s(ctx_, key);
+      if (key == "enabled") {
+        bool enabled = true;
+        Codec<bool>::read(*it, enabled, ctx_);
+        component->set_enabled(enabled);  // before attaching: no lifecycle
+      } else if (kind.own_key && key == kind.own_key) {
+        // Read in a later pass.
+      } else if (const FieldInfo* field = info->field(key)) {
+        field->read(*component, *it, ctx_);
+      } else {
+        ctx_.error("unknown key \"" + key + "\"");
+      }
+    }
+    if (info->validate) info->validate(*component, ctx_);
+    Component* attached = node.attach(component);
+    const std::string_view key = kind.key;
+    if (key == "button") {
+      if (const Json* list = member(j, "on_click")) {
+        ReadContext::Scope s(ctx_, "on_click");
+        listeners_.push_back({attached, info, list, ctx_.path});
+      }
+    } else if (key == "animator") {
+      // Always checked later: play_on_start must name one of the clips.
+      animators_.push_back({attached, info, member(j, "clips"), ctx_.path});
+    }
+  }
+
+  void read_behaviour(Node& node, const Json& j) {
+    if (!expect_object(j, "a behaviour")) return;
+    check_keys(j, {"class", "enabled", "fields"});
+    std::string class_name;
+    read_required(j, "class", class_name);
+    if (class_name.empty()) return;
+    const ClassInfo* info = registry().find(class_name);
+    if (!info || info->kind != ClassInfo::Kind::kBehaviour) {
+      ReadContext::Scope s(ctx_, "class");
+      if (!info)
+        ctx_.error("unknown class \"" + class_name + "\"");
+      else
+        ctx_.error("\"" + class_name + "\" is not a behaviour (elements have their own keys)");
+      return;
+    }
+    auto component = info->create();
+    bool enabled = true;
+    read_key(j, "enabled", enabled);
+    component->set_enabled(enabled);
+    Component* attached = node.attach(std::move(component));
+    behaviours_.push_back({attached, info, member(j, "fields"), ctx_.path});
+  }
+
+  // ---- pass 2: behaviour fields, then each class's own check ----
+
+  void read_behaviour_fields(const Deferred& b) {
+    ctx_.path = b.path;
+    ReadContext::Scope s(ctx_, "fields");
+    if (b.json) {
+      if (!expect_object(*b.json, "the fields")) return;
+      // Declared order, so a class's fields read the same way every time.
+      for (const auto& field : b.info->fields) {
+        if (const Json* v = member(*b.json, field.name.c_str())) {
+          ReadContext::Scope sf(ctx_, field.name);
+          field.read(*b.component, *v, ctx_);
+        }
+      }
+      for (auto it = b.json->begin(); it != b.json->end(); ++it) {
+        if (!b.info->field(it.key())) {
+          ReadContext::Scope sf(ctx_, it.key());
+          ctx_.error("class \"" + b.info->name + "\" has no field \"" + it.key() + "\"");
+        }
+      }
+    }
+    if (b.info->validate) b.info->validate(*b.component, ctx_);
+  }
+
+  // ---- pass 3: animation clips, then listeners ----
+
+  // The object on `node` that an operation of `info` is called on, or null (reported).
+  Object* object_on(Node& node, const ClassInfo& info, const std::string& shown_path) {
+    if (info.kind == ClassInfo::Kind::kNode) return &node;
+    Object* found = info.find_on ? info.find_on(node) : nullptr;
+    if (!found) ctx_.error("node \"" + shown_path + "\" has no \"" + info.name + "\"");
+    return found;
+  }
+
+  // Reads "class" and "call" of a listener or an event; null when either is wrong.
+  const MethodInfo* read_operation(const Json& j, const ClassInfo** info_out) {
+    std::string class_name, call;
+    read_required(j, "class", class_name);
+    read_required(j, "call", call);
+    if (class_name.empty()) return nullptr;
+    const ClassInfo* info = registry().find(class_name);
+    if (!info) {
+      ReadContext::Scope s(ctx_, "class");
+      ctx_.error("unknown class \"" + class_name + "\"");
+      return nullptr;
+    }
+    *info_out = info;
+    if (call.empty()) return nullptr;
+    const MethodInfo* method = info->method(call);
+    if (!method) {
+      ReadContext::Scope s(ctx_, "call");
+      ctx_.error("class \"" + class_name + "\" has no operation \"" + call + "\"");
+    }
+    return method;
+  }
+
+  // The argument as the operation takes it ("arg" may be absent only when it takes none).
+  Value read_argument(const Json& j, const MethodInfo& method) {
+    const Json* arg = member(j, "arg");
+    const std::string wants = "operation \"" + method.name + "\" takes " + arg_name(method.arg);
+    if (!arg) {
+      if (method.arg != MethodInfo::Arg::kNone) ctx_.error(wants + ": missing key \"arg\"");
+      return {};
+    }
+    ReadContext::Scope s(ctx_, "arg");
+    switch (method.arg) {
+      case MethodInfo::Arg::kNone:
+        break;
+      case MethodInfo::Arg::kInt:
+        if (arg->is_number_integer()) {
+          int v = 0;
+          Codec<int>::read(*arg, v, ctx_);
+          return v;
+        }
+        break;
+      case MethodInfo::Arg::kFloat:
+        if (arg->is_number()) return arg->get<float>();
+        break;
+      case MethodInfo::Arg::kString:
+        if (arg->is_string()) return arg->get<std::string>();
+        break;
+      case MethodInfo::Arg::kBool:
+        if (arg->is_boolean()) return arg->get<bool>();
+        break;
+    }
+    ctx_.error(wants + ", not " + arg->dump());
+    return {};
+  }
+
+  void read_clips(const Deferred& d) {
+    ctx_.path = d.path;
+    auto* animator = static_cast<Animator*>(d.component);
+    if (d.json) read_clip_list(*animator, *d.json);
+    // The clip played on start must be one of these.
+    const std::string& first = animator->play_on_start;
+    if (!first.empty() && !has_clip(*animator, first)) {
+      ReadContext::Scope s(ctx_, "play_on_start");
+      ctx_.error("no clip \"" + first + "\" in this animator");
+    }
+  }
+
+  void read_clip_list(Animator& animator_ref, const Json& list) {
+    Animator* animator = &animator_ref;
+    ReadContext::Scope s(ctx_, "clips");
+    if (!list.is_array()) {
+      ctx_.error("expected an array of clips");
+      return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      ReadContext::Scope si(ctx_, std::to_string(i));
+      const Json& c = list[i];
+      if (!expect_object(c, "a clip")) continue;
+      check_keys(c, {"name", "length", "loop", "tracks", "events"});
+      AnimationClip clip;
+      read_required(c, "name", clip.name);
+      read_key(c, "length", clip.length);
+      read_key(c, "loop", clip.loop);
+      each_of(c, "tracks", "tracks", [&](const Json& t) {
+        AnimationTrack track;
+        if (read_track(*animator->node(), t, track)) clip.tracks.push_back(std::move(track));
+      });
+      each_of(c, "events", "events", [&](const Json& e) {
+        AnimationEvent event;
+        if (read_event(*animator->node(), e, event)) clip.events.push_back(std::move(event));
+      });
+      animator->clips.push_back(std::move(clip));
+    }
+  }
+
+  // Calls fn on every object of an optional array key.
+  template <class F>
+  void each_of(const Json& j, const char* key, const char* what, F fn) {
+    const Json* list = member(j, key);
+    if (!list) return;
+    ReadContext::Scope s(ctx_, key);
+    if (!list->is_array()) {
+      ctx_.error(std::string("expected an array of ") + what);
+      return;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      ReadContext::Scope si(ctx_, std::to_string(i));
+      if (expect_object((*list)[i], "an entry")) fn((*list)[i]);
+    }
+  }
+
+  static bool has_clip(const Animator& a, const std::string& name) {
+    return std::any_of(a.clips.begin(), a.clips.end(),
+                       [&](const AnimationClip& c) { return c.name == name; });
+  }
+
+  bool read_track(Node& owner, const Json& t, AnimationTrack& track) {
+    check_keys(t, {"target", "property", "keys"});
+    const std::size_t errors_before = ctx_.errors->size();
+    read_key(t, "target", track.target);
+    if (!track.target.empty() && !owner.find(track.target)) {
+      ReadContext::Scope s(ctx_, "target");
+      ctx_.error("no node \"" + track.target + "\" under \"" + owner.path() + "\"");
+    }
+    read_required(t, "property", track.property);
+    std::size_t values = 0;
+    for (const auto& p : kTrackProperties) {
+      if (track.property == p.name) values = p.values;
+    }
+    if (values == 0 && member(t, "property") && member(t, "property")->is_string()) {
+      ReadContext::Scope s(ctx_, "property");
+      ctx_.error("unknown property \"" + track.property +
+                 "\" (active, color, text_color, position or scale)");
+    }
+    each_of(t, "keys", "key frames", [&](const Json& k) {
+      check_keys(k, {"time", "value"});
+      AnimationKey key;
+      read_required(k, "time", key.time);
+      read_required(k, "value", key.value);
+      if (values != 0 && member(k, "value") && member(k, "value")->is_array() &&
+          key.value.size() != values) {
+        ReadContext::Scope s(ctx_, "value");
+        ctx_.error("\"" + track.property + "\" takes " + std::to_string(values) +
+                   (values == 1 ? " value" : " values") + ", not " +
+                   std::to_string(key.value.size()));
+      }
+      track.keys.push_back(std::move(key));
+    });
+    return ctx_.errors->size() == errors_before;
+  }
+
+  bool read_event(Node& owner, const Json& e, AnimationEvent& event) {
+    check_keys(e, {"time", "class", "call", "arg"});
+    const std::size_t errors_before = ctx_.errors->size();
+    read_required(e, "time", event.time);
+    const ClassInfo* info = nullptr;
+    const MethodInfo* method = read_operation(e, &info);
+    if (!method) return false;
+    event.component = info->name;
+    event.method = method->name;
+    event.argument = read_argument(e, *method);
+    {
+      ReadContext::Scope s(ctx_, "class");
+      object_on(owner, *info, owner.path());
+    }
+    return ctx_.errors->size() == errors_before;
+  }
+
+  void read_listeners(const Deferred& d) {
+    ctx_.path = d.path;
+    auto* button = static_cast<Button*>(d.component);
+    if (!d.json->is_array()) {
+      ctx_.error("expected an array of listeners");
+      return;
+    }
+    for (std::size_t i = 0; i < d.json->size(); ++i) {
+      ReadContext::Scope si(ctx_, std::to_string(i));
+      const Json& l = (*d.json)[i];
+      if (!expect_object(l, "a listener")) continue;
+      check_keys(l, {"target", "class", "call", "arg"});
+      std::string target_path;
+      read_required(l, "target", target_path);
+      Node* target = nullptr;
+      if (!target_path.empty()) {
+        ReadContext::Scope s(ctx_, "target");
+        target = find_node(target_path);
+        if (!target) ctx_.error("no node \"" + target_path + "\"");
+      }
+      const ClassInfo* info = nullptr;
+      const MethodInfo* method = read_operation(l, &info);
+      Object* object = nullptr;
+      if (target && info) {
+        ReadContext::Scope s(ctx_, "target");
+        object = object_on(*target, *info, target_path);
+      }
+      if (!method) continue;
+      Value argument = read_argument(l, *method);
+      if (!object) continue;
+      // A clip name is scene data too: check it against the target's clips.
+      if (auto* animator = dynamic_cast<Animator*>(object);
+          animator && info->kind == ClassInfo::Kind::kElement &&
+          std::holds_alternative<std::string>(argument) &&
+          !has_clip(*animator, std::get<std::string>(argument))) {
+        ReadContext::Scope s(ctx_, "arg");
+        ctx_.error("no clip \"" + std::get<std::string>(argument) + "\" on \"" + target_path +
+                   "\"");
+      }
+      Listener listener;
+      listener.target.reset(object);
+      listener.method = method;
+      listener.argument = std::move(argument);
+      button->scene_listeners.push_back(std::move(listener));
+    }
+  }
+
+  // "Root/Desk/Drawer": a top-level node of this file, then child names.
+  Node* find_node(const std::string& path) const {
+    if (!data_ || path.empty()) return nullptr;
+    const auto slash = path.find('/');
+    const std::string top = path.substr(0, slash);
+    for (const auto& root : data_->roots) {
+      if (root->name() != top) continue;
+      if (slash == std::string::npos) return root.get();
+      return root->find(std::string_view(path).substr(slash + 1));
+    }
+    return nullptr;
+  }
+
+  ReadContext ctx_;
+  SceneData* data_ = nullptr;
+  std::vector<Deferred> behaviours_;
+  std::vector<Deferred> animators_;
+  std::vector<Deferred> listeners_;
+};
+
+}  // namespace
+
+std::unique_ptr<SceneData> build_scene(const std::string& file_text, const std::string& file_name,
+                                       Resources& resources, SceneProblems& problems) {
+  SceneBuilder builder(file_name, resources, problems);
+  return builder.build(file_text);
+}
+
+std::unique_ptr<SceneData> build_scene_file(const std::string& file, Resources& resources,
+                                            SceneProblems& problems) {
+  auto text = read_file(file);
+  if (!text) {
+    problems.errors.push_back(file + ": cannot read the file");
+    return nullptr;
+  }
+  return build_scene(*text, file, resources, problems);
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// Scene switching: a load builds the scene at once and switches it in between
+// events; a background load waits at least a frame and for its switch to be
+// allowed. Names are looked up among the shipped scenes only.
+#include "engine/scenes.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/scene_loader.h"
+
+namespace engine {
+
+namespace {
+
+bool plain_name(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+// Builds a shipped scene, or logs why it cannot.
+std::unique_ptr<SceneData> build_named(Engine& engine, const std::string& name) {
+  if (!plain_name(name)) {
+    log_error("scene \"" + name + "\" refused: a scene is named, never given as a path");
+    return nullptr;
+  }
+  const std::optional<std::string> file = engine.resources().scene_file(name);
+  if (!file) {
+    log_error("no scene named \"" + name + "\" is shipped");
+    return nullptr;
+  }
+  SceneProblems problems;
+  std::unique_ptr<SceneData> data = build_scene_file(*file, engine.resources(), problems);
+  if (!data || !problems.ok()) {
+    for (const auto& e : problems.errors) log_error(e);
+    log_error("scene \"" + name + "\" not loaded: its file has problems");
+    return nullptr;
+  }
+  return data;
+}
+
+}  // namespace
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+
+SceneManager::~SceneManager() = default;
+
+bool SceneManager::load(const std::string& name) {
+  std::unique_ptr<SceneData> data = build_named(engine_, name);
+  if (!data) return false;
+  immediate_ = std::move(data);  // a later load in the same event wins
+  return true;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
+  auto handle = std::make_shared<AsyncLoad>();
+  handle->scene_ = name;
+  handle->requested_frame_ = engine_.time().frame_count;
+  handle->data_ = build_named(engine_, name);
+  if (!handle->data_) {
+    handle->failed_ = true;
+    return handle;
+  }
+  pending_.push_back(handle);
+  return handle;
+}
+
+const std::string& SceneManager::active_scene() const { return engine_.tree().scene_name(); }
+
+int SceneManager::active_build_index() const { return engine_.tree().build_index(); }
+
+void SceneManager::process(std::int64_t frame) {
+  std::unique_ptr<SceneData> chosen;
+  std::shared_ptr<AsyncLoad> chosen_async;
+  if (immediate_) {
+    chosen = std::move(immediate_);
+  } else {
+    for (const auto& load : pending_) {
+      if (frame <= load->requested_frame_) continue;  // at the earliest a frame later
+      load->progress_ = 0.9f;
+      if (!chosen_async && load->allow_switch) chosen_async = load;
+    }
+    if (chosen_async) chosen = std::move(chosen_async->data_);
+  }
+  if (!chosen) return;
+
+  // The loads left behind are dropped before the switch: a load asked for while
+  // the new scene starts is a new one and stays.
+  for (const auto& load : pending_) {
+    if (load == chosen_async) continue;
+    load->dropped_ = true;
+    load->data_.reset();
+  }
+  pending_.clear();
+  if (chosen_async) {
+    chosen_async->done_ = true;
+    chosen_async->progress_ = 1.0f;
+  }
+  engine_.tree().replace_scene(chosen->name, chosen->build_index, std::move(chosen->roots));
+}
+
+bool SceneManager::switch_pending() const { return immediate_ != nullptr || !pending_.empty(); }
+
+}  // namespace engine

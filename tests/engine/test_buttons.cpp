@@ -1,0 +1,239 @@
+// Buttons through the real pointer path: what takes a click, the order of its
+// listeners, and changes made while a click runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/elements.h"
+#include "engine/registry.h"
+#include "probe.h"
+#include "support/test_engine.h"
+
+using engine::Button;
+using engine::Node;
+using engine::Vec2;
+using engine::Vec3;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+struct ButtonTest : ::testing::Test {
+  TestEngine t;
+  std::shared_ptr<Node> root = Node::create("Root");
+  EngineProbe* target = nullptr;
+
+  void SetUp() override {
+    target = probe::add(*root, "t");
+    t.engine->tree().add_root(root);
+    t.step();
+    probe::take();
+  }
+  void TearDown() override { probe::take(); }
+
+  // A button of `size` world units centred at `pos`, with a scene listener
+  // calling Say(word) on the probe.
+  Button* make_button(const std::string& name, Vec3 pos, Vec2 size, const std::string& word,
+                      Node* parent = nullptr) {
+    auto n = Node::create(name);
+    n->local_position = pos;
+    n->size = size;
+    auto* b = n->add<Button>();
+    if (!word.empty()) scene_listener(*b, "Say", word);
+    (parent ? parent : root.get())->add_child(n);
+    return b;
+  }
+  void scene_listener(Button& b, const std::string& method, engine::Value arg) {
+    engine::Listener l;
+    l.target.reset(target);
+    l.method = engine::registry().class_of(*target)->method(method);
+    l.argument = std::move(arg);
+    b.scene_listeners.push_back(std::move(l));
+  }
+  void press(Vec2 px) { t.engine->input().push({engine::PointerEvent::Kind::kDown, px}); }
+  void release(Vec2 px) { t.engine->input().push({engine::PointerEvent::Kind::kUp, px}); }
+};
+
+const Vec2 kCentre{960.0f, 540.0f};
+
+}  // namespace
+
+TEST_F(ButtonTest, ClickIsPressAndReleaseOverTheSameButton) {
+  make_button("Left", {-3.0f, 0.0f, 0.0f}, {2.0f, 2.0f}, "left");
+  make_button("Right", {3.0f, 0.0f, 0.0f}, {2.0f, 2.0f}, "right");
+  t.click("Root/Left");
+  EXPECT_EQ(probe::take(), (Lines{"t.Say left"}));
+
+  const Vec2 left = t.engine->screen_position(*t.engine->tree().find("Root/Left"));
+  const Vec2 right = t.engine->screen_position(*t.engine->tree().find("Root/Right"));
+  press(left);
+  release(right);
+  t.step();
+  press(left);
+  t.step();  // the release may come frames later
+  release(left);
+  t.step();
+  EXPECT_EQ(probe::take(), (Lines{"t.Say left"}));
+}
+
+TEST_F(ButtonTest, OnlyAnActiveEnabledButtonTakesAndTheTopMostWins) {
+  Button* under = make_button("Under", {}, {4.0f, 4.0f}, "under");
+  Button* over = make_button("Over", {}, {2.0f, 2.0f}, "over");  // later in pre-order
+  t.tap(kCentre);
+  EXPECT_EQ(probe::take(), (Lines{"t.Say over"}));
+
+  over->node()->set_active(false);
+  t.tap(kCentre);
+  EXPECT_EQ(probe::take(), (Lines{"t.Say under"}));
+
+  over->node()->set_active(true);
+  under->set_enabled(false);
+  over->set_enabled(false);
+  t.tap(kCentre);
+  EXPECT_TRUE(probe::take().empty());
+  EXPECT_EQ(t.engine->button_at(kCentre), nullptr);
+}
+
+TEST_F(ButtonTest, ImagesCoverWhatLiesUnderThemAndPassClicksToTheirButton) {
+  make_button("Door", {}, {2.0f, 2.0f}, "door");
+  Button* lock = make_button("Lock", {3.0f, 0.0f, 0.0f}, {2.0f, 2.0f}, "lock");
+  auto icon = Node::create("Icon");
+  icon->size = {1.0f, 1.0f};
+  icon->add<engine::Image>();
+  lock->node()->add_child(icon);  // on top of its own button
+  auto overlay = Node::create("Overlay");
+  overlay->size = {2.0f, 2.0f};
+  overlay->add<engine::Image>();
+  root->add_child(overlay);  // a full picture over the door
+
+  t.click("Root/Lock/Icon");
+  t.click("Root/Door");
+  EXPECT_EQ(probe::take(), (Lines{"t.Say lock"}));
+  overlay->set_active(false);
+  t.click("Root/Door");
+  EXPECT_EQ(probe::take(), (Lines{"t.Say door"}));
+}
+
+TEST_F(ButtonTest, UiRootSortOrderPutsASurvivingOverlayOverTheScene) {
+  make_button("Door", {}, {2.0f, 2.0f}, "door");
+  // A survivor comes first in the tree, so by tree order alone the scene lies
+  // over it; its UI root's sort order lifts it on top, for drawing and clicks.
+  auto overlay = Node::create("Overlay");
+  overlay->size = {4.0f, 4.0f};
+  overlay->add<engine::Image>();
+  auto* ui = overlay->add<engine::UiRoot>();
+  t.engine->tree().add_root(overlay);
+  t.engine->tree().keep_across_scenes(overlay.get());
+  ASSERT_EQ(t.engine->tree().roots().front().get(), overlay.get());
+  ui->sort_order = 0;
+  overlay->local_scale = {1.0f, 1.0f, 1.0f};
+  EXPECT_EQ(t.engine->button_at(kCentre), root->find("Door")->get<Button>());
+  ui->sort_order = 10;
+  EXPECT_EQ(t.engine->button_at(kCentre), nullptr);
+  const std::vector<Node*> order = t.engine->tree().roots_in_draw_order();
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order.back(), overlay.get());
+}
+
+TEST_F(ButtonTest, HitAreaIsTheRectTimesWorldScaleThroughTheCamera) {
+  auto holder = Node::create("Holder");
+  holder->local_scale = {0.01f, 0.01f, 1.0f};  // a UI root's kind of scale
+  holder->local_position = {2.0f, 1.0f, 0.0f};
+  holder->local_rotation = 30.0f;  // ignored by the hit test
+  root->add_child(holder);
+  Button* b = make_button("B", {}, {200.0f, 100.0f}, "b", holder.get());
+  // 2 x 1 world units centred on (2, 1): pixels 1068..1284 by 378..486.
+  struct Case {
+    Vec2 px;
+    bool hit;
+  };
+  const Case cases[] = {{{1176.0f, 432.0f}, true},  {{1070.0f, 380.0f}, true},
+                        {{1282.0f, 484.0f}, true},  {{1060.0f, 432.0f}, false},
+                        {{1176.0f, 490.0f}, false}, {kCentre, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.px.x << "," << k.px.y);
+    EXPECT_EQ(t.engine->button_at(k.px), k.hit ? b : nullptr);
+  }
+}
+
+TEST_F(ButtonTest, SceneListenersFirstThenRuntimeOnesInOrderDuplicatesIncluded) {
+  Button* b = make_button("B", {}, {2.0f, 2.0f}, "scene");
+  EXPECT_TRUE(b->add_listener(target, "Say", std::string("one")));
+  EXPECT_TRUE(b->add_listener(target, "Hit"));
+  EXPECT_TRUE(b->add_listener(target, "Hit"));  // never de-duplicated
+  b->add_listener([] { probe::journal().push_back("function"); });
+  t.click("Root/B");
+  EXPECT_EQ(probe::take(), (Lines{"t.Say scene", "t.Say one", "t.Hit", "t.Hit", "function"}));
+
+  b->remove_listener(target, "Hit");  // every registration of it
+  t.click("Root/B");
+  EXPECT_EQ(probe::take(), (Lines{"t.Say scene", "t.Say one", "function"}));
+}
+
+TEST_F(ButtonTest, ChangesDuringAClickTakeEffectFromTheNextClick) {
+  Button* b = make_button("B", {}, {2.0f, 2.0f}, "");
+  b->add_listener(target, "Hit");
+  b->add_listener([b, this] {
+    b->remove_listener(target, "Hit");
+    b->add_listener(target, "Say", std::string("added"));
+  });
+  b->add_listener(target, "Hit");
+  t.click("Root/B");
+  EXPECT_EQ(probe::take(), (Lines{"t.Hit", "t.Hit"}));
+  t.click("Root/B");
+  EXPECT_EQ(probe::take(), (Lines{"t.Say added"}));
+}
+
+TEST_F(ButtonTest, ListenerOfADestroyedTargetIsSkipped) {
+  auto other = Node::create("Other");
+  EngineProbe* gone = probe::add(*other, "gone");
+  root->add_child(other);
+  Button* b = make_button("B", {}, {2.0f, 2.0f}, "");
+  b->add_listener([&other] { engine::destroy(other.get()); });
+  b->add_listener(gone, "Hit");  // destroyed by the listener before it
+  b->add_listener(target, "Hit");
+  probe::take();
+  t.click("Root/B");
+  EXPECT_EQ(probe::take(), (Lines{"gone.disable", "gone.destroy", "t.Hit"}));
+}
+
+TEST_F(ButtonTest, UnknownOperationIsRefusedAndLogged) {
+  Button* b = make_button("B", {}, {2.0f, 2.0f}, "");
+  t.engine->log().clear_lines();
+  EXPECT_FALSE(b->add_listener(target, "NoSuchOperation"));
+  EXPECT_FALSE(b->add_listener(nullptr, "Hit"));
+  EXPECT_TRUE(b->runtime_listeners().empty());
+  ASSERT_EQ(t.engine->log().lines().size(), 2u);
+  EXPECT_EQ(t.engine->log().lines()[0].level, engine::Log::Level::kError);
+}
+
+TEST_F(ButtonTest, EachClickIsAnEventOfItsOwn) {
+  // Two clicks in one frame: the first one's destroyed node is already freed and
+  // its store writes committed when the second begins.
+  Button* b = make_button("B", {}, {2.0f, 2.0f}, "");
+  auto doomed = Node::create("Doomed");
+  root->add_child(doomed);
+  std::weak_ptr<engine::Object> doomed_memory = doomed->weak_from_this();
+  doomed.reset();
+  int clicks = 0;
+  bool freed_before_second = false;
+  bool committed_before_second = false;
+  b->add_listener([&] {
+    ++clicks;
+    if (clicks == 1) {
+      engine::destroy(t.engine->tree().find("Root/Doomed"));
+      t.engine->prefs().set_int("clicks", 1);
+    } else {
+      freed_before_second = doomed_memory.expired();
+      committed_before_second = !t.engine->prefs().dirty();
+    }
+  });
+  press(kCentre);
+  release(kCentre);
+  press(kCentre);
+  release(kCentre);
+  t.step();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(freed_before_second);
+  EXPECT_TRUE(committed_before_second);
+}

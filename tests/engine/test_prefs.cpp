@@ -1,0 +1,302 @@
+// The preference store: typed reads with their defaults, durability across a
+// reopen and a crash, one atomic transaction per commit, and unreadable files.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "support/test_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing_support::make_temp_folder("escape-prefs");
+    file_ = dir_ + "/prefs.db";
+    engine::log().set_echo(false);
+    engine::log().clear_lines();
+  }
+  void TearDown() override {
+    engine::log().set_echo(true);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  int error_lines() const {
+    int n = 0;
+    for (const auto& line : engine::log().lines()) n += line.level == engine::Log::Level::kError;
+    return n;
+  }
+  std::string dir_;
+  std::string file_;
+};
+
+// A second, plain SQLite connection on the store's file: what another process
+// (or the next launch) would see.
+struct RawConnection {
+  explicit RawConnection(const std::string& file) { sqlite3_open(file.c_str(), &db); }
+  ~RawConnection() { sqlite3_close(db); }
+  bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  int query_int(const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    int value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      value = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return value;
+  }
+  sqlite3* db = nullptr;
+};
+
+TEST(PrefsMemory, AbsentKeysAndKindMismatchReadAsDefaults) {
+  engine::Prefs prefs;
+  ASSERT_TRUE(prefs.open(""));
+  prefs.set_int("save3", 1);
+  prefs.set_string("saveitm3", "key_gold");
+  const struct {
+    const char* key;
+    int as_int;
+    const char* as_string;
+    bool present;
+  } cases[] = {
+      {"level", 0, "", false},        // fresh install
+      {"save3", 1, "", true},         // an integer read as a string gives ""
+      {"saveitm3", 0, "key_gold", true},  // a string read as an integer gives 0
+      {"Save3", 0, "", false},        // keys are case-sensitive
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(prefs.get_int(c.key), c.as_int);
+    EXPECT_EQ(prefs.get_string(c.key), c.as_string);
+    EXPECT_EQ(prefs.has_key(c.key), c.present);
+  }
+  // Writing the other kind replaces the value.
+  prefs.set_string("save3", "x");
+  EXPECT_EQ(prefs.get_int("save3"), 0);
+  EXPECT_EQ(prefs.get_string("save3"), "x");
+  EXPECT_TRUE(prefs.commit());
+  EXPECT_FALSE(prefs.dirty());
+}
+
+TEST_F(PrefsTest, ValuesSurviveCloseAndReopen) {
+  {
+    engine::Prefs prefs;
+    ASSERT_TRUE(prefs.open(file_));
+    prefs.set_int("level", 1);
+    prefs.set_int("min", INT_MIN);
+    prefs.set_int("max", INT_MAX);
+    prefs.set_string("saveitm12", "钥匙 key");
+    prefs.set_string("empty", "");
+    prefs.set_string("nul", std::string("a\0b", 3));
+    prefs.set_int("gone", 5);
+    EXPECT_TRUE(prefs.commit());
+    prefs.remove("gone");
+    // No commit: the destructor commits what is left, as at the app's exit.
+  }
+  engine::Prefs prefs;
+  ASSERT_TRUE(prefs.open(file_));
+  EXPECT_EQ(prefs.get_int("level"), 1);
+  EXPECT_EQ(prefs.get_int("min"), INT_MIN);
+  EXPECT_EQ(prefs.get_int("max"), INT_MAX);
+  EXPECT_EQ(prefs.get_string("saveitm12"), "钥匙 key");
+  EXPECT_TRUE(prefs.has_key("empty"));  // an empty string is still a value
+  EXPECT_EQ(prefs.get_string("nul"), std::string("a\0b", 3));
+  EXPECT_FALSE(prefs.has_key("gone"));
+  EXPECT_EQ(prefs.values().size(), 6u);
+  EXPECT_EQ(error_lines(), 0);
+}
+
+TEST_F(PrefsTest, WritesAreVisibleAtOnceButReachDiskOnlyOnCommit) {
+  engine::Prefs prefs;
+  ASSERT_TRUE(prefs.open(file_));
+  prefs.set_int("mute", 1);
+  EXPECT_EQ(prefs.get_int("mute"), 1);
+  EXPECT_TRUE(prefs.dirty());
+  {
+    engine::Prefs other;
+    ASSERT_TRUE(other.open(file_));
+    EXPECT_FALSE(other.has_key("mute"));
+  }
+  EXPECT_TRUE(prefs.commit());
+  EXPECT_FALSE(prefs.dirty());
+  engine::Prefs other;
+  ASSERT_TRUE(other.open(file_));
+  EXPECT_EQ(other.get_int("mute"), 1);
+}
+
+TEST_F(PrefsTest, RemoveAndClearReachDisk) {
+  engine::Prefs prefs;
+  ASSERT_TRUE(prefs.open(file_));
+  for (const char* key : {"butto0", "prop0", "saveitm0", "mute"}) prefs.set_int(key, 1);
+  ASSERT_TRUE(prefs.commit());
+
+  prefs.remove("butto0");
+  prefs.remove("never-there");
+  EXPECT_FALSE(prefs.has_key("butto0"));
+  EXPECT_EQ(prefs.get_int("butto0"), 0);
+  ASSERT_TRUE(prefs.commit());
+  {
+    engine::Prefs other;
+    ASSERT_TRUE(other.open(file_));
+    EXPECT_FALSE(other.has_key("butto0"));
+    EXPECT_TRUE(other.has_key("prop0"));
+  }
+  prefs.clear();
+  EXPECT_TRUE(prefs.values().empty());
+  ASSERT_TRUE(prefs.commit());
+  RawConnection raw(file_);
+  EXPECT_EQ(raw.query_int("SELECT count(*) FROM prefs"), 0);
+}
+
+// SQLite counts committed transactions in the file's header (bytes 24-27, big
+// endian), so the count of disk transactions can be read off the file itself.
+std::uint32_t change_counter(const std::string& file) {
+  const std::string bytes = engine::read_file(file).value_or("");
+  if (bytes.size() < 28) return 0;
+  std::uint32_t value = 0;
+  for (int i = 24; i < 28; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+  return value;
+}
+
+TEST_F(PrefsTest, EachCommitIsOneTransactionAndAnEmptyOneIsNone) {
+  engine::Prefs prefs;
+  ASSERT_TRUE(prefs.open(file_));
+  prefs.set_int("level", 1);
+  ASSERT_TRUE(prefs.commit());
+  const std::uint32_t start = change_counter(file_);
+  ASSERT_GT(start, 0u);
+
+  // What a capture does: every item's records at once.
+  for (int i = 0; i < 15; ++i) {
+    prefs.set_int("save" + std::to_string(i), 1);
+    prefs.set_string("saveitm" + std::to_string(i), "item");
+  }
+  prefs.remove("level");
+  ASSERT_TRUE(prefs.commit());
+  EXPECT_EQ(change_counter(file_), start + 1);
+
+  // Nothing changed, or only the same values written again: no transaction.
+  EXPECT_TRUE(prefs.commit());
+  prefs.set_int("save0", 1);
+  prefs.set_string("saveitm0", "item");
+  prefs.remove("level");
+  EXPECT_FALSE(prefs.dirty());
+  EXPECT_TRUE(prefs.commit());
+  EXPECT_EQ(change_counter(file_), start + 1);
+}
+
+TEST_F(PrefsTest, CommitIsAllOrNothingAndAFailedOneIsRetried) {
+  engine::Prefs prefs;
+  ASSERT_TRUE(prefs.open(file_));
+  ASSERT_TRUE(prefs.commit());
+  // A reader in the middle of a transaction keeps the writer from finishing.
+  RawConnection reader(file_);
+  ASSERT_TRUE(reader.exec("BEGIN"));
+  ASSERT_EQ(reader.query_int("SELECT count(*) FROM prefs"), 0);
+
+  for (int i = 0; i < 15; ++i) {
+    prefs.set_int("save" + std::to_string(i), 1);
+    prefs.set_string("saveitm" + std::to_string(i), "item" + std::to_string(i));
+  }
+  EXPECT_FALSE(prefs.commit());
+  EXPECT_TRUE(prefs.dirty());
+  EXPECT_EQ(prefs.get_string("saveitm7"), "item7");  // the cache keeps the writes
+  EXPECT_EQ(error_lines(), 1);
+  EXPECT_FALSE(prefs.commit());
+  EXPECT_EQ(error_lines(), 1);  // one line for a run of failures, not one a frame
+
+  ASSERT_TRUE(reader.exec("COMMIT"));
+  // Nothing of the failed commits reached the file.
+  EXPECT_EQ(reader.query_int("SELECT count(*) FROM prefs"), 0);
+
+  EXPECT_TRUE(prefs.commit());
+  EXPECT_FALSE(prefs.dirty());
+  EXPECT_EQ(reader.query_int("SELECT count(*) FROM prefs"), 30);
+}
+
+// Death tests fork; gtest runs suites named so first, before other threads exist.
+using PrefsDeathTest = PrefsTest;
+
+TEST_F(PrefsDeathTest, CrashLosesOnlyWhatWasNotCommitted) {
+  // The child process dies without running any destructor, as a killed app does.
+  EXPECT_EXIT(
+      {
+        auto* prefs = new engine::Prefs;
+        prefs->open(file_);
+        prefs->set_int("level", 1);
+        prefs->set_int("save2", 1);
+        prefs->commit();  // the end of one event
+        prefs->set_int("save2", 2);  // the next event never ended
+        prefs->set_int("M", 3);
+        ::_exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  engine::Prefs prefs;
+  ASSERT_TRUE(prefs.open(file_));
+  EXPECT_EQ(prefs.get_int("level"), 1);
+  EXPECT_EQ(prefs.get_int("save2"), 1);
+  EXPECT_FALSE(prefs.has_key("M"));
+}
+
+TEST_F(PrefsTest, UnreadableFileIsSetAsideAndANewStoreStarts) {
+  // A real SQLite file whose table is someone else's is no more ours than junk.
+  const std::string foreign = dir_ + "/foreign.db";
+  {
+    RawConnection raw(foreign);
+    ASSERT_TRUE(raw.exec("CREATE TABLE prefs (name TEXT, data BLOB)"));
+  }
+  std::string sqlite_header_then_junk("SQLite format 3", 16);
+  sqlite_header_then_junk += std::string(4096, '\x5a');
+  const struct {
+    const char* label;
+    std::string content;
+  } cases[] = {
+      {"text", "this is not a preference store\n"},
+      {"damaged database", sqlite_header_then_junk},
+      {"foreign table", engine::read_file(foreign).value_or("")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_FALSE(c.content.empty());
+    engine::remove_file(file_ + ".bad-1");
+    ASSERT_TRUE(engine::write_file_atomic(file_, c.content));
+    engine::log().clear_lines();
+    {
+      engine::Prefs prefs;
+      EXPECT_TRUE(prefs.open(file_));
+      EXPECT_TRUE(prefs.values().empty());
+      EXPECT_EQ(error_lines(), 1);
+      prefs.set_int("level", 1);
+      EXPECT_TRUE(prefs.commit());
+    }
+    EXPECT_EQ(engine::read_file(file_ + ".bad-1").value_or(""), c.content);
+    engine::Prefs again;
+    ASSERT_TRUE(again.open(file_));
+    EXPECT_EQ(again.get_int("level"), 1);
+    EXPECT_EQ(error_lines(), 1);  // the new store reads fine
+    again.open("");  // let go of the file before the next case replaces it
+  }
+}
+
+TEST_F(PrefsTest, StoreThatCannotBeCreatedWorksInMemory) {
+  engine::Prefs prefs;
+  EXPECT_FALSE(prefs.open(dir_ + "/no/such/folder/prefs.db"));
+  EXPECT_EQ(error_lines(), 1);
+  prefs.set_int("level", 1);
+  EXPECT_EQ(prefs.get_int("level"), 1);
+  EXPECT_TRUE(prefs.commit());
+  EXPECT_FALSE(prefs.dirty());
+}
+
+}  // namespace

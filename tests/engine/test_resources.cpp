@@ -1,0 +1,170 @@
+// Resources: texture and clip identity, cached misses, refused paths that would
+// leave the asset folder, fresh text reads, and the scene table by declared name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "support/test_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A tiny asset folder of its own. Picture files are never decoded here, so any
+// bytes will do.
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log().set_echo(false);
+    engine::log().clear_lines();
+    dir_ = testing_support::make_temp_folder("escape-assets");
+    put("textures/mate1/lamp.png", "png");
+    put("textures/mate1/_3.png", "png");
+    put("textures/UI/back.png", "png");
+    put("secret.png", "outside the texture folder");
+    put("textures/mate1/readme.txt", "not a picture");
+    put("sounds/door_open.wav", "wav");
+    put("sounds/music.ogg", "ogg");
+    put("text/InitArchiveFile.json", "{\"itemname\": []}");
+    put("text/notes.txt", "plain");
+    put("scenes/a_title.json", R"({"scene": "title", "nodes": []})");
+    put("scenes/b_level.json", R"({"scene": "level", "nodes": []})");
+    put("scenes/c_copy.json", R"({"scene": "title"})");
+    put("scenes/d_broken.json", R"({"scene": "broken", )");
+    put("scenes/e_unnamed.json", R"({"nodes": []})");
+    put("scenes/f_number.json", R"({"scene": 3})");
+    put("scenes/notes.txt", R"({"scene": "not a scene file"})");
+  }
+  void TearDown() override {
+    engine::log().set_echo(true);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void put(const std::string& relative, const std::string& content) {
+    const fs::path file = fs::path(dir_) / relative;
+    ASSERT_TRUE(engine::make_dirs(file.parent_path().string()));
+    ASSERT_TRUE(engine::write_file_atomic(file.string(), content));
+  }
+  std::vector<std::string> error_texts() const {
+    std::vector<std::string> texts;
+    for (const auto& line : engine::log().lines()) {
+      if (line.level == engine::Log::Level::kError) texts.push_back(line.text);
+    }
+    return texts;
+  }
+  std::string dir_;
+};
+
+TEST_F(ResourcesTest, TextureIsOneObjectPerPathNamedByItsFile) {
+  engine::Resources resources(dir_);
+  const auto lamp = resources.texture("mate1/lamp");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(resources.texture("mate1/lamp"), lamp);  // identity, not just equality
+  EXPECT_EQ(lamp->name, "lamp");
+  EXPECT_EQ(lamp->path, "mate1/lamp");
+  EXPECT_EQ(lamp->file, dir_ + "/textures/mate1/lamp.png");
+
+  const auto digit = resources.texture("mate1/_3");
+  const auto back = resources.texture("UI/back");
+  ASSERT_NE(digit, nullptr);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(digit->name, "_3");
+  EXPECT_NE(digit, lamp);
+  EXPECT_EQ(back->name, "back");
+}
+
+TEST_F(ResourcesTest, MissingTextureIsNullAndStaysNull) {
+  engine::Resources resources(dir_);
+  EXPECT_EQ(resources.texture("mate1/nothing"), nullptr);
+  EXPECT_EQ(resources.texture("mate1/readme"), nullptr);  // only .png files
+  EXPECT_EQ(resources.texture("mate1"), nullptr);         // a folder is no picture
+  EXPECT_EQ(resources.texture("lamp"), nullptr);          // the folder is part of the path
+  // The miss is remembered: assets do not change while the game runs.
+  put("textures/mate1/nothing.png", "png");
+  EXPECT_EQ(resources.texture("mate1/nothing"), nullptr);
+  EXPECT_TRUE(error_texts().empty());  // a miss is an answer, not an error
+}
+
+TEST_F(ResourcesTest, PathsThatLeaveTheFolderAreRefused) {
+  engine::Resources resources(dir_);
+  // "../secret" would name dir/textures/../secret.png, a real file.
+  const std::vector<std::string> refused = {
+      "../secret", "mate1/../../secret", "mate1/../mate1/lamp", "/mate1/lamp",
+      "mate1\\lamp", "mate1//lamp", "mate1/", "", std::string("mate1/la\0mp", 11)};
+  for (const auto& path : refused) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(resources.texture(path), nullptr);
+    EXPECT_EQ(resources.audio_clip(path), nullptr);
+    EXPECT_FALSE(resources.text(path).has_value());
+  }
+  EXPECT_FALSE(error_texts().empty());
+}
+
+TEST_F(ResourcesTest, AudioClipsByNameWavFirstThenOgg) {
+  engine::Resources resources(dir_);
+  const auto door = resources.audio_clip("door_open");
+  const auto music = resources.audio_clip("music");
+  ASSERT_NE(door, nullptr);
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(door->name, "door_open");
+  EXPECT_EQ(door->file, dir_ + "/sounds/door_open.wav");
+  EXPECT_EQ(music->file, dir_ + "/sounds/music.ogg");
+  EXPECT_EQ(resources.audio_clip("door_open"), door);
+  EXPECT_EQ(resources.audio_clip("door_close"), nullptr);
+
+  put("sounds/both.ogg", "ogg");
+  put("sounds/both.wav", "wav");
+  ASSERT_NE(resources.audio_clip("both"), nullptr);
+  EXPECT_EQ(resources.audio_clip("both")->file, dir_ + "/sounds/both.wav");
+}
+
+TEST_F(ResourcesTest, TextIsReadFreshEachTime) {
+  engine::Resources resources(dir_);
+  EXPECT_EQ(resources.text("InitArchiveFile").value_or(""), "{\"itemname\": []}");
+  EXPECT_EQ(resources.text("notes").value_or(""), "plain");
+  EXPECT_FALSE(resources.text("ArchiveFile").has_value());
+  put("text/notes.txt", "changed");
+  EXPECT_EQ(resources.text("notes").value_or(""), "changed");
+  put("text/notes.json", "\"json wins\"");
+  EXPECT_EQ(resources.text("notes").value_or(""), "\"json wins\"");
+}
+
+TEST_F(ResourcesTest, ScenesAreFoundByTheNameTheyDeclare) {
+  engine::Resources resources(dir_);
+  EXPECT_EQ(resources.scene_file("title"), dir_ + "/scenes/a_title.json");
+  EXPECT_EQ(resources.scene_file("level"), dir_ + "/scenes/b_level.json");
+  EXPECT_EQ(resources.scene_names(), (std::vector<std::string>{"level", "title"}));
+
+  // A second file declaring "title", a file that does not parse, one without a
+  // name and one with a number for a name: each skipped with its own error line
+  // naming the file.
+  const auto errors = error_texts();
+  ASSERT_EQ(errors.size(), 4u);
+  for (const char* file : {"c_copy.json", "d_broken.json", "e_unnamed.json", "f_number.json"}) {
+    bool named = false;
+    for (const auto& text : errors) named = named || text.find(file) != std::string::npos;
+    EXPECT_TRUE(named) << file;
+  }
+}
+
+TEST_F(ResourcesTest, SceneNamesAreNeverPaths) {
+  engine::Resources resources(dir_);
+  for (const char* name : {"a_title", "a_title.json", "scenes/a_title", "../scenes/title",
+                           "title/", "..", "ti\\tle", "", "broken", "not a scene file"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(resources.scene_file(name).has_value());
+  }
+}
+
+TEST_F(ResourcesTest, MissingSceneFolderMeansNoScenes) {
+  engine::Resources resources(dir_ + "/textures");
+  EXPECT_TRUE(resources.scene_names().empty());
+  EXPECT_FALSE(resources.scene_file("title").has_value());
+}
+
+}  // namespace

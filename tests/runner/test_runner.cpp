@@ -1,0 +1,627 @@
+// Tests of the headless runner: parsing, every expect form, the virtual clock, relaunch,
+// the dump, real clicks, exit codes. Needs the app library, its fixture and `escape`.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app_session.h"
+#include "app/dump.h"
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/files.h"
+#include "engine/node.h"
+#include "game/classes.h"
+#include "support/test_engine.h"
+
+namespace {
+
+const char* kRunnerAssets = ESCAPE_SOURCE_DIR "/tests/fixtures/runner/assets";
+
+// The fixture scene "start": a lamp (hidden until the switch is clicked), a
+// switch that shows it and plays "ding", a hidden button, a button covered by
+// another one, a disabled button and a label.
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game::register_game_classes();
+    data_dir_ = testing_support::make_temp_folder("escape-runner");
+    app::SessionOptions options;
+    options.asset_dir = kRunnerAssets;
+    options.data_dir = data_dir_;
+    options.echo_log = false;
+    session_ = std::make_unique<app::AppSession>(options);
+    std::string error;
+    ASSERT_TRUE(session_->launch(error)) << error;
+  }
+
+  void TearDown() override {
+    session_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data_dir_, ec);
+  }
+
+  // Runs a script on the session; its output lands in out_ and err_.
+  int run(const std::string& script) {
+    out_.str("");
+    err_.str("");
+    app::Runner runner(*session_, "t.script", out_, err_);
+    return runner.run_text(script);
+  }
+
+  engine::Engine& engine() { return session_->engine(); }
+
+  std::string data_dir_;
+  std::unique_ptr<app::AppSession> session_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+// ---- parsing ----
+
+TEST(RunnerParse, SplitsWordsWithQuotesEscapesAndComments) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> words;
+  };
+  const std::vector<Case> cases = {
+      {"click Root/Desk/Drawer", {"click", "Root/Desk/Drawer"}},
+      {"  \twait   0.5  \r", {"wait", "0.5"}},
+      {"# a whole comment", {}},
+      {"", {}},
+      {"frames 3 # three frames", {"frames", "3"}},
+      {"frames 3# glued comment", {"frames", "3"}},
+      {R"(expect text Root/Label "Say \"hi\"")", {"expect", "text", "Root/Label", "Say \"hi\""}},
+      {R"(log "back\\slash" "a # not a comment")", {"log", "back\\slash", "a # not a comment"}},
+      {R"(expect text A "two\nlines")", {"expect", "text", "A", "two\nlines"}},
+      {R"(expect text A "")", {"expect", "text", "A", ""}},
+      {R"(click "Root/Name with spaces")", {"click", "Root/Name with spaces"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words;
+    std::string error;
+    EXPECT_TRUE(app::split_words(c.line, words, error)) << c.line << ": " << error;
+    EXPECT_EQ(words, c.words) << c.line;
+  }
+}
+
+TEST(RunnerParse, RejectsBadStrings) {
+  struct Case {
+    std::string line;
+    std::string error_part;
+  };
+  const std::vector<Case> cases = {
+      {R"(log "open)", "unterminated"},
+      {R"(log "ends in a backslash\)", "unterminated"},
+      {R"(log "bad \t escape")", "unknown escape \\t"},
+      {R"(log ab"cd")", "quote inside a word"},
+      {R"(log "ab"cd)", "followed by a blank"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words;
+    std::string error;
+    EXPECT_FALSE(app::split_words(c.line, words, error)) << c.line;
+    EXPECT_NE(error.find(c.error_part), std::string::npos) << c.line << " gave: " << error;
+  }
+}
+
+TEST(RunnerParse, KeepsLineNumbersOfCommands) {
+  std::vector<app::ScriptCommand> commands;
+  app::ScriptError error;
+  ASSERT_TRUE(app::parse_script("#! scene level\n\nclick A\r\n  # note\nwait 1\nexpect scene x", commands,
+                                error))
+      << error.message;
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands[0].line, 3);
+  EXPECT_EQ(commands[0].words, (std::vector<std::string>{"click", "A"}));
+  EXPECT_EQ(commands[1].line, 5);
+  EXPECT_EQ(commands[2].line, 6);
+}
+
+TEST(RunnerParse, ReportsEveryKindOfBadCommandWithItsLine) {
+  struct Case {
+    std::string script;
+    int line;
+    std::string error_part;
+  };
+  const std::vector<Case> cases = {
+      {"frames 1\nclik A", 2, "unknown command \"clik\""},
+      {"click", 1, "usage: click PATH"},
+      {"click A B", 1, "usage: click PATH"},
+      {"wait soon", 1, "SECONDS must be a number"},
+      {"wait -1", 1, "SECONDS must be a number >= 0"},
+      {"wait nan", 1, "SECONDS must be a number"},
+      {"frames 1.5", 1, "N must be a whole number"},
+      {"tap 10", 1, "usage: tap X Y"},
+      {"tap 10 y", 1, "X and Y must be numbers"},
+      {"offline maybe", 1, "expected on or off"},
+      {"screen 0 100", 1, "W and H must be numbers >= 1"},
+      {"pause now", 1, "usage: pause"},
+      {"\n\nexpect", 3, "expect needs a form"},
+      {"expect visible A true", 1, "unknown expect form \"visible\""},
+      {"expect active A yes", 1, "must be true or false"},
+      {"expect tint A 1 1 1", 1, "usage: expect tint PATH R G B A"},
+      {"expect tint A 1 1 x 1", 1, "R G B A must be numbers"},
+      {"expect file F there", 1, "expected exists or absent"},
+      {"expect sound ding twice", 1, "TIMES must be a whole number"},
+      {"expect text A \"unclosed", 1, "unterminated"},
+  };
+  for (const Case& c : cases) {
+    std::vector<app::ScriptCommand> commands;
+    app::ScriptError error;
+    EXPECT_FALSE(app::parse_script(c.script, commands, error)) << c.script;
+    EXPECT_EQ(error.line, c.line) << c.script;
+    EXPECT_NE(error.message.find(c.error_part), std::string::npos) << c.script << " gave: " << error.message;
+  }
+}
+
+TEST_F(RunnerTest, ScriptErrorStopsBeforeAnythingRuns) {
+  // The typo on line 3 is found before the click on line 1 happens.
+  EXPECT_EQ(run("click Root/Switch\nframes 1\nfrmes 2"), app::kExitUsage);
+  EXPECT_EQ(err_.str(), "t.script:3: unknown command \"frmes\"\n");
+  EXPECT_FALSE(engine().tree().find("Root/Lamp")->active_self());
+}
+
+// ---- expect forms ----
+
+// The state every expect below is checked against: the switch clicked once
+// (lamp shown, "ding" played), two preference keys, a file and a log line.
+class ExpectTest : public RunnerTest {
+ protected:
+  void SetUp() override {
+    RunnerTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(run("click Root/Switch"), app::kExitOk) << err_.str();
+    engine().prefs().set_int("level", 2);
+    engine().prefs().set_string("name", "Ann");
+    ASSERT_TRUE(engine::write_file_atomic(data_dir_ + "/note.txt", "x"));
+    engine().log().info("hello from the game");
+  }
+};
+
+TEST_F(ExpectTest, EveryFormPassesOnTheRightState) {
+  const std::vector<std::string> lines = {
+      "expect active Root/Lamp true",
+      "expect active Root/Hidden false",
+      "expect active Root/Hidden/Knob true",
+      "expect shown Root/Hidden/Knob false",
+      "expect shown Root/Lamp true",
+      "expect texture Root/Lamp lamp",
+      "expect texture Root/Lamp mate1/lamp",
+      "expect texture Root/Over bar",
+      "expect tint Root/Lamp 1 1 0.5 1",
+      "expect tint Root/Switch 1 1 1 1",
+      R"(expect text Root/Label "Say \"hi\"")",
+      "expect enabled Root/Off false",
+      "expect enabled Root/Switch true",
+      "expect key level 2",
+      "expect key name Ann",
+      "expect no-key missing",
+      "expect file note.txt exists",
+      "expect file ArchiveFile.Json absent",
+      "expect sound ding",
+      "expect sound ding 1",
+      "expect no-sound buzz",
+      "expect scene start",
+      "expect log \"hello from\"",
+  };
+  for (const std::string& line : lines) {
+    EXPECT_EQ(run(line), app::kExitOk) << line << "\n" << err_.str();
+  }
+}
+
+TEST_F(ExpectTest, EveryFormFailsWithWhatWasExpectedAndWhatIs) {
+  struct Case {
+    std::string line;
+    std::string message;  // after "t.script:1: expect failed: "
+  };
+  const std::vector<Case> cases = {
+      {"expect active Root/Lamp false", "Root/Lamp active false, got true"},
+      {"expect active Root/Nope true", "Root/Nope active true, got no node at Root/Nope"},
+      {"expect shown Root/Hidden/Knob true", "Root/Hidden/Knob shown true, got false"},
+      {"expect texture Root/Lamp bar", "Root/Lamp texture bar, got lamp"},
+      {"expect texture Root/Lamp UI/lamp", "Root/Lamp texture UI/lamp, got mate1/lamp"},
+      {"expect texture Root/Switch none", "Root/Switch texture none, got lamp"},
+      {"expect texture Root/Under none", "Root/Under texture none, got no image"},
+      {"expect tint Root/Lamp 1 1 1 1", "Root/Lamp tint 1 1 1 1, got 1 1 0.5 1"},
+      {"expect tint Root/Lamp 1 1 0.5001 1", "Root/Lamp tint 1 1 0.5001 1, got 1 1 0.5 1"},
+      {"expect text Root/Label Bye", "Root/Label text \"Bye\", got \"Say \"hi\"\""},
+      {"expect text Root/Lamp Bye", "Root/Lamp text \"Bye\", got no text"},
+      {"expect enabled Root/Off true", "Root/Off enabled true, got false"},
+      {"expect enabled Root/Lamp true", "Root/Lamp enabled true, got no button"},
+      {"expect key level 3", "key level 3, got 2"},
+      {"expect key level two", "key level two, got 2"},
+      {"expect key name Bob", "key name Bob, got the string \"Ann\""},
+      {"expect key nope 0", "key nope 0, got no key"},
+      {"expect no-key level", "no key level, got 2"},
+      {"expect no-key name", "no key name, got \"Ann\""},
+      {"expect file note.txt absent", "file note.txt absent, got exists"},
+      {"expect file ArchiveFile.Json exists", "file ArchiveFile.Json exists, got absent"},
+      {"expect sound buzz", "sound buzz played, got not played"},
+      {"expect sound ding 2", "sound ding played 2 times, got played once"},
+      {"expect sound ding 0", "sound ding played 0 times, got played once"},
+      {"expect no-sound ding", "no sound ding, got played once"},
+      {"expect scene level", "scene level, got start"},
+      {"expect log \"not in the log\"", "a log line containing \"not in the log\", got none"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.line), app::kExitFailed) << c.line;
+    EXPECT_EQ(err_.str(), "t.script:1: expect failed: " + c.message + "\n") << c.line;
+  }
+}
+
+TEST_F(ExpectTest, FailureStopsTheRunAtItsLine) {
+  EXPECT_EQ(run("log one\nexpect scene other\nlog two"), app::kExitFailed);
+  EXPECT_EQ(out_.str(), "one\n");
+  EXPECT_EQ(err_.str(), "t.script:2: expect failed: scene other, got start\n");
+}
+
+TEST_F(ExpectTest, ClearSoundsForgetsWhatWasPlayed) {
+  EXPECT_EQ(run("clear-sounds\nexpect no-sound ding\nclick Root/Switch\nclick Root/Switch\nexpect sound ding 2"),
+            app::kExitOk)
+      << err_.str();
+}
+
+// ---- clicks ----
+
+TEST_F(RunnerTest, ClickIsARealPointerClick) {
+  struct Case {
+    std::string script;
+    std::string report;  // on stderr; the run still succeeds
+  };
+  const std::vector<Case> cases = {
+      // The hidden button would hide the lamp again, the covered one too.
+      {"click Root/Hidden\nexpect active Root/Lamp true", "t.script:1: click Root/Hidden: no button took the click\n"},
+      {"click Root/Off\nexpect active Root/Lamp true", "t.script:1: click Root/Off: no button took the click\n"},
+      {"click Root/Under\nexpect active Root/Lamp true\nexpect enabled Root/Switch false",
+       "t.script:1: click Root/Under: taken by Root/Over\n"},
+      // An icon without a button passes its click to the button it sits on.
+      {"clear-sounds\nclick Root/Switch/Icon\nexpect sound ding 1", ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(run("relaunch\nclick Root/Switch\nexpect active Root/Lamp true"), app::kExitOk) << err_.str();
+    EXPECT_EQ(run(c.script), app::kExitOk) << c.script << "\n" << err_.str();
+    EXPECT_EQ(err_.str(), c.report) << c.script;
+  }
+}
+
+TEST_F(RunnerTest, ClickOnAnUnknownPathIsAScriptError) {
+  EXPECT_EQ(run("click Root/Nope"), app::kExitUsage);
+  EXPECT_EQ(err_.str(), "t.script:1: click: no node at Root/Nope\n");
+}
+
+TEST_F(RunnerTest, TapHitsWhatIsUnderThePixel) {
+  const engine::Vec2 at = engine().screen_position(*engine().tree().find("Root/Switch"));
+  EXPECT_EQ(run("tap 1 1\nexpect active Root/Lamp false\ntap " + std::to_string(at.x) + " " +
+                std::to_string(at.y) + "\nexpect active Root/Lamp true"),
+            app::kExitOk)
+      << err_.str();
+}
+
+// ---- time ----
+
+TEST_F(RunnerTest, WaitLandsExactlyOnTheVirtualClock) {
+  const std::int64_t frames0 = engine().time().frame_count;
+  ASSERT_EQ(run("wait 0.3"), app::kExitOk) << err_.str();
+  EXPECT_EQ(session_->clock().now(), 0.3);
+  EXPECT_EQ(engine().time().frame_count - frames0, 18);  // 0.3 s is a whole number of frames
+
+  ASSERT_EQ(run("wait 1.005"), app::kExitOk);
+  EXPECT_EQ(session_->clock().now(), 0.3 + 1.005);
+  EXPECT_EQ(engine().time().frame_count - frames0, 18 + 61);  // 60 frames, then 0.005 s
+  EXPECT_NEAR(engine().time().game_time, 1.305, 1e-9);
+
+  // A long wait does not drift: each frame aims at a fixed target.
+  ASSERT_EQ(run("wait 100"), app::kExitOk);
+  EXPECT_EQ(session_->clock().now(), 0.3 + 1.005 + 100.0);
+  EXPECT_EQ(engine().time().frame_count - frames0, 18 + 61 + 6000);
+
+  ASSERT_EQ(run("wait 0\nframes 4"), app::kExitOk);
+  EXPECT_EQ(engine().time().frame_count - frames0, 18 + 61 + 6000 + 4);
+}
+
+TEST_F(RunnerTest, PausedAppRunsNoFramesButRealTimeGoesOn) {
+  const std::int64_t frames0 = engine().time().frame_count;
+  ASSERT_EQ(run("pause\nwait 5"), app::kExitOk) << err_.str();
+  EXPECT_EQ(engine().time().frame_count, frames0);
+  EXPECT_EQ(session_->clock().now(), 5.0);
+
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"click Root/Switch", "click: the app is paused (resume first)"},
+      {"tap 1 1", "tap: the app is paused (resume first)"},
+      {"frames 1", "frames: the app is paused (resume first)"},
+      {"pause", "pause: the app is paused already"},
+  };
+  for (const auto& [line, message] : refused) {
+    EXPECT_EQ(run(line), app::kExitUsage) << line;
+    EXPECT_EQ(err_.str(), "t.script:1: " + message + "\n");
+  }
+  ASSERT_EQ(run("resume\nframes 1"), app::kExitOk) << err_.str();
+  EXPECT_EQ(engine().time().frame_count, frames0 + 1);
+  EXPECT_EQ(run("resume"), app::kExitUsage);
+  EXPECT_EQ(err_.str(), "t.script:1: resume: the app is not paused\n");
+}
+
+// ---- relaunch ----
+
+TEST_F(RunnerTest, RelaunchKeepsTheDataFolderAndTheStore) {
+  engine().prefs().set_int("level", 7);
+  engine().prefs().set_string("name", "Ann");
+  ASSERT_TRUE(engine::write_file_atomic(data_dir_ + "/ArchiveFile.Json", "{}"));
+  ASSERT_EQ(run("click Root/Switch\nwait 2"), app::kExitOk) << err_.str();
+
+  ASSERT_EQ(run("relaunch"), app::kExitOk) << err_.str();
+  EXPECT_EQ(session_->launch_count(), 2);
+  EXPECT_EQ(&engine::Engine::current(), &engine());
+  EXPECT_EQ(engine().data_folder(), data_dir_);
+  // A fresh app: the clock, the frame count, the audio record and the scene.
+  EXPECT_EQ(session_->clock().now(), 0.0);
+  EXPECT_EQ(engine().time().frame_count, 0);
+  EXPECT_TRUE(session_->audio().events().empty());
+  EXPECT_EQ(run("expect key level 7\nexpect key name Ann\nexpect file ArchiveFile.Json exists\n"
+                "expect active Root/Lamp false\nexpect scene start\n"
+                // What happened before the relaunch still counts for the run.
+                "expect sound ding 1"),
+            app::kExitOk)
+      << err_.str();
+}
+
+TEST_F(RunnerTest, RelaunchKeepsThePhonesNetworkAndScreen) {
+  ASSERT_EQ(run("offline on\nscreen 1080 1920"), app::kExitOk) << err_.str();
+  EXPECT_FALSE(engine().device().internet_reachable());
+  ASSERT_EQ(run("relaunch"), app::kExitOk);
+  EXPECT_FALSE(engine().device().internet_reachable());
+  EXPECT_EQ(engine().device().screen_size().x, 1080.0f);
+  EXPECT_EQ(engine().device().screen_size().y, 1920.0f);
+  ASSERT_EQ(run("offline off"), app::kExitOk);
+  EXPECT_TRUE(engine().device().internet_reachable());
+}
+
+// ---- dump ----
+
+TEST_F(RunnerTest, DumpHasEveryPartOfTheState) {
+  engine().prefs().set_int("level", 2);
+  engine().prefs().set_string("name", "Ann");
+  const std::string file = data_dir_ + "/dump.json";
+  ASSERT_EQ(run("click Root/Switch\ndump " + file), app::kExitOk) << err_.str();
+  const auto text = engine::read_file(file);
+  ASSERT_TRUE(text);
+  const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(*text);
+
+  std::vector<std::string> keys;
+  for (const auto& item : dump.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"scene", "time", "nodes", "prefs", "archive", "sounds", "urls", "log"}));
+  EXPECT_EQ(dump["scene"], (nlohmann::ordered_json{{"name", "start"}, {"build_index", 0}}));
+  EXPECT_EQ(dump["time"]["frames"], engine().time().frame_count);
+  EXPECT_DOUBLE_EQ(dump["time"]["real"].get<double>(), engine().time().real_time);
+
+  // Pre-order, inactive nodes included.
+  std::vector<std::string> paths;
+  for (const auto& node : dump["nodes"]) paths.push_back(node["path"]);
+  EXPECT_EQ(paths, (std::vector<std::string>{"Speaker", "Root", "Root/Lamp", "Root/Switch", "Root/Switch/Icon",
+                                             "Root/Hidden", "Root/Hidden/Knob", "Root/Under", "Root/Over", "Root/Off",
+                                             "Root/Label"}));
+  const auto& nodes = dump["nodes"];
+  EXPECT_EQ(nodes[2], nlohmann::ordered_json::parse(R"({"path": "Root/Lamp", "active": true, "shown": true,
+      "texture": "lamp", "tint": [1.0, 1.0, 0.5, 1.0], "position": [-6.0, 3.0, 0.0]})"));
+  EXPECT_EQ(nodes[5], nlohmann::ordered_json::parse(R"({"path": "Root/Hidden", "active": false, "shown": false,
+      "texture": null, "button_enabled": true, "position": [3.0, 0.0, 0.0]})"));
+  EXPECT_EQ(nodes[6]["active"], true);
+  EXPECT_EQ(nodes[6]["shown"], false);
+  EXPECT_EQ(nodes[9]["button_enabled"], false);
+  EXPECT_EQ(nodes[10]["text"], "Say \"hi\"");
+  EXPECT_FALSE(nodes[10].contains("tint"));
+
+  EXPECT_EQ(dump["prefs"], (nlohmann::ordered_json{{"level", 2}, {"name", "Ann"}}));
+  EXPECT_TRUE(dump["archive"].is_null());
+  ASSERT_EQ(dump["sounds"].size(), 1u);
+  EXPECT_EQ(dump["sounds"][0]["clip"], "ding");
+  EXPECT_EQ(dump["sounds"][0]["kind"], "play");
+  EXPECT_EQ(dump["sounds"][0]["player"], "Speaker");
+  EXPECT_EQ(dump["sounds"][0]["launch"], 0);
+  EXPECT_EQ(dump["sounds"][0]["muted"], false);
+  EXPECT_TRUE(dump["sounds"][0].contains("game_time"));
+  EXPECT_TRUE(dump["sounds"][0].contains("real_time"));
+  EXPECT_TRUE(dump["urls"].is_array());
+  EXPECT_TRUE(dump["log"].is_array());
+}
+
+TEST_F(RunnerTest, DumpShowsTheArchiveParsedOrAsText) {
+  const std::string archive = data_dir_ + "/ArchiveFile.Json";
+  ASSERT_TRUE(engine::write_file_atomic(archive, R"({"SaveVersion": "1", "OpenNum": 3})"));
+  nlohmann::ordered_json dump = app::dump_state(*session_);
+  EXPECT_EQ(dump["archive"], nlohmann::ordered_json::parse(R"({"SaveVersion": "1", "OpenNum": 3})"));
+  EXPECT_EQ(dump["archive"].begin().key(), "SaveVersion");  // the file's key order
+
+  ASSERT_TRUE(engine::write_file_atomic(archive, "{\"torn"));
+  dump = app::dump_state(*session_);
+  EXPECT_EQ(dump["archive"], "{\"torn");
+}
+
+TEST_F(RunnerTest, DumpToAFolderThatIsNotThereIsAScriptError) {
+  EXPECT_EQ(run("dump " + data_dir_ + "/no/such/folder/d.json"), app::kExitUsage);
+  EXPECT_NE(err_.str().find("t.script:1: dump: cannot write"), std::string::npos) << err_.str();
+}
+
+// ---- the other commands ----
+
+TEST_F(RunnerTest, AdEventsReachTheHandlerAtTheNextFrame) {
+  std::vector<std::string> seen;
+  session_->ads().on_event = [&](const std::string& event) {
+    seen.push_back(event);
+    // An answer given during delivery waits for the frame after.
+    if (event == "load") session_->ads().inject("loaded");
+  };
+  ASSERT_EQ(run("ad load\nad show"), app::kExitOk);
+  EXPECT_TRUE(seen.empty());
+  ASSERT_EQ(run("frames 1"), app::kExitOk);
+  EXPECT_EQ(seen, (std::vector<std::string>{"load", "show"}));
+  ASSERT_EQ(run("frames 1"), app::kExitOk);
+  EXPECT_EQ(seen, (std::vector<std::string>{"load", "show", "loaded"}));
+}
+
+TEST_F(RunnerTest, AdEventWithoutAHandlerIsLoggedAndDropped) {
+  EXPECT_EQ(run("ad closed\nframes 1\nexpect log \"closed\""), app::kExitOk) << err_.str();
+  EXPECT_TRUE(session_->ads().queued().empty());
+}
+
+TEST_F(RunnerTest, LogEchoesAndScreenshotWritesAPicture) {
+  const std::string shot = data_dir_ + "/shot.png";
+  EXPECT_EQ(run("log Level one  \"starts now\"\nscreenshot " + shot + "\nlog done"), app::kExitOk)
+      << err_.str();
+  EXPECT_EQ(out_.str(), "Level one starts now\ndone\n");
+  EXPECT_TRUE(engine::file_exists(shot));
+  EXPECT_EQ(run("screenshot " + data_dir_ + "/no/such/folder/shot.png"), app::kExitUsage);
+  EXPECT_NE(err_.str().find("screenshot: cannot write"), std::string::npos) << err_.str();
+}
+
+TEST(RunnerSession, StartSceneThatDoesNotLoadIsAClearError) {
+  const std::string data_dir = testing_support::make_temp_folder("escape-runner");
+  app::SessionOptions options;
+  options.asset_dir = kRunnerAssets;
+  options.data_dir = data_dir;
+  options.scene = "nosuch";
+  options.echo_log = false;
+  app::AppSession session(options);
+  std::string error;
+  EXPECT_FALSE(session.launch(error));
+  EXPECT_FALSE(session.running());
+  EXPECT_NE(error.find("the start scene \"nosuch\" did not load"), std::string::npos) << error;
+  std::error_code ec;
+  std::filesystem::remove_all(data_dir, ec);
+}
+
+// ---- command line ----
+
+TEST(RunnerOptions, ReadsModesAndOptions) {
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(app::parse_options({}, o, error));
+  EXPECT_EQ(o.mode, app::Options::Mode::kPlay);
+  EXPECT_EQ(o.asset_dir, "assets");
+  EXPECT_EQ(o.scene, "start");
+
+  ASSERT_TRUE(app::parse_options({"--offline", "--headless", "--scene", "level", "--script", "a.script",
+                                  "--assets=fx", "--data-dir", "/tmp/d", "--seed", "42"},
+                                 o, error))
+      << error;
+  EXPECT_EQ(o.mode, app::Options::Mode::kScript);
+  EXPECT_EQ(o.script, "a.script");
+  EXPECT_EQ(o.scene, "level");
+  EXPECT_EQ(o.asset_dir, "fx");
+  EXPECT_EQ(o.data_dir, "/tmp/d");
+  EXPECT_TRUE(o.offline);
+  EXPECT_EQ(o.seed, 42u);
+
+  ASSERT_TRUE(app::parse_options({"check-scene", "s.json", "--assets", "fx"}, o, error)) << error;
+  EXPECT_EQ(o.mode, app::Options::Mode::kCheckScene);
+  EXPECT_EQ(o.scene_file, "s.json");
+
+  ASSERT_TRUE(app::parse_options({"--bogus", "--help"}, o, error));
+  EXPECT_EQ(o.mode, app::Options::Mode::kHelp);
+}
+
+TEST(RunnerOptions, RejectsBadCommandLines) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--headless", "--script"}, "--script needs a value"},
+      {{"--headless", "--script", "a", "--assets"}, "--assets needs a value"},
+      {{"--headless", "--script="}, "--script needs a value"},
+      {{"--headless"}, "--headless needs --script FILE"},
+      {{"--script", "a"}, "add --headless"},
+      {{"--seed", "-3"}, "--seed needs a whole number"},
+      {{"--offline=yes"}, "--offline takes no value"},
+      {{"check-scene"}, "check-scene needs a scene FILE"},
+      {{"check-scene", "a", "b"}, "unexpected argument \"b\""},
+      {{"check-scene", "a", "--scene", "x"}, "--scene does not apply to check-scene"},
+      {{"play"}, "unexpected argument \"play\""},
+  };
+  for (const auto& [args, part] : cases) {
+    app::Options o;
+    std::string error;
+    EXPECT_FALSE(app::parse_options(args, o, error)) << args.front();
+    EXPECT_NE(error.find(part), std::string::npos) << args.front() << " gave: " << error;
+  }
+}
+
+// ---- the built program ----
+
+struct Ran {
+  int code = -1;
+  std::string output;  // stdout and stderr together
+};
+
+Ran run_escape(const std::string& arguments) {
+  Ran ran;
+  const std::string command = std::string(ESCAPE_BINARY) + " " + arguments + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return ran;
+  std::array<char, 512> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) ran.output += buffer.data();
+  const int status = ::pclose(pipe);
+  ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+TEST(RunnerProgram, ExitCodesAndMessages) {
+  const std::string dir = testing_support::make_temp_folder("escape-program");
+  const auto script = [&](const std::string& name, const std::string& text) {
+    EXPECT_TRUE(engine::write_file_atomic(dir + "/" + name, text));
+    return dir + "/" + name;
+  };
+  const std::string common = std::string(" --assets ") + kRunnerAssets + " --data-dir " + dir + "/data";
+  const std::string pass = script("pass.script", "click Root/Switch\nexpect active Root/Lamp true\nlog ok\n");
+  const std::string fail = script("fail.script", "\nexpect active Root/Lamp true\n");
+  const std::string typo = script("typo.script", "wiat 1\n");
+
+  struct Case {
+    std::string arguments;
+    int code;
+    std::string output_part;
+  };
+  const std::vector<Case> cases = {
+      {"--headless --script " + pass + common, 0, "ok\n"},
+      {"--headless --script " + fail + common, 1, fail + ":2: expect failed: Root/Lamp active true, got false"},
+      {"--headless --script " + typo + common, 2, typo + ":1: unknown command \"wiat\""},
+      {"--headless --script " + pass + common + " --scene nosuch", 2, "the start scene \"nosuch\" did not load"},
+      {"--headless --script " + dir + "/missing.script" + common, 2, "cannot read the script"},
+      {"--headless --script " + pass + " --frobnicate", 2, "escape: unknown option --frobnicate"},
+      {"--headless --script " + pass + " --assets", 2, "escape: --assets needs a value"},
+      {"--help", 0, "usage:"},
+  };
+  for (const Case& c : cases) {
+    const Ran ran = run_escape(c.arguments);
+    EXPECT_EQ(ran.code, c.code) << c.arguments << "\n" << ran.output;
+    EXPECT_NE(ran.output.find(c.output_part), std::string::npos) << c.arguments << "\n" << ran.output;
+  }
+  // Without a display, play mode says so in a single line and fails (never a
+  // window here, even when the tests run on a desktop).
+  std::string display;
+  if (const char* d = std::getenv("DISPLAY")) display = d;
+  std::string wayland;
+  if (const char* w = std::getenv("WAYLAND_DISPLAY")) wayland = w;
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  const Ran play = run_escape(common);
+  if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+  if (!wayland.empty()) ::setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+  EXPECT_EQ(play.code, 1) << play.output;
+  EXPECT_NE(play.output.find("escape: no display"), std::string::npos) << play.output;
+  EXPECT_EQ(std::count(play.output.begin(), play.output.end(), '\n'), 1) << play.output;
+
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
