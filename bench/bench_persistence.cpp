@@ -1,0 +1,306 @@
+// How much a press costs next to the file write it cannot avoid, and how long a
+// 1,000-node level takes to load and restore. Needs Google Benchmark, the
+// headless back end and the fixture level's textures.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/node.h"
+#include "engine/elements.h"
+#include "game/classes.h"
+#include "inventory/Props_button.h"
+#include "persistence/GameInfo.h"
+#include "persistence/JsonArchiveControl.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLevelNodes = 1000;  // nodes under Root, Root included
+// The fixture level beside this file's folder (CMake compiles it by its full path).
+const fs::path kFixtureAssets =
+    fs::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "level" / "assets";
+
+std::string make_temp_folder(const char* tag) {
+  std::string pattern = (fs::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    std::exit(1);
+  }
+  return pattern;
+}
+
+// One node of the generated level. Nine nodes in ten carry an image, one in
+// five a button, one in fifty of those is disabled, one in seven is hidden.
+nlohmann::json level_node(int index) {
+  const char* textures[] = {"mate1/wall", "mate1/drawer_closed", "mate1/note", "mate1/lamp_off",
+                            "mate1/bell", "UI/poster"};
+  std::string name = "N";
+  name += std::to_string(index);  // not "N" + ...: g++ 12 warns falsely on that at -O3
+  nlohmann::json node = {{"name", index == 0 ? std::string("Root") : name}};
+  if (index % 7 == 3) node["active"] = false;
+  if (index % 10 != 0) node["image"] = {{"texture", textures[index % 6]}};
+  if (index % 5 == 1) {
+    node["button"] = {{"enabled", index % 50 != 1}, {"on_click", nlohmann::json::array()}};
+  }
+  return node;
+}
+
+// Root, 10 views of 10 groups each, and the remaining leaves spread over the groups.
+nlohmann::json make_level() {
+  std::vector<nlohmann::json> groups;
+  for (int g = 0; g < 100; ++g) groups.push_back(level_node(11 + g));
+  for (int index = 111; index < kLevelNodes; ++index) {
+    groups[static_cast<std::size_t>(index % 100)]["children"].push_back(level_node(index));
+  }
+  nlohmann::json root = level_node(0);
+  for (int v = 0; v < 10; ++v) {
+    nlohmann::json view = level_node(1 + v);
+    for (int g = 0; g < 10; ++g) view["children"].push_back(groups[static_cast<std::size_t>(v * 10 + g)]);
+    root["children"].push_back(std::move(view));
+  }
+  return root;
+}
+
+// The generated level as a scene file in an asset folder beside the fixture's textures.
+std::string write_bench_assets() {
+  const std::string dir = make_temp_folder("escape-bench-assets");
+  fs::copy(kFixtureAssets / "textures", fs::path(dir) / "textures",
+           fs::copy_options::recursive);
+  fs::create_directories(fs::path(dir) / "text");
+  fs::copy(kFixtureAssets / "text" / "InitArchiveFile.json",
+           fs::path(dir) / "text" / "InitArchiveFile.json");
+  const nlohmann::json root = make_level();
+  nlohmann::json scene = {
+      {"scene", "bench"},
+      {"build_index", 1},
+      {"nodes",
+       {{{"name", "Archive"},
+         {"behaviours", {{{"class", "JsonArchiveControl"}, {"fields", {{"info", {{"SaveVersion", "1"}}}}}}}}},
+        {{"name", "Level"},
+         {"behaviours", {{{"class", "LevelControl"}, {"fields", {{"Root", "Root"}}}}}}},
+        root}}};
+  fs::create_directories(fs::path(dir) / "scenes");
+  std::ofstream(fs::path(dir) / "scenes" / "bench.json") << scene.dump();
+  return dir;
+}
+
+struct World {
+  std::string assets = write_bench_assets();
+  std::string data = make_temp_folder("escape-bench-data");
+  headless::VirtualClock clock;
+  headless::RecordingAudio audio;
+  headless::HeadlessDevice device{data};
+  std::unique_ptr<engine::Engine> engine;
+
+  World() {
+    game::register_game_classes();
+    engine::EngineConfig config;
+    config.asset_dir = assets;
+    config.data_dir = data;
+    engine::Platform platform;
+    platform.clock = &clock;
+    platform.audio = &audio;
+    platform.device = &device;
+    engine = std::make_unique<engine::Engine>(config, platform);
+    engine->log().set_echo(false);
+    if (!engine->start("bench")) {
+      std::fprintf(stderr, "bench: the generated level does not load\n");
+      std::exit(1);
+    }
+    frame();
+  }
+  ~World() {
+    engine.reset();
+    std::error_code ec;
+    fs::remove_all(assets, ec);
+    fs::remove_all(data, ec);
+  }
+  void frame() {
+    clock.advance(1.0 / 60.0);
+    engine->frame();
+  }
+  game::JsonArchiveControl& archive() { return *game::JsonArchiveControl::instance; }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+// (a) a press: walk 1,000 nodes, serialise, replace the file atomically; and
+// (b) the atomic replacement of the same bytes alone, the floor under (a).
+// Each iteration does one of each, so both see the same disk and the same load.
+void BM_PressBesideWrite(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  World& w = world();
+  w.archive().SaveLevelInfo();
+  const std::string bytes = game::to_archive_text(w.archive().info);
+  const std::string path = w.archive().Path;
+  double press_us = 0.0;
+  double write_us = 0.0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    w.archive().SaveLevelInfo();
+    const auto t1 = Clock::now();
+    if (!engine::write_file_atomic(path, bytes)) state.SkipWithError("write failed");
+    const auto t2 = Clock::now();
+    press_us += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    write_us += std::chrono::duration<double, std::micro>(t2 - t1).count();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["press_us"] = press_us / n;
+  state.counters["write_us"] = write_us / n;
+  state.counters["ratio"] = write_us > 0.0 ? press_us / write_us : 0.0;
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+// Entering the level again: build the scene from its file, restore the snapshot.
+void BM_LoadAndRestore(benchmark::State& state) {
+  World& w = world();
+  w.archive().SaveLevelInfo();  // the archive the restore reads
+  for (auto _ : state) {
+    w.engine->scenes().load("bench");
+    w.frame();  // switch in, awake, start: the restore runs here
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+constexpr int kBarItems = 15;  // a full inventory bar
+
+// Puts a full bar beside the level (outside Root, as levels keep it) and makes
+// those items the archive controller's item list.
+void add_full_bar(World& w) {
+  auto inventory = engine::Node::create("Inventory");
+  engine::Node* frame = inventory->add_child(engine::Node::create("Frame"));
+  frame->add<engine::Button>();
+  engine::Node* bar = inventory->add_child(engine::Node::create("Bar"));
+  auto& resources = w.engine->resources();
+  const auto first = resources.texture("mate1/note");
+  const auto second = resources.texture("mate1/bell");
+  std::vector<engine::Ref<engine::Node>> items;
+  for (int i = 0; i < kBarItems; ++i) {
+    auto n = engine::Node::create("Item" + std::to_string(i));
+    n->add<engine::Image>()->texture = first;
+    n->add<engine::Button>();
+    auto* p = n->add<game::Props_button>();
+    p->rep = {first, second};
+    p->pe = {first};
+    p->itm = frame;
+    p->Props = bar;
+    p->savenu = i;
+    items.emplace_back(bar->add_child(std::move(n)));
+  }
+  w.engine->tree().add_root(std::move(inventory));
+  w.archive().prpo = bar;
+  w.archive().props = std::move(items);
+  w.frame();
+}
+
+// (c) the item records of a full bar, every one of them changed (the worst
+// case: an unchanged value is not written), and the store's commit of them in
+// one transaction; beside it (d) a commit of a single changed key, the durable
+// commit's own floor (its flushes to disk), which every press pays anyway.
+// What the item records add to a press is (c) minus (d).
+void BM_ItemRecordsCommit(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  World& w = world();
+  add_full_bar(w);
+  engine::Prefs& prefs = w.engine->prefs();
+  bool flip = false;
+  double records_us = 0.0;
+  double floor_us = 0.0;
+  for (auto _ : state) {
+    flip = !flip;
+    for (const auto& item : w.archive().props) {
+      auto* p = item->get<game::Props_button>();
+      p->button = flip;
+      p->prop = flip;
+      p->ColorTrue = flip;
+      p->set_current_picture(p->rep[flip ? 1 : 0]);
+    }
+    const auto t0 = Clock::now();
+    w.archive().OnProp_save();
+    if (!prefs.commit()) state.SkipWithError("commit failed");
+    const auto t1 = Clock::now();
+    prefs.set_int("bench_floor", flip ? 1 : 0);
+    if (!prefs.commit()) state.SkipWithError("commit failed");
+    const auto t2 = Clock::now();
+    records_us += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    floor_us += std::chrono::duration<double, std::micro>(t2 - t1).count();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["records_us"] = records_us / n;
+  state.counters["floor_us"] = floor_us / n;
+}
+
+// A fixed count: a press waits on the disk, whose speed varies with the machine.
+BENCHMARK(BM_PressBesideWrite)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_LoadAndRestore)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ItemRecordsCommit)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// Prints as usual and keeps each benchmark's time and counters for the summary.
+class KeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string& name = run.run_name.function_name;
+      values[name + ".time"] = run.GetAdjustedRealTime();
+      for (const auto& [counter, value] : run.counters) values[name + "." + counter] = value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  bool has(const std::string& key) const { return values.count(key) != 0; }
+  std::map<std::string, double> values;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  KeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  const auto& v = reporter.values;
+  if (reporter.has("BM_PressBesideWrite.ratio")) {
+    const double ratio = v.at("BM_PressBesideWrite.ratio");
+    std::printf("\n%d-node level, archive of %.0f bytes\n", kLevelNodes, v.at("BM_PressBesideWrite.bytes"));
+    std::printf("press (capture + serialise + atomic write): %8.1f us\n", v.at("BM_PressBesideWrite.press_us"));
+    std::printf("atomic write of the same bytes alone:       %8.1f us\n", v.at("BM_PressBesideWrite.write_us"));
+    std::printf("ratio: %.2f (target: at most 1.50) %s\n", ratio, ratio <= 1.5 ? "ok" : "OVER");
+  }
+  if (reporter.has("BM_ItemRecordsCommit.records_us")) {
+    const double records_us = v.at("BM_ItemRecordsCommit.records_us");
+    const double floor_us = v.at("BM_ItemRecordsCommit.floor_us");
+    const double added_us = records_us - floor_us;
+    std::printf("item records of %d items in the bar, one commit: %8.1f us\n", kBarItems, records_us);
+    std::printf("commit of one key (the store's own floor):    %8.1f us\n", floor_us);
+    std::printf("the item records add: %.1f us (target: at most 500) %s\n", added_us,
+                added_us <= 500.0 ? "ok" : "OVER");
+  }
+  if (reporter.has("BM_LoadAndRestore.time")) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("load and restore: %.2f ms, peak memory %.1f MiB\n", v.at("BM_LoadAndRestore.time"),
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,91 @@
+// The archive controller of the level scene: owns the in-memory archive record,
+// reads and writes "ArchiveFile.Json", and captures the level's node tree into it
+// after every press. Needs the engine's behaviours, files, resources and log.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/node.h"
+#include "engine/object.h"
+#include "engine/registry.h"
+#include "engine/resources.h"
+#include "persistence/GameInfo.h"
+
+namespace game {
+
+// File name of the archive, directly in the app's data folder.
+inline constexpr const char* kArchiveFileName = "ArchiveFile.Json";
+// Resource name of the shipped initial archive (assets/text/InitArchiveFile.json).
+inline constexpr const char* kInitArchiveName = "InitArchiveFile";
+
+// The archive's full path for the running engine: data folder + "/ArchiveFile.Json".
+std::string archive_file_path();
+
+// The picture an item's "saveitm" record names: "mate1/" + name, or none.
+std::shared_ptr<engine::Texture> stored_item_picture(const std::string& name);
+
+class JsonArchiveControl : public engine::Behaviour {
+ public:
+  // The live controller of the level scene; set when its node is created.
+  static engine::Ref<JsonArchiveControl> instance;
+
+  engine::Ref<engine::Node> prpo;               // the inventory bar
+  engine::Ref<engine::Node> dy;                 // the out-of-play holder
+  std::vector<engine::Ref<engine::Node>> props; // the level's items, by item index
+  GameInfo info;                                // the in-memory archive
+  GameInfo initInfo;                            // the initial archive as last parsed
+  std::string Path;                             // full path of the archive file
+  std::string InitPath;                         // resource name of the initial archive
+
+  static void describe(engine::ClassBuilder<JsonArchiveControl>& b);
+
+  void awake() override;
+  // Re-shows the stored items, then hooks the capture onto every button under the root.
+  void start() override;
+
+  // Makes sure the archive exists and matches the initial archive's version.
+  void StartInit();
+  // Writes the initial archive to the file, keeping the in-memory OpenNum.
+  void InitJson();
+  // Reads the file into `info`, writing `info` first when there is no file.
+  void LoadJson();
+  // Parses the initial archive into `initInfo`.
+  void LoadInitJson();
+  // Writes `info` to the file (an atomic replacement).
+  void SaveJson();
+  void SaveInitJson() {}
+
+  // Captures the level's tree into `info` and rewrites the file, then the items.
+  void SaveLevelInfo();
+  // Captures one node and its subtree into the capture buffers.
+  void SetInfo(engine::Node* node);
+  // Adds SaveLevelInfo to the listeners of every button of the subtree.
+  void OnStart(engine::Node* node);
+  // Rewrites the preference records of every inventory item (inventory's step).
+  void OnProp_save();
+
+  // LoadJson for callers that must know whether `info` now holds the file's
+  // record. False when the file could not be read or parsed: it has been set
+  // aside and logged, and `info` is unchanged.
+  bool try_load_json();
+
+ private:
+  // Inventory's part of the scene start: re-shows every item stored as collected.
+  void reshow_stored_items();
+  // Inventory's part of the capture walk: lists a spent item in colorList.
+  void capture_item_step(engine::Node& node);
+  // Loads and parses the initial archive; logs and gives nothing when it cannot.
+  std::optional<GameInfo> read_init_archive();
+
+  // Capture buffers, replaced at the start of every capture.
+  std::vector<bool> activeSelfList;
+  std::vector<std::string> buttonEnabledList;
+  std::vector<std::string> textureNameList;
+  std::vector<std::string> colorList;
+};
+
+}  // namespace game

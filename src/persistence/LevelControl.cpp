@@ -1,0 +1,211 @@
+// The level restorer: applies the archive's snapshot to the tree under Root when
+// the level scene starts. Needs the archive controller, resources and the log.
+#include "persistence/LevelControl.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/elements.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "inventory/Props_button.h"
+#include "persistence/GameInfo.h"
+#include "persistence/JsonArchiveControl.h"
+#include "persistence/PrefKeys.h"
+
+namespace game {
+
+engine::Ref<LevelControl> LevelControl::instance;
+
+namespace {
+
+// Textures a level may show live in "mate1/" or, failing that, "UI/".
+std::shared_ptr<engine::Texture> find_level_texture(const std::string& name) {
+  if (name.empty()) return nullptr;
+  engine::Resources& resources = engine::Engine::current().resources();
+  if (auto texture = resources.texture("mate1/" + name)) return texture;
+  return resources.texture("UI/" + name);
+}
+
+template <class T>
+std::size_t entries(const std::optional<std::vector<T>>& list) {
+  return list ? list->size() : 0;
+}
+
+}  // namespace
+
+void LevelControl::describe(engine::ClassBuilder<LevelControl>& b) {
+  b.field("Root", &LevelControl::Root)
+      .method("LevelInit", &LevelControl::LevelInit)
+      .method("OnProp_Load", &LevelControl::OnProp_Load)
+      .validate([](const LevelControl& level, engine::ReadContext& ctx) {
+        // Without a root there is nothing to save or restore.
+        if (!level.Root) ctx.error("Root is not set: the level's state would not be saved");
+      });
+}
+
+void LevelControl::awake() { instance = this; }
+
+void LevelControl::start() {
+  if (engine::file_exists(archive_file_path())) LevelInit();
+}
+
+void LevelControl::LevelInit() {
+  JsonArchiveControl* archive = JsonArchiveControl::instance.get();
+  if (!archive) {
+    engine::log_error("LevelControl: the scene has no JsonArchiveControl; the level is not restored");
+    return;
+  }
+  // A file that cannot be used has been set aside and logged: the scene stays as loaded.
+  if (!archive->try_load_json()) return;
+
+  OnProp_Load();
+
+  engine::Node* root = Root.get();
+  if (!root) {
+    engine::log_error("LevelControl has no Root; the level is not restored");
+    return;
+  }
+  // The walk may wake behaviours as it shows nodes; work on a copy of the
+  // snapshot so nothing they do to the archive can pull it from under us.
+  const GameInfo snapshot = archive->info;
+  restoring_ = &snapshot;
+  disabled_names_.clear();
+  if (snapshot.buttonEnabled) {
+    disabled_names_.insert(snapshot.buttonEnabled->begin(), snapshot.buttonEnabled->end());
+  }
+  SetInfo(root);
+  restoring_ = nullptr;
+  disabled_names_.clear();
+
+  const auto walked = static_cast<std::size_t>(infoNum);
+  if (entries(snapshot.activeSelf) < walked || entries(snapshot.textureName) < walked) {
+    engine::log_error(archive->Path + ": the snapshot has " +
+                      std::to_string(entries(snapshot.activeSelf)) + " flags and " +
+                      std::to_string(entries(snapshot.textureName)) + " texture names for " +
+                      std::to_string(walked) +
+                      " nodes; the nodes past them keep their scene state");
+  }
+  infoNum = 0;
+  if (engine::Node* shown = Root.get()) shown->set_active(true);
+}
+
+void LevelControl::SetInfo(engine::Node* node) {
+  if (!node || !restoring_) return;
+  const auto k = static_cast<std::size_t>(infoNum);
+  const auto& flags = restoring_->activeSelf;
+  const auto& textures = restoring_->textureName;
+
+  if (flags && k < flags->size()) node->set_active((*flags)[k]);
+  if (auto* image = node->get<engine::Image>(); image && textures && k < textures->size()) {
+    std::shared_ptr<engine::Texture> texture = find_level_texture((*textures)[k]);
+    if (image->texture != texture) image->texture = std::move(texture);
+  }
+  // The restore only ever disables: a button the scene starts disabled stays so.
+  if (auto* button = node->get<engine::Button>(); button && disabled_names_.count(node->name())) {
+    button->set_enabled(false);
+  }
+  restore_item_step(*node);
+  ++infoNum;
+
+  // Showing a node can run its behaviours' awake; walk a copy of the child list
+  // so a behaviour that adds or removes nodes cannot upset the iteration.
+  const std::vector<std::shared_ptr<engine::Node>> children = node->children();
+  for (const auto& child : children) {
+    if (!child->is_destroyed()) SetInfo(child.get());
+  }
+}
+
+// ---- inventory steps ----
+
+namespace {
+
+// Adds a listener unless the same operation of the same item is already there:
+// the archive controller's re-show registers these too, and a press must spend
+// one use, not two.
+void add_listener_once(engine::Button* button, engine::Object* target, const char* method) {
+  if (!button) return;
+  for (const auto& l : button->runtime_listeners()) {
+    if (l.method && l.method->name == method && l.target.get() == target) return;
+  }
+  button->add_listener(target, method);
+}
+
+}  // namespace
+
+// Puts stored items back in place with their flags and pictures, before the
+// snapshot walk. Runs after the archive controller's re-show in the level scene
+// (node order), so the used tint set here is not reset by the re-show.
+void LevelControl::OnProp_Load() {
+  JsonArchiveControl* archive = JsonArchiveControl::instance.get();
+  if (!archive) return;  // LevelInit has said so
+  engine::Prefs& prefs = engine::Engine::current().prefs();
+  engine::Node* bar = archive->prpo.get();
+  engine::Node* holder = archive->dy.get();
+  for (std::size_t i = 0; i < archive->props.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const int place = prefs.get_int(pref_keys::save(index));
+    if (place != 1 && place != 2) continue;
+    engine::Node* n = archive->props[i].get();
+    Props_button* item = n ? n->get<Props_button>() : nullptr;
+    if (!item) {
+      engine::log_error("LevelControl: props[" + std::to_string(i) +
+                        "] is stored but is not an inventory item; it is not restored");
+      continue;
+    }
+    if (place == 2) {
+      if (holder) {
+        n->set_parent(holder, /*keep_world=*/true);
+      } else {
+        engine::log_error("LevelControl: no out-of-play holder (dy) for " + n->path());
+      }
+      continue;
+    }
+    if (!bar) {
+      engine::log_error("LevelControl: no inventory bar (prpo) for " + n->path());
+      continue;
+    }
+    n->set_parent(bar, /*keep_world=*/true);
+    n->set_sibling_index(Index_a);
+    ++Index_a;
+
+    engine::Button* own = n->get<engine::Button>();
+    add_listener_once(own, item, "OnProps_y");
+    if (engine::Node* primary = item->fe.empty() ? nullptr : item->fe[0].get()) {
+      add_listener_once(primary->get<engine::Button>(), item, "Onback");
+    }
+    engine::Image* image = n->get<engine::Image>();
+    if (image && prefs.get_int(pref_keys::itm_colol(index)) == 1) image->color = kUsedTint;
+    if (prefs.get_int(pref_keys::butto(index)) == 1) {
+      item->button = true;
+    } else {
+      item->button = false;
+      if (own) own->set_enabled(true);
+    }
+    if (prefs.get_int(pref_keys::prop(index)) != 1) item->prop = false;
+    item->ColorTrue = prefs.get_int(pref_keys::ColorTrue(index)) == 1;
+    if (prefs.has_key(pref_keys::saveitm(index)) && !item->rep.empty()) {
+      auto picture = stored_item_picture(prefs.get_string(pref_keys::saveitm(index)));
+      item->set_current_picture(picture);
+      if (image) image->texture = picture;
+      item->me = false;
+      for (std::size_t j = 0; j < item->rep.size(); ++j) {
+        if (item->rep[j] == picture) {
+          item->zh = static_cast<int>(j) + 1;
+          break;
+        }
+      }
+    }
+  }
+}
+
+void LevelControl::restore_item_step(engine::Node& node) {
+  auto* item = node.get<Props_button>();
+  if (!item || !restoring_ || !restoring_->ColorList) return;
+  for (const std::string& name : *restoring_->ColorList) {
+    if (name == node.name()) item->ColorTrue = false;
+  }
+}
+
+}  // namespace game
