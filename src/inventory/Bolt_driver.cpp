@@ -1,0 +1,49 @@
+// The hotspot that follows one item's close-up picture.
+// Needs the engine's button element and log, and the inventory item.
+#include "inventory/Bolt_driver.h"
+
+#include "engine/elements.h"
+#include "engine/log.h"
+#include "inventory/Props_button.h"
+#include "inventory/node_lists.h"
+
+namespace game {
+
+void Bolt_driver::describe(engine::ClassBuilder<Bolt_driver>& b) {
+  b.field("props", &Bolt_driver::props)
+      .field("driver1", &Bolt_driver::driver1)
+      .field("driver2", &Bolt_driver::driver2)
+      .validate([](const Bolt_driver& self, engine::ReadContext& ctx) {
+        if (!self.props) {
+          engine::ReadContext::Scope s(ctx, "props");
+          ctx.error("props names no inventory item");
+        }
+        if (self.node() && !self.node()->get<engine::Button>()) {
+          ctx.error("the node has no button element to enable");
+        }
+      });
+}
+
+void Bolt_driver::update() {
+  engine::Button* own = node() ? node()->get<engine::Button>() : nullptr;
+  Props_button* item = props.get();
+  const engine::Image* close_up = item ? item->PropsXX.get() : nullptr;
+  if (!own || !close_up) {
+    if (!reported_) {
+      reported_ = true;
+      engine::log_error(where("Bolt_driver", *this) +
+                        ": needs its own button and an item with a close-up picture");
+    }
+    return;
+  }
+  const bool enabled = close_up->texture == driver1 && item->current_picture() != driver2;
+  own->set_enabled(enabled);
+  // The diagnostic line marks each change of state (and the first frame), so the
+  // log is not flooded with one line per frame.
+  if (logged_ != enabled) {
+    logged_ = enabled;
+    engine::log_info(enabled ? "2ss" : "212");
+  }
+}
+
+}  // namespace game
