@@ -1,0 +1,76 @@
+// The flashing-button lock's presses, flashes, reset and opening. Needs
+// lock_support, the app controller's sound-effect player and Props_button.
+#include "puzzles/ColorButtonControl.h"
+
+#include <utility>
+
+#include "inventory/Props_button.h"
+#include "puzzles/lock_support.h"
+
+namespace game {
+
+void ColorButtonControl::describe(engine::ClassBuilder<ColorButtonControl>& b) {
+  b.field("Answer", &ColorButtonControl::Answer)
+      .field("result", &ColorButtonControl::result)
+      .field("IsTrue", &ColorButtonControl::IsTrue)
+      .field("IsTrue2", &ColorButtonControl::IsTrue2)
+      .field("Openlist", &ColorButtonControl::Openlist)
+      .field("Closelist", &ColorButtonControl::Closelist)
+      .field("ButtonList", &ColorButtonControl::ButtonList)
+      .field("PS5", &ColorButtonControl::PS5)
+      .method("OnColorButtonClick", &ColorButtonControl::OnColorButtonClick)
+      .method("ChangeIsTrue", &ColorButtonControl::ChangeIsTrue)
+      .method("ChangeIsTrue2", &ColorButtonControl::ChangeIsTrue2)
+      .method("Onback", &ColorButtonControl::Onback)
+      .validate([](const ColorButtonControl& lock, engine::ReadContext& ctx) {
+        for (std::size_t i = 0; i < lock.ButtonList.size(); ++i) {
+          if (!locks::image_of(lock.ButtonList[i])) {
+            locks::check_entry(ctx, "ButtonList", i, nullptr,
+                               "an input button needs an image to flash");
+          }
+        }
+        if (const engine::Node* item = lock.PS5.get(); item && !item->get<Props_button>()) {
+          engine::ReadContext::Scope s(ctx, "PS5");
+          ctx.error("the item to use carries no Props_button");
+        }
+      });
+}
+
+void ColorButtonControl::OnColorButtonClick(int key) {
+  if (!locks::index_ok(*this, "ColorButtonControl.OnColorButtonClick", key, ButtonList.size(),
+                       "the input buttons")) {
+    return;
+  }
+  engine::Ref<engine::Image> flash(locks::image_of(ButtonList[static_cast<std::size_t>(key)]));
+  start_routine(changeColor(std::move(flash)));
+  locks::play_sound(locks::kSoundClick);
+  Answer += std::to_string(key);
+  if (!(IsTrue && IsTrue2 && Answer == result)) return;
+
+  // The solving press's own click is cut off by the success sound.
+  locks::stop_sound_effects();
+  locks::play_sound(locks::kSoundSuccess);
+  start_routine(WaitSuccess());
+  const engine::Node* item = PS5.get();
+  if (Props_button* props = item ? item->get<Props_button>() : nullptr) {
+    props->Onback();
+  } else {
+    locks::report(*this, "ColorButtonControl.OnColorButtonClick", "no item with a Props_button on PS5");
+  }
+}
+
+void ColorButtonControl::Onback() { Answer.clear(); }
+
+engine::Routine ColorButtonControl::changeColor(engine::Ref<engine::Image> flash) {
+  if (engine::Image* image = flash.get()) image->color = engine::Color::white();
+  co_await engine::WaitSeconds{0.2f};
+  if (engine::Image* image = flash.get()) image->color = engine::Color::clear();
+}
+
+engine::Routine ColorButtonControl::WaitSuccess() {
+  co_await engine::WaitSeconds{0.2f};
+  locks::show_all(Openlist);
+  locks::hide_all(Closelist);
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+// The keyboard lock's keys, enter, reset and opening. Needs lock_support and the
+// app controller's sound-effect player.
+#include "puzzles/KeyboardControl.h"
+
+#include "puzzles/lock_support.h"
+
+namespace game {
+
+void KeyboardControl::describe(engine::ClassBuilder<KeyboardControl>& b) {
+  b.field("OBJactive", &KeyboardControl::OBJactive)
+      .field("answer", &KeyboardControl::answer)
+      .field("Openlist", &KeyboardControl::Openlist)
+      .field("Closelist", &KeyboardControl::Closelist)
+      .field("result", &KeyboardControl::result)
+      .method("Keyin", &KeyboardControl::Keyin)
+      .method("MyEnter", &KeyboardControl::MyEnter)
+      .method("Onback", &KeyboardControl::Onback);
+}
+
+void KeyboardControl::Keyin(std::string key) {
+  answer += key;
+  locks::play_sound(locks::kSoundClick);
+}
+
+void KeyboardControl::MyEnter() {
+  if (!locks::gate_open(OBJactive)) {
+    // The typed text stays for the next try.
+    locks::play_sound(locks::kSoundClick);
+    return;
+  }
+  // A wrong text: no sound, nothing changes; only the back control clears it.
+  if (result != answer) return;
+  locks::stop_sound_effects();
+  locks::play_sound(locks::kSoundSuccess);
+  start_routine(SuccessWait());
+}
+
+void KeyboardControl::Onback() { answer.clear(); }
+
+engine::Routine KeyboardControl::SuccessWait() {
+  co_await engine::WaitSeconds{0.2f};
+  locks::show_all(Openlist);
+  locks::hide_all(Closelist);
+}
+
+}  // namespace game

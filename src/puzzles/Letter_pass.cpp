@@ -1,0 +1,93 @@
+// The letter-wheel lock's steps, comparison, reset and opening. Needs
+// lock_support and the wheels' text elements.
+#include "puzzles/Letter_pass.h"
+
+#include "puzzles/lock_support.h"
+
+namespace game {
+
+void Letter::describe(engine::RecordBuilder<Letter>& b) {
+  b.field("Direction", &Letter::Direction)
+      .field("Letter_num", &Letter::Letter_num)
+      .field("number", &Letter::number)
+      .field("nums", &Letter::nums);
+}
+
+void Letter_pass::describe(engine::ClassBuilder<Letter_pass>& b) {
+  b.field("Prompt_information", &Letter_pass::Prompt_information)
+      .field("Disappear", &Letter_pass::Disappear)
+      .field("Open", &Letter_pass::Open)
+      .field("Lock_name", &Letter_pass::Lock_name)
+      .field("Le", &Letter_pass::Le)
+      .field("num", &Letter_pass::num)
+      .method("On_Num", &Letter_pass::On_Num)
+      .method("Onback", &Letter_pass::Onback)
+      .validate([](const Letter_pass& lock, engine::ReadContext& ctx) {
+        for (std::size_t i = 0; i < lock.Le.size(); ++i) {
+          const Letter& wheel = lock.Le[i];
+          const std::size_t strings = wheel.Letter_num.size();
+          if (strings == 0) {
+            locks::check_entry(ctx, "Le", i, "Letter_num", "a wheel needs at least one string");
+            continue;
+          }
+          auto outside = [strings](int index) {
+            return index < 0 || static_cast<std::size_t>(index) >= strings;
+          };
+          if (outside(wheel.number)) {
+            locks::check_entry(ctx, "Le", i, "number",
+                               "index " + std::to_string(wheel.number) + " names none of the " +
+                                   std::to_string(strings) + " strings");
+          }
+          if (outside(wheel.nums)) {
+            locks::check_entry(ctx, "Le", i, "nums",
+                               "index " + std::to_string(wheel.nums) + " names none of the " +
+                                   std::to_string(strings) + " strings");
+          }
+          if (!wheel.Direction) {
+            locks::check_entry(ctx, "Le", i, "Direction", "a wheel needs its text element");
+          }
+        }
+      });
+}
+
+void Letter_pass::On_Num(int A) {
+  if (!locks::index_ok(*this, "Letter_pass.On_Num", A, Le.size(), "the wheels")) return;
+  Letter& wheel = Le[static_cast<std::size_t>(A)];
+  const int strings = static_cast<int>(wheel.Letter_num.size());
+  if (wheel.number + 1 == strings) wheel.number = 0;
+  else wheel.number += 1;
+  if (wheel.number < 0 || wheel.number >= strings) {
+    locks::report(*this, "Letter_pass.On_Num",
+                  "wheel " + std::to_string(A) + " stands at " + std::to_string(wheel.number) +
+                      ", outside its " + std::to_string(strings) + " strings");
+    wheel.number = 0;
+  }
+  if (engine::Text* text = wheel.Direction.get(); text && strings > 0) {
+    text->text = wheel.Letter_num[static_cast<std::size_t>(wheel.number)];
+  }
+
+  // What the wheels show, not their indices: a wheel untouched since the load
+  // or a reset counts with the scene's text or Lock_name.
+  std::string combination;
+  for (const Letter& w : Le) {
+    if (const engine::Text* text = w.Direction.get()) combination += text->text;
+  }
+  std::size_t open_gates = 0;
+  for (const auto& gate : Prompt_information) open_gates += locks::gate_open(gate) ? 1 : 0;
+  if (num == combination && open_gates == Prompt_information.size()) start_routine(delay_time());
+  locks::play_sound(locks::kSoundClick);
+}
+
+void Letter_pass::Onback() {
+  for (Letter& wheel : Le) {
+    wheel.number = wheel.nums;
+    if (engine::Text* text = wheel.Direction.get()) text->text = Lock_name;
+  }
+}
+
+engine::Routine Letter_pass::delay_time() {
+  return locks::open_after_delay(
+      {{Open, true}, {engine::Ref<engine::Node>(node()), false}, {Disappear, false}});
+}
+
+}  // namespace game

@@ -1,0 +1,94 @@
+// The word-wheel lock's presses, reset and opening. Needs lock_support and the
+// wheels' text elements.
+#include "puzzles/MYlock.h"
+
+#include <algorithm>
+
+#include "puzzles/lock_support.h"
+
+namespace game {
+
+namespace {
+constexpr engine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+}
+
+void Mynumber::describe(engine::RecordBuilder<Mynumber>& b) {
+  b.field("number", &Mynumber::number).field("nub", &Mynumber::nub);
+}
+
+void MYlock::describe(engine::ClassBuilder<MYlock>& b) {
+  b.field("true1", &MYlock::true1)
+      .field("true2", &MYlock::true2)
+      .field("true3", &MYlock::true3)
+      .field("UseMynumber", &MYlock::UseMynumber)
+      .field("mytext", &MYlock::mytext)
+      .field("Open", &MYlock::Open)
+      .field("close", &MYlock::close)
+      .field("buttonlist", &MYlock::buttonlist)
+      .field("result", &MYlock::result)
+      .method("OnMybuttonClick", &MYlock::OnMybuttonClick)
+      .method("Onback", &MYlock::Onback)
+      .validate([](const MYlock& lock, engine::ReadContext& ctx) {
+        for (std::size_t i = 0; i < lock.UseMynumber.size(); ++i) {
+          if (lock.UseMynumber[i].number.size() < static_cast<std::size_t>(kPositions)) {
+            locks::check_entry(ctx, "UseMynumber", i, "number",
+                               "a wheel shows five strings (it has " +
+                                   std::to_string(lock.UseMynumber[i].number.size()) + ")");
+          }
+        }
+        const std::size_t wheels = lock.mytext.size();
+        locks::check_list_length(ctx, "UseMynumber", lock.UseMynumber.size(), wheels, wheels,
+                                 "one wheel record per text element of mytext");
+        locks::check_list_length(ctx, "buttonlist", lock.buttonlist.size(), wheels, wheels,
+                                 "one button per text element of mytext");
+      });
+}
+
+void MYlock::OnMybuttonClick(int n) {
+  const std::size_t wheels = std::min(UseMynumber.size(), mytext.size());
+  if (!locks::index_ok(*this, "MYlock.OnMybuttonClick", n, wheels, "the wheels")) return;
+  locks::play_sound(locks::kSoundClick);
+  Mynumber& wheel = UseMynumber[static_cast<std::size_t>(n)];
+  wheel.nub = wheel.nub >= kPositions - 1 ? 0 : wheel.nub + 1;
+  if (wheel.nub < 0) wheel.nub = 0;  // a negative first value from the scene
+  if (static_cast<std::size_t>(wheel.nub) < wheel.number.size()) {
+    if (engine::Text* text = mytext[static_cast<std::size_t>(n)].get()) {
+      text->text = wheel.number[static_cast<std::size_t>(wheel.nub)];
+    }
+  } else {
+    locks::report(*this, "MYlock.OnMybuttonClick",
+                  "wheel " + std::to_string(n) + " has no string at index " +
+                      std::to_string(wheel.nub) + "; its text is left as it is");
+  }
+
+  std::string joined;
+  for (const auto& t : mytext) {
+    if (const engine::Text* text = t.get()) joined += text->text;
+  }
+  if (joined == result && locks::gate_open(true1) && locks::gate_open(true2) &&
+      locks::gate_open(true3)) {
+    start_routine(Waitsuccess());
+    const std::size_t green = std::min(buttonlist.size(), mytext.size());
+    for (std::size_t i = 0; i < green; ++i) {
+      if (engine::Text* text = mytext[i].get()) text->color = kGreen;
+    }
+    // Over the routine's own success sound, at the same moment.
+    locks::play_sound(locks::kSoundSuccess);
+  }
+}
+
+void MYlock::Onback() {
+  for (std::size_t i = 0; i < mytext.size(); ++i) {
+    if (engine::Text* text = mytext[i].get()) text->text.clear();
+    if (i < UseMynumber.size()) UseMynumber[i].nub = 0;
+  }
+}
+
+engine::Routine MYlock::Waitsuccess() {
+  locks::play_sound(locks::kSoundSuccess);
+  co_await engine::WaitSeconds{0.2f};
+  locks::show_all(Open);
+  locks::hide_all(close);
+}
+
+}  // namespace game

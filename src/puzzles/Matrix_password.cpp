@@ -1,0 +1,65 @@
+// The button-grid lock's presses, clearing, reset and opening. Needs
+// lock_support and the input buttons' mark images.
+#include "puzzles/Matrix_password.h"
+
+#include "puzzles/lock_support.h"
+
+namespace game {
+
+void Matrix_password::describe(engine::ClassBuilder<Matrix_password>& b) {
+  b.field("Prompt_information", &Matrix_password::Prompt_information)
+      .field("Disappear", &Matrix_password::Disappear)
+      .field("Open", &Matrix_password::Open)
+      .field("number", &Matrix_password::number)
+      .field("value1", &Matrix_password::value1)
+      .field("value2", &Matrix_password::value2)
+      .method("OnPassword", &Matrix_password::OnPassword)
+      .method("Onback", &Matrix_password::Onback)
+      .validate([](const Matrix_password& lock, engine::ReadContext& ctx) {
+        for (std::size_t i = 0; i < lock.number.size(); ++i) {
+          if (!locks::image_of(lock.number[i])) {
+            locks::check_entry(ctx, "number", i, nullptr, "an input button needs an image (its mark)");
+          }
+        }
+      });
+}
+
+void Matrix_password::show_every_mark() {
+  for (const auto& button : number) {
+    if (engine::Image* mark = locks::image_of(button)) mark->color = engine::Color::white();
+  }
+}
+
+void Matrix_password::OnPassword(int num) {
+  if (!locks::index_ok(*this, "Matrix_password.OnPassword", num, number.size(),
+                       "the input buttons")) {
+    return;
+  }
+  me += 1;
+  if (me >= kMaxPresses + 1) {
+    // The sixth press wipes the entry and the marks and records nothing.
+    show_every_mark();
+    me = 0;
+    value2.clear();
+  } else {
+    if (engine::Image* mark = locks::image_of(number[static_cast<std::size_t>(num)])) {
+      mark->color = engine::Color::clear();
+    }
+    value2 += std::to_string(num);
+  }
+  if (value2 == value1 && locks::gate_open(Prompt_information)) start_routine(delay_time());
+  locks::play_sound(locks::kSoundClick);
+}
+
+void Matrix_password::Onback() {
+  show_every_mark();
+  value2.clear();
+  me = 0;
+}
+
+engine::Routine Matrix_password::delay_time() {
+  return locks::open_after_delay(
+      {{Open, true}, {Disappear, false}, {engine::Ref<engine::Node>(node()), false}});
+}
+
+}  // namespace game
