@@ -1,0 +1,197 @@
+// The ad controller's operations and event handlers. The handlers only set flags (and
+// ask the network to show or load again); the app controller and the level end poll
+// them. Needs the engine's ad network, the app controller and the build settings.
+#include "ads/admobdemo.h"
+
+#include "ads/camera_ray.h"
+#include "ads/house_ads_settings.h"
+#include "audio/Volume.h"
+#include "engine/engine.h"
+#include "engine/house_ads.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/scene_tree.h"
+#include "game/build_settings.h"
+
+namespace game {
+
+namespace {
+
+// The ray test looks from the camera straight into the scene, this far.
+constexpr engine::Vec3 kRayDirection{0.0f, 0.0f, 150.0f};
+constexpr float kRayLength = 150.0f;
+
+}  // namespace
+
+engine::Ref<admobdemo> admobdemo::instance;
+
+void admobdemo::describe(engine::ClassBuilder<admobdemo>& b) {
+  b.field("appID", &admobdemo::appID)
+      .field("bannerID", &admobdemo::bannerID)
+      .field("interstitialID", &admobdemo::interstitialID)
+      .field("videoID", &admobdemo::videoID)
+      .field("DisplayVideo", &admobdemo::DisplayVideo)
+      .field("DisplayInterstitial", &admobdemo::DisplayInterstitial)
+      .field("isRewardedVideoCompleted", &admobdemo::isRewardedVideoCompleted)
+      .field("once", &admobdemo::once)
+      .field("Opened", &admobdemo::Opened)
+      .field("Video", &admobdemo::Video)
+      .field("Video_m", &admobdemo::Video_m)
+      .field("interstitial_0", &admobdemo::interstitial_0)
+      .method("initAdmob", &admobdemo::initAdmob)
+      .method("ShowInterstitial", &admobdemo::ShowInterstitial)
+      .method("Removeinterstitial", &admobdemo::Removeinterstitial)
+      .method("ShowBannerMiddle", &admobdemo::ShowBannerMiddle)
+      .method("ShowBannerTop", &admobdemo::ShowBannerTop)
+      .method("RemoveBanner", &admobdemo::RemoveBanner)
+      .method("ShowRewardedVideo", &admobdemo::ShowRewardedVideo);
+}
+
+void admobdemo::awake() {
+  if (admobdemo* first = instance.get(); first && first != this) {
+    engine::destroy(node());
+    return;
+  }
+  engine::SceneTree* tree = node()->tree();
+  (tree ? *tree : engine::Engine::current().tree()).keep_across_scenes(node());
+  instance = this;
+  initAdmob();
+}
+
+void admobdemo::initAdmob() {
+  // The identifiers belong to the build, never to the code or the scene.
+  appID = build_setting("ad_app_id");
+  bannerID = build_setting("ad_banner_id");
+  interstitialID = build_setting("ad_interstitial_id");
+
+  network_ = engine::Engine::current().ads();
+  if (!network_) {
+    engine::log_info("admobdemo: this platform has no ad network; ads are off");
+    return;
+  }
+  if (auto* house = dynamic_cast<engine::HouseAds*>(network_)) {
+    // The house network's fill rate and timings are build settings like the identifiers.
+    house->configure(house_ads_settings());
+    house->set_seed(engine::Engine::current().config().seed);
+  }
+  network_->initialize(appID);
+  interstitial_ = network_->create_interstitial(interstitialID);
+  rewarded_video_ = network_->rewarded_video();
+  banner_request_ = engine::AdRequest{};
+  interstitial_request_ = engine::AdRequest{};
+  rewarded_video_request_ = engine::AdRequest{};
+
+  // Handlers outlive nothing: each checks that this controller is still there.
+  const engine::Ref<admobdemo> self(this);
+  const auto handler = [self](void (admobdemo::*fn)()) {
+    return [self, fn] {
+      if (admobdemo* controller = self.get()) (controller->*fn)();
+    };
+  };
+  using engine::AdEvent;
+  interstitial_->on(AdEvent::kLoaded, handler(&admobdemo::HandleInterstitialLoaded));
+  interstitial_->on(AdEvent::kFailedToLoad, handler(&admobdemo::HandleInterstitialFailedToLoad));
+  interstitial_->on(AdEvent::kOpening, handler(&admobdemo::HandleInterstitialOpening));
+  rewarded_video_->on(AdEvent::kLoaded, handler(&admobdemo::HandleRewardedVideoLoaded));
+  rewarded_video_->on(AdEvent::kFailedToLoad, handler(&admobdemo::HandleRewardedVideoFailedToLoad));
+  rewarded_video_->on(AdEvent::kOpening, handler(&admobdemo::HandleRewardedVideoOpening));
+  rewarded_video_->on(AdEvent::kClosed, handler(&admobdemo::HandleRewardedVideoClosed));
+  rewarded_video_->on(AdEvent::kCompleted, handler(&admobdemo::HandleRewardedVideoCompleted));
+}
+
+void admobdemo::ShowInterstitial() {
+  DisplayInterstitial = true;
+  if (!interstitial_) return;
+  if (interstitial_->is_loaded()) {
+    interstitial_->show();
+  } else {
+    interstitial_->load(interstitial_request_);
+  }
+}
+
+void admobdemo::Removeinterstitial() {
+  // The object stays: later requests load and show it again.
+  if (interstitial_) interstitial_->destroy();
+  DisplayInterstitial = false;
+}
+
+void admobdemo::ShowBannerMiddle() { show_banner(engine::AdPosition::at(230, 215)); }
+
+void admobdemo::ShowBannerTop() { show_banner(engine::AdPosition::top()); }
+
+void admobdemo::show_banner(engine::AdPosition position) {
+  if (!network_) return;
+  // The banner before this one would stay on screen with nothing left to remove it.
+  if (banner_) banner_->destroy();
+  banner_ = network_->create_banner(bannerID, position);
+  banner_->load(banner_request_);
+}
+
+void admobdemo::RemoveBanner() {
+  if (banner_) banner_->hide();
+}
+
+void admobdemo::ShowRewardedVideo() {
+  if (!Video_m || !rewarded_video_) return;
+  if (rewarded_video_->is_loaded() && DisplayVideo) {
+    rewarded_video_->show();
+  } else {
+    rewarded_video_->load(engine::AdRequest{}, videoID);
+  }
+}
+
+void admobdemo::update() {
+  if (!once || !Opened) return;
+  engine::Engine& e = engine::Engine::current();
+  engine::Node* hit = cast_ray(e.tree(), e.camera().position, kRayDirection, kRayLength);
+  if (hit && hit->name() == "Cube") {
+    once = false;
+    Opened = false;
+    e.time().time_scale = 1.0f;
+  }
+}
+
+void admobdemo::HandleInterstitialLoaded() {
+  if (DisplayInterstitial && interstitial_) interstitial_->show();
+}
+
+void admobdemo::HandleInterstitialFailedToLoad() {
+  if (DisplayInterstitial && interstitial_) interstitial_->load(interstitial_request_);
+}
+
+void admobdemo::HandleInterstitialOpening() {
+  engine::Engine::current().time().time_scale = 1.0f;
+  interstitial_0 = true;
+  if (Video_m) {
+    Video = true;
+    Video_m = false;
+  }
+  if (Volume* controller = Volume::volume.get()) controller->FocusStatus = 0;
+  DisplayInterstitial = true;
+}
+
+void admobdemo::HandleRewardedVideoLoaded() {
+  if (DisplayVideo && rewarded_video_) rewarded_video_->show();
+}
+
+void admobdemo::HandleRewardedVideoFailedToLoad() {
+  if (DisplayVideo && rewarded_video_) rewarded_video_->load(rewarded_video_request_, videoID);
+}
+
+void admobdemo::HandleRewardedVideoOpening() {
+  DisplayVideo = false;
+  Opened = true;
+}
+
+void admobdemo::HandleRewardedVideoClosed() {
+  engine::Engine::current().time().time_scale = 1.0f;
+  isRewardedVideoCompleted = false;
+  DisplayVideo = false;
+}
+
+void admobdemo::HandleRewardedVideoCompleted() {
+  engine::Engine::current().time().time_scale = 1.0f;
+  isRewardedVideoCompleted = true;
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+// The music buttons' operations. Needs BGMContorll and the app controller's
+// sound-effect player.
+#include "audio/PlayTOPMusic.h"
+
+#include "audio/BGMContorll.h"
+#include "audio/Volume.h"
+#include "engine/elements.h"
+#include "engine/log.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kSettingsEffect = 22;
+
+// Cuts off any sound effect that is still playing.
+void stop_effects(const char* operation) {
+  Volume* controller = Volume::volume.get();
+  if (engine::AudioPlayer* effects = controller ? controller->sound.get() : nullptr) {
+    effects->stop();
+  } else {
+    engine::log_error(std::string("PlayTOPMusic.") + operation + ": no sound-effect player");
+  }
+}
+
+}  // namespace
+
+void PlayTOPMusic::describe(engine::ClassBuilder<PlayTOPMusic>& b) {
+  b.method("OnSettingButtonClick", &PlayTOPMusic::OnSettingButtonClick)
+      .method("Onback", &PlayTOPMusic::Onback)
+      .method("OnStart", &PlayTOPMusic::OnStart)
+      .method("OnEnd", &PlayTOPMusic::OnEnd);
+}
+
+void PlayTOPMusic::OnSettingButtonClick() {
+  stop_effects("OnSettingButtonClick");
+  if (Volume* controller = Volume::volume.get()) controller->OnSound(kSettingsEffect);
+}
+
+void PlayTOPMusic::Onback() {
+  stop_effects("Onback");
+  BGMContorll::PlayMusic();
+}
+
+void PlayTOPMusic::OnStart() {
+  stop_effects("OnStart");
+  BGMContorll::BGMstop();
+}
+
+void PlayTOPMusic::OnEnd() { BGMContorll::BGMStop(); }
+
+}  // namespace game

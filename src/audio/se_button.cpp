@@ -1,0 +1,51 @@
+// The sound button and its door trigger. Needs the app controller, se_door and
+// the engine's button element and log.
+#include "audio/se_button.h"
+
+#include "audio/Volume.h"
+#include "engine/elements.h"
+#include "engine/log.h"
+#include "engine/node.h"
+
+namespace game {
+
+void se_button::describe(engine::ClassBuilder<se_button>& b) {
+  b.field("a", &se_button::a)
+      .field("doors", &se_button::doors)
+      .method("Onse_Button", &se_button::Onse_Button)
+      .method("Ondoor", &se_button::Ondoor)
+      .validate([](const se_button& s, engine::ReadContext& ctx) {
+        if (s.node() && !s.node()->get<engine::Button>()) {
+          ctx.error("se_button needs a button element on its node");
+        }
+      });
+}
+
+void se_button::start() {
+  if (engine::Button* button = node()->get<engine::Button>()) {
+    button->add_listener(this, "Onse_Button");
+  } else {
+    engine::log_error("se_button on " + node()->path() + ": no button element");
+  }
+}
+
+void se_button::Onse_Button() {
+  if (Volume* controller = Volume::volume.get()) {
+    controller->OnSound(a);
+  } else {
+    engine::log_error("se_button: no app controller");
+  }
+}
+
+void se_button::Ondoor() {
+  if (doors.empty()) return;
+  se_door* door = doors.front().get();
+  if (!door) {
+    engine::log_error("se_button.Ondoor on " + node()->path() + ": its first door is gone");
+    return;
+  }
+  // The routine belongs to the door: it ends with the door's node, not this button's.
+  door->OnOpen();
+}
+
+}  // namespace game

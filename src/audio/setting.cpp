@@ -1,0 +1,124 @@
+// The settings panel's start-up sequence, switch and save. Needs BGMContorll, the
+// mute helpers, the app controller, the ad controller and the archive controller.
+#include "audio/setting.h"
+
+#include "ads/admobdemo.h"
+#include "audio/BGMContorll.h"
+#include "audio/Mute.h"
+#include "audio/Volume.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "persistence/JsonArchiveControl.h"
+#include "persistence/PrefKeys.h"
+
+namespace game {
+
+namespace {
+constexpr int kSoundOnEffect = 0;
+constexpr float kAdDelay = 1.0f;        // start-up to the interstitial request
+constexpr float kBackButtonDelay = 3.0f;  // the request to the overlay's back button
+}  // namespace
+
+void setting::describe(engine::ClassBuilder<setting>& b) {
+  b.field("music", &setting::music)
+      .field("on", &setting::on)
+      .field("off", &setting::off)
+      .field("mute", &setting::mute)
+      .method("OnMute", &setting::OnMute)
+      .method("OnSava", &setting::OnSava)
+      .validate([](const setting& s, engine::ReadContext& ctx) {
+        if (!s.music) {
+          engine::ReadContext::Scope f(ctx, "music");
+          ctx.error("the panel needs the music player its switch mutes");
+        }
+        if (!s.mute) {
+          engine::ReadContext::Scope f(ctx, "mute");
+          ctx.error("the panel needs the switch's image");
+        } else if (!s.mute->node()->get<engine::Button>()) {
+          engine::ReadContext::Scope f(ctx, "mute");
+          ctx.error("the switch's node needs a button element");
+        }
+        if (s.node() && !s.node()->get<engine::Button>()) {
+          ctx.error("the panel's own node needs a button element (it mutes the music)");
+        }
+      });
+}
+
+void setting::start() {
+  // Steps 1 and 2: the switch flips the stored choice first, then Isplay.
+  engine::Button* switch_button = mute ? mute->node()->get<engine::Button>() : nullptr;
+  if (switch_button) {
+    switch_button->add_listener(this, "OnMute");
+    switch_button->add_listener([] { BGMContorll::SwithBGM(); });
+  } else {
+    engine::log_error("setting on " + node()->path() + ": no switch button to wire");
+  }
+  // Steps 3 to 5.
+  BGMContorll::BGMplay();
+  BGMContorll::PlayMusic();
+  if (engine::Button* own = node()->get<engine::Button>()) {
+    own->add_listener([] { BGMContorll::BGMstop(); });
+  } else {
+    engine::log_error("setting on " + node()->path() + ": no button on the panel's node");
+  }
+  // Step 6: the stored choice, as the sound switch applies it.
+  const bool muted = stored_mute();
+  set_sound_muted(music.get(), muted);
+  if (engine::Image* picture = mute.get()) picture->texture = muted ? off : on;
+  // Step 7: with sound on, the music is silent while the start-up ad runs; the app
+  // controller unmutes the music node when the interstitial opens.
+  if (!stored_mute()) {
+    if (engine::AudioPlayer* player = music.get()) player->set_mute(true);
+  }
+  // Steps 8 and 9.
+  start_routine(Start_admob());
+  if (Volume* controller = Volume::volume.get(); controller && controller->loading) {
+    controller->loading->set_active(true);
+  } else {
+    engine::log_error("setting: no app controller with a loading overlay");
+  }
+}
+
+engine::Routine setting::Start_admob() {
+  co_await engine::WaitSeconds{kAdDelay};
+  if (admobdemo* ads = admobdemo::instance.get()) {
+    ads->ShowInterstitial();
+  } else {
+    engine::log_error("setting.Start_admob: no ad controller");
+  }
+  co_await engine::WaitSeconds{kBackButtonDelay};
+  // Shown even when no ad came: it is the player's way out of the overlay.
+  if (Volume* controller = Volume::volume.get(); controller && controller->load_back) {
+    controller->load_back->set_active(true);
+  }
+}
+
+void setting::OnMute() {
+  engine::AudioPlayer* player = music.get();
+  if (!player) {
+    engine::log_error("setting.OnMute on " + node()->path() + ": no music player");
+    return;
+  }
+  engine::Prefs& prefs = engine::Engine::current().prefs();
+  if (player->mute()) {
+    set_sound_muted(player, false);
+    if (engine::Image* picture = mute.get()) picture->texture = on;
+    if (Volume* controller = Volume::volume.get()) controller->OnSound(kSoundOnEffect);
+    prefs.set_int(pref_keys::kMute, 0);
+  } else {
+    set_sound_muted(player, true);
+    if (engine::Image* picture = mute.get()) picture->texture = off;
+    prefs.set_int(pref_keys::kMute, 1);
+  }
+}
+
+void setting::OnSava() {
+  if (JsonArchiveControl* archive = JsonArchiveControl::instance.get()) {
+    archive->SaveLevelInfo();
+  } else {
+    engine::log_error("setting.OnSava: no level scene to save");
+  }
+}
+
+}  // namespace game

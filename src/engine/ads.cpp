@@ -1,0 +1,66 @@
+// Ad objects' handlers and the queue through which a network hands its events to
+// the game at the start of a frame. Needs the engine (for the app's pause) and its log.
+#include "engine/ads.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace engine {
+
+const char* ad_event_name(AdEvent event) {
+  switch (event) {
+    case AdEvent::kLoaded:
+      return "loaded";
+    case AdEvent::kFailedToLoad:
+      return "failed to load";
+    case AdEvent::kOpening:
+      return "opening";
+    case AdEvent::kClosed:
+      return "closed";
+    case AdEvent::kCompleted:
+      return "completed";
+  }
+  return "?";
+}
+
+void AdObject::fire(AdEvent event) {
+  const auto it = handlers_.find(event);
+  if (it == handlers_.end() || !it->second) return;
+  // A handler may register handlers again; run a copy so it cannot free itself.
+  const Handler handler = it->second;
+  handler();
+}
+
+void AdEventQueue::post(const std::shared_ptr<AdObject>& object, AdEvent event) {
+  Entry entry;
+  entry.kind = Entry::Kind::kAd;
+  entry.object = object;
+  entry.event = event;
+  entries_.push_back(std::move(entry));
+}
+
+void AdEventQueue::post_app_pause(bool paused) {
+  Entry entry;
+  entry.kind = paused ? Entry::Kind::kPause : Entry::Kind::kResume;
+  entries_.push_back(std::move(entry));
+}
+
+void AdEventQueue::deliver() {
+  std::vector<Entry> entries;
+  entries.swap(entries_);
+  for (const Entry& entry : entries) {
+    if (entry.kind == Entry::Kind::kAd) {
+      // An object the game has let go of gets nothing.
+      if (const std::shared_ptr<AdObject> object = entry.object.lock()) object->fire(entry.event);
+      continue;
+    }
+    const bool paused = entry.kind == Entry::Kind::kPause;
+    if (app_pause) {
+      app_pause(paused);
+    } else if (Engine::running()) {
+      Engine::current().pause(paused);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// The loading text's dots on real time. Needs the engine's text element,
+// routines and log.
+#include "flow/LoadingText.h"
+
+#include "engine/log.h"
+#include "engine/node.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kBase = "Loading";
+constexpr std::size_t kLongest = 10;  // "Loading..." : the next step starts over
+constexpr double kStep = 0.5;         // real seconds
+}  // namespace
+
+void LoadingText::describe(engine::ClassBuilder<LoadingText>& b) {
+  b.validate([](const LoadingText& t, engine::ReadContext& ctx) {
+    if (t.node() && !t.node()->get<engine::Text>()) ctx.error("LoadingText needs a text element on its node");
+  });
+}
+
+void LoadingText::on_enable() {
+  text = node()->get<engine::Text>();
+  if (!text) {
+    engine::log_error("LoadingText on " + node()->path() + ": no text element");
+    return;
+  }
+  text->text = kBase;
+  running_ = start_routine(UpdateText());
+}
+
+void LoadingText::on_disable() {
+  if (running_ != 0) stop_routine(running_);
+  running_ = 0;
+}
+
+engine::Routine LoadingText::UpdateText() {
+  co_await engine::WaitRealSeconds{kStep};
+  if (engine::Text* t = text.get()) {
+    if (t->text.size() < kLongest) {
+      t->text += ".";
+    } else {
+      t->text = kBase;
+    }
+  }
+  running_ = start_routine(UpdateText());
+}
+
+}  // namespace game

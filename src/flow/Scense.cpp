@@ -1,0 +1,83 @@
+// Scene transitions through held background loads, and the level number raise.
+// Needs the engine's scene manager, animator, routines and the app controller.
+#include "flow/Scense.h"
+
+#include <functional>
+
+#include "audio/Volume.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/resources.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kTransitionClip = "gd_s";
+constexpr float kSwitchDelay = 1.0f;  // the clip's length: the switch follows it
+}  // namespace
+
+void Scense::describe(engine::ClassBuilder<Scense>& b) {
+  b.field("a", &Scense::a)
+      .field("anim", &Scense::anim)
+      .field("scene", &Scense::scene)
+      .method("OnPlay", &Scense::OnPlay)
+      .method("Onback", &Scense::Onback)
+      .method("OnLevel", &Scense::OnLevel)
+      .method("lef", &Scense::lef)
+      .validate([](const Scense& s, engine::ReadContext& ctx) {
+        if (!s.anim) {
+          engine::ReadContext::Scope f(ctx, "anim");
+          ctx.error("a transition needs an animator to play \"gd_s\" on");
+        }
+        // The same lookup the scene manager makes: shipped scenes only.
+        if (ctx.resources && !ctx.resources->scene_file(s.scene)) {
+          engine::ReadContext::Scope f(ctx, "scene");
+          ctx.error("no scene named \"" + s.scene + "\" is shipped");
+        }
+      });
+}
+
+void Scense::start() { start_routine(hold_load()); }
+
+engine::Routine Scense::hold_load() {
+  async = engine::Engine::current().scenes().load_async(scene);
+  async->allow_switch = false;
+  // An unknown name gives a failed handle; the scene manager has logged it, and
+  // the transition stays inert (a press neither plays the clip nor switches).
+  if (async->failed()) co_return;
+  // `async` keeps the handle alive for as long as this routine can run. The
+  const engine::AsyncLoad* held = async.get();
+  engine::WaitUntil finished{[held] { return held->is_done() || held->failed(); }};
+  co_await finished;
+}
+
+void Scense::OnPlay() {
+  if (!async || async->failed()) return;
+  if (engine::Animator* animator = anim.get()) {
+    animator->play(kTransitionClip);
+  } else {
+    engine::log_error("Scense on " + node()->path() + ": no animator for \"gd_s\"");
+  }
+  start_routine(release_after_clip());
+}
+
+void Scense::Onback() { OnPlay(); }
+
+engine::Routine Scense::release_after_clip() {
+  co_await engine::WaitSeconds{kSwitchDelay};
+  if (async) async->allow_switch = true;
+}
+
+void Scense::OnLevel() {
+  Volume* controller = Volume::volume.get();
+  if (!controller) {
+    engine::log_error("Scense.OnLevel: no app controller");
+    return;
+  }
+  if (controller->level < a) controller->level = a;
+}
+
+void Scense::lef(int /*m*/) {}
+
+}  // namespace game

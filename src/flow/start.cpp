@@ -1,0 +1,60 @@
+// The title screen's level rule and the new game. Needs the app controller,
+// the preference key table, the archive's path and the engine's files and log.
+#include "flow/start.h"
+
+#include "audio/Volume.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "persistence/JsonArchiveControl.h"
+#include "persistence/PrefKeys.h"
+
+namespace game {
+
+namespace {
+
+// Copies the stored level into the app controller, which the title needs.
+void mirror_level(const char* who) {
+  Volume* controller = Volume::volume.get();
+  if (!controller) {
+    engine::log_error(std::string(who) + ": no app controller to take the level");
+    return;
+  }
+  controller->level = engine::Engine::current().prefs().get_int(pref_keys::kLevel);
+}
+
+}  // namespace
+
+void start::describe(engine::ClassBuilder<start>& b) {
+  b.field("m", &start::m).method("OnLevel_0", &start::OnLevel_0);
+}
+
+void start::scene_started() {
+  engine::Prefs& prefs = engine::Engine::current().prefs();
+  if (prefs.get_int(pref_keys::kLevel) == 0) prefs.set_int(pref_keys::kLevel, 1);
+  mirror_level("start");
+}
+
+void start::OnLevel_0() {
+  namespace keys = pref_keys;
+  engine::Prefs& prefs = engine::Engine::current().prefs();
+  prefs.set_int(keys::kM, 0);
+  prefs.set_int(keys::kLevel, 1);
+  prefs.set_int(keys::kPropsFj, 0);
+  mirror_level("start.OnLevel_0");
+  // "mute" and the "ColorTrue" records are the player's, not the level's: they stay.
+  for (int i = 0; i < keys::kNewGameItemCount; ++i) {
+    prefs.set_int(keys::save(i), 0);
+    prefs.remove(keys::prop(i));
+    prefs.remove(keys::butto(i));
+    prefs.remove(keys::saveitm(i));
+    prefs.set_int(keys::itm_colol(i), 0);
+    prefs.remove(keys::Props_fjname(i));
+  }
+  const std::string archive = archive_file_path();
+  if (!engine::remove_file(archive)) {
+    engine::log_error("start.OnLevel_0: cannot delete " + archive);
+  }
+}
+
+}  // namespace game
