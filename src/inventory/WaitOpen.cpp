@@ -1,0 +1,44 @@
+// The two-stage reveal. Needs the engine's image and button elements.
+#include "inventory/WaitOpen.h"
+
+#include "engine/elements.h"
+#include "engine/log.h"
+#include "engine/math.h"
+#include "inventory/node_lists.h"
+
+namespace game {
+
+void WaitOpen::describe(engine::ClassBuilder<WaitOpen>& b) {
+  b.field("open", &WaitOpen::open)
+      .field("waitopen", &WaitOpen::waitopen)
+      .method("OnMyButton", &WaitOpen::OnMyButton)
+      .method("ChangeColor", &WaitOpen::ChangeColor)
+      .validate([](const WaitOpen& self, engine::ReadContext& ctx) {
+        report_empty_entries(self.open, "open", ctx);
+        report_empty_entries(self.waitopen, "waitopen", ctx);
+      });
+}
+
+void WaitOpen::OnMyButton() { start_routine(reveal()); }
+
+engine::Routine WaitOpen::reveal() {
+  set_all_active(open, true, where("WaitOpen", *this), "open");
+  co_await engine::WaitSeconds{kRevealDelay};
+  set_all_active(waitopen, true, where("WaitOpen", *this), "waitopen");
+}
+
+void WaitOpen::ChangeColor() {
+  // Each half works on its own, so a node without an image still goes inert.
+  if (engine::Image* image = node()->get<engine::Image>()) {
+    image->color = engine::Color::clear();
+  } else {
+    engine::log_error(where("WaitOpen", *this) + ": ChangeColor needs an image on the node");
+  }
+  if (engine::Button* own_button = node()->get<engine::Button>()) {
+    own_button->set_enabled(false);
+  } else {
+    engine::log_error(where("WaitOpen", *this) + ": ChangeColor needs a button on the node");
+  }
+}
+
+}  // namespace game
