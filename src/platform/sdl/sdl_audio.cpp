@@ -1,0 +1,200 @@
+// SDL2_mixer behind the engine's audio output. Clips are decoded once into
+// chunks; every sound gets a channel, and a player's mute flag is that channel's
+// volume, so muted music keeps its place and comes back where it would be.
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/elements.h"
+#include "engine/log.h"
+#include "platform/sdl/quiet_stderr.h"
+
+namespace sdl {
+
+SdlAudio::~SdlAudio() { close(); }
+
+bool SdlAudio::open() {
+  if (open_) return true;
+  bool device = false;
+  std::string why;
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = SDL_GetError();
+    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      why = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      device = true;
+    }
+  }
+  if (!device) {
+    engine::log_info("audio: no audio device (" + why + "); the game runs silent");
+    return false;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  channel_count_ = Mix_AllocateChannels(kChannels);
+  owners_.assign(static_cast<std::size_t>(channel_count_), nullptr);
+  open_ = true;
+  return true;
+}
+
+void SdlAudio::close() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [file, chunk] : chunks_) {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+  chunks_.clear();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open_ = false;
+  players_.clear();
+  owners_.clear();
+}
+
+void SdlAudio::pause_all(bool paused) {
+  if (!open_) return;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+
+Mix_Chunk* SdlAudio::chunk_for(const engine::AudioClip& clip) {
+  auto it = chunks_.find(clip.file);
+  if (it != chunks_.end()) return it->second;
+  Mix_Chunk* chunk = clip.file.empty() ? nullptr : Mix_LoadWAV(clip.file.c_str());
+  if (!chunk) {
+    engine::log_error("audio: cannot read sound \"" + clip.name + "\" (" + clip.file +
+                      "): " + Mix_GetError() + "; it stays silent");
+  }
+  chunks_[clip.file] = chunk;
+  return chunk;
+}
+
+int SdlAudio::channel_volume(const PlayerState& state) const {
+  if (state.muted) return 0;
+  const float v = std::clamp(state.volume, 0.0f, 1.0f);
+  return static_cast<int>(v * static_cast<float>(MIX_MAX_VOLUME) + 0.5f);
+}
+
+bool SdlAudio::owns(const engine::AudioPlayer& player, int channel) const {
+  return channel >= 0 && channel < static_cast<int>(owners_.size()) &&
+         owners_[static_cast<std::size_t>(channel)] == &player && Mix_Playing(channel) != 0;
+}
+
+void SdlAudio::halt(int channel) {
+  if (channel < 0 || channel >= static_cast<int>(owners_.size())) return;
+  Mix_HaltChannel(channel);
+  owners_[static_cast<std::size_t>(channel)] = nullptr;
+}
+
+int SdlAudio::start_channel(Mix_Chunk* chunk, int loops, const PlayerState& state,
+                            const engine::AudioPlayer& player) {
+  // Set the volume before the sound starts so a muted one-shot never clicks.
+  // Mix_PlayChannel picks a free channel; find it first so its volume is right.
+  int channel = -1;
+  for (int c = 0; c < channel_count_; ++c) {
+    if (Mix_Playing(c) == 0) {
+      channel = c;
+      break;
+    }
+  }
+  if (channel < 0 && channel_count_ < kMaxChannels) {
+    const int before = channel_count_;
+    channel_count_ = Mix_AllocateChannels(std::min(channel_count_ * 2, kMaxChannels));
+    owners_.resize(static_cast<std::size_t>(channel_count_), nullptr);
+    channel = before < channel_count_ ? before : -1;
+  }
+  if (channel < 0) {
+    engine::log_info("audio: every channel is busy; a sound was dropped");
+    return -1;
+  }
+  Mix_Volume(channel, channel_volume(state));
+  if (Mix_PlayChannel(channel, chunk, loops) < 0) {
+    engine::log_error(std::string("audio: cannot play a sound: ") + Mix_GetError());
+    return -1;
+  }
+  owners_[static_cast<std::size_t>(channel)] = &player;
+  return channel;
+}
+
+void SdlAudio::play(const engine::AudioPlayer& player, const engine::AudioClip& clip, bool loop) {
+  PlayerState& state = players_[&player];
+  state.volume = player.volume;
+  state.muted = player.mute();
+  if (owns(player, state.main_channel)) halt(state.main_channel);
+  state.main_channel = -1;
+  state.silent_playing = !open_;
+  if (!open_) return;
+  Mix_Chunk* chunk = chunk_for(clip);
+  if (!chunk) return;
+  state.main_channel = start_channel(chunk, loop ? -1 : 0, state, player);
+}
+
+void SdlAudio::play_one_shot(const engine::AudioPlayer& player, const engine::AudioClip& clip) {
+  PlayerState& state = players_[&player];
+  state.volume = player.volume;
+  state.muted = player.mute();
+  if (!open_) return;
+  Mix_Chunk* chunk = chunk_for(clip);
+  if (!chunk) return;
+  auto& shots = state.one_shots;
+  shots.erase(std::remove_if(shots.begin(), shots.end(),
+                             [&](int c) { return !owns(player, c); }),
+              shots.end());
+  const int channel = start_channel(chunk, 0, state, player);
+  if (channel >= 0 && std::find(shots.begin(), shots.end(), channel) == shots.end()) {
+    shots.push_back(channel);
+  }
+}
+
+void SdlAudio::stop(const engine::AudioPlayer& player) {
+  auto it = players_.find(&player);
+  if (it == players_.end()) return;
+  PlayerState& state = it->second;
+  for (int c : channels_of(player)) halt(c);
+  state.main_channel = -1;
+  state.one_shots.clear();
+  state.silent_playing = false;
+}
+
+void SdlAudio::set_muted(const engine::AudioPlayer& player, bool muted) {
+  PlayerState& state = players_[&player];
+  state.muted = muted;
+  state.volume = player.volume;
+  for (int c : channels_of(player)) Mix_Volume(c, channel_volume(state));
+}
+
+bool SdlAudio::is_playing(const engine::AudioPlayer& player) const {
+  auto it = players_.find(&player);
+  if (it == players_.end()) return false;
+  if (!open_) return it->second.silent_playing;
+  return owns(player, it->second.main_channel);
+}
+
+void SdlAudio::forget(const engine::AudioPlayer& player) {
+  // A player that goes away takes its sounds with it.
+  stop(player);
+  players_.erase(&player);
+}
+
+std::vector<int> SdlAudio::channels_of(const engine::AudioPlayer& player) const {
+  std::vector<int> out;
+  auto it = players_.find(&player);
+  if (it == players_.end() || !open_) return out;
+  if (owns(player, it->second.main_channel)) out.push_back(it->second.main_channel);
+  for (int c : it->second.one_shots) {
+    if (owns(player, c)) out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace sdl

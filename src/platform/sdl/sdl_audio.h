@@ -1,0 +1,71 @@
+// Sound through SDL2_mixer: each audio player's own clip and its overlapping
+// one-shots on mixer channels, with a mute flag per player. Needs SDL2_mixer.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+
+struct Mix_Chunk;
+
+namespace sdl {
+
+class SdlAudio : public engine::AudioOutput {
+ public:
+  // Enough channels for eight one-shots at once plus the music; grows when full.
+  static constexpr int kChannels = 16;
+  static constexpr int kMaxChannels = 64;
+
+  SdlAudio() = default;
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Opens the audio device. Without one the output stays silent (one log line)
+  // but keeps every player's state, so the game cannot tell the difference.
+  bool open();
+  void close();
+  bool silent() const { return !open_; }
+
+  // The app went to the background and back: everything holds its place.
+  void pause_all(bool paused);
+
+  void play(const engine::AudioPlayer& player, const engine::AudioClip& clip, bool loop) override;
+  void play_one_shot(const engine::AudioPlayer& player, const engine::AudioClip& clip) override;
+  void stop(const engine::AudioPlayer& player) override;
+  void set_muted(const engine::AudioPlayer& player, bool muted) override;
+  bool is_playing(const engine::AudioPlayer& player) const override;
+  void forget(const engine::AudioPlayer& player) override;
+
+  // Channels this player sounds on right now (own clip first); for tests.
+  std::vector<int> channels_of(const engine::AudioPlayer& player) const;
+
+ private:
+  struct PlayerState {
+    int main_channel = -1;       // the player's own clip, -1 when none
+    bool silent_playing = false; // no device: the own clip counts as playing until stopped
+    std::vector<int> one_shots;  // channels, pruned as they finish
+    bool muted = false;
+    float volume = 1.0f;
+  };
+
+  Mix_Chunk* chunk_for(const engine::AudioClip& clip);
+  int start_channel(Mix_Chunk* chunk, int loops, const PlayerState& state,
+                    const engine::AudioPlayer& player);
+  bool owns(const engine::AudioPlayer& player, int channel) const;
+  void halt(int channel);
+  int channel_volume(const PlayerState& state) const;
+
+  bool open_ = false;
+  int channel_count_ = 0;
+  std::map<const engine::AudioPlayer*, PlayerState> players_;
+  // Which player last started a sound on each channel: a channel that finished
+  // and went to another player no longer counts for the first one.
+  std::vector<const engine::AudioPlayer*> owners_;
+  std::map<std::string, Mix_Chunk*> chunks_;  // by file; null: unreadable (logged once)
+};
+
+}  // namespace sdl

@@ -1,0 +1,36 @@
+// What the desktop (or phone) offers the game through SDL: the per-user data
+// folder, the system's browser, the drawable size and network reachability.
+#pragma once
+
+#include <string>
+
+#include "engine/platform.h"
+
+struct SDL_Renderer;
+
+namespace sdl {
+
+class SdlDevice : public engine::Device {
+ public:
+  // `data_dir` overrides SDL's preference path when not empty (--data-dir).
+  explicit SdlDevice(std::string data_dir = {});
+
+  // The renderer whose output size is the screen; null: the last size known.
+  void set_renderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+
+  bool internet_reachable() override;
+  bool open_url(const std::string& url) override;
+  engine::Vec2 screen_size() override;
+  std::string data_folder() override;
+
+ private:
+  std::string data_dir_;
+  SDL_Renderer* renderer_ = nullptr;
+  engine::Vec2 last_size_{1280.0f, 720.0f};
+};
+
+// The desktop's answer to "is there a network": some interface other than the
+// loopback is up and has an address. Asks nothing of the network itself.
+bool has_network_interface();
+
+}  // namespace sdl

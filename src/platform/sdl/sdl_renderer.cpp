@@ -1,0 +1,264 @@
+// Drawing the scene tree with SDL's triangle geometry, so rotation, scale, a
+// rect of any size and per-vertex tint come for free, on a window's renderer and
+// on the software one alike. Texts are drawn quad by quad from the geometry the
+// text element built (after its node's geometry hooks), one glyph per quad.
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera.h"
+#include "engine/elements.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/scene_tree.h"
+#include "platform/sdl/font.h"
+
+namespace sdl {
+
+namespace {
+
+// A glyph cache over many sizes (a window being resized) is dropped past this.
+constexpr std::size_t kMaxGlyphs = 4096;
+
+SDL_Color to_sdl(const engine::Color& c) {
+  auto channel = [](float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+SDL_FPoint to_point(const engine::Vec2& p) { return SDL_FPoint{p.x, p.y}; }
+
+const int kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target, std::shared_ptr<FontFace> font)
+    : target_(target), font_(std::move(font)) {
+  if (font_ && TTF_Init() == 0) {
+    raster_ = TTF_OpenFont(font_->file().c_str(), FontFace::kReferenceSize);
+    if (!raster_) {
+      engine::log_error("font: cannot open " + font_->file() + ": " + TTF_GetError() +
+                        "; texts are not drawn");
+      TTF_Quit();
+    } else {
+      raster_size_ = FontFace::kReferenceSize;
+    }
+  }
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [key, g] : glyphs_) {
+    if (g.texture) SDL_DestroyTexture(g.texture);
+  }
+  for (auto& [key, t] : textures_) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  }
+  if (raster_) {
+    TTF_CloseFont(raster_);
+    TTF_Quit();
+  }
+}
+
+void SdlRenderer::draw(const engine::SceneTree& tree, const engine::Vec2& screen) {
+  if (screen.x != screen_.x || screen.y != screen_.y) valid_ = false;
+  screen_ = screen;
+  camera_ = engine::Engine::running() ? engine::Engine::current().camera().position
+                                      : engine::Vec3{};
+  prune_textures();
+  if (glyphs_.size() >= kMaxGlyphs) {  // only here: this frame's quads hold glyphs
+    for (auto& [k, g] : glyphs_) {
+      if (g.texture) SDL_DestroyTexture(g.texture);
+    }
+    glyphs_.clear();
+    valid_ = false;
+  }
+  quads_.clear();
+  for (engine::Node* root : tree.roots_in_draw_order()) {
+    if (root && !root->is_destroyed()) collect_node(*root);
+  }
+  collect_card();
+  drew_ = !valid_ || !same_as_last();
+  if (drew_) {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+    for (const Quad& q : quads_) {
+      SDL_RenderGeometry(target_, q.texture, q.vertices, 4, kQuadIndices, 6);
+    }
+    valid_ = true;
+  }
+  std::swap(quads_, last_quads_);
+}
+
+bool SdlRenderer::same_as_last() const {
+  if (quads_.size() != last_quads_.size()) return false;
+  for (std::size_t i = 0; i < quads_.size(); ++i) {
+    const Quad& a = quads_[i];
+    const Quad& b = last_quads_[i];
+    if (a.texture != b.texture) return false;
+    for (int k = 0; k < 4; ++k) {
+      const SDL_Vertex& p = a.vertices[k];
+      const SDL_Vertex& q = b.vertices[k];
+      if (p.position.x != q.position.x || p.position.y != q.position.y ||
+          p.tex_coord.x != q.tex_coord.x || p.tex_coord.y != q.tex_coord.y ||
+          p.color.r != q.color.r || p.color.g != q.color.g || p.color.b != q.color.b ||
+          p.color.a != q.color.a) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void SdlRenderer::collect_node(const engine::Node& node) {
+  if (!node.active_self()) return;  // the whole subtree is hidden
+  for (const auto& c : node.components()) {
+    if (!c || c->is_destroyed() || !c->enabled()) continue;
+    if (auto* image = dynamic_cast<engine::Image*>(c.get())) {
+      collect_image(node, *image);
+    } else if (auto* text = dynamic_cast<engine::Text*>(c.get())) {
+      collect_text(node, *text);
+    }
+  }
+  for (const auto& child : node.children()) {
+    if (child && !child->is_destroyed()) collect_node(*child);
+  }
+}
+
+void SdlRenderer::collect_card() {
+  if (!card_) return;
+  SDL_Texture* texture = texture_for(card_);
+  if (!texture) return;
+  const SDL_FPoint corners[4] = {{0.0f, 0.0f}, {screen_.x, 0.0f}, {screen_.x, screen_.y},
+                                 {0.0f, screen_.y}};
+  const SDL_FPoint uv[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+  Quad& quad = quads_.emplace_back();
+  quad.texture = texture;
+  for (int i = 0; i < 4; ++i) quad.vertices[i] = SDL_Vertex{corners[i], {255, 255, 255, 255}, uv[i]};
+}
+
+void SdlRenderer::collect_image(const engine::Node& node, engine::Image& image) {
+  if (!image.texture) return;  // an image without a texture draws nothing
+  SDL_Texture* texture = texture_for(image.texture);
+  if (!texture) return;
+  // The rect, centred on the node; an image without a rect shows at its own size.
+  float w = node.size.x;
+  float h = node.size.y;
+  if (w == 0.0f && h == 0.0f) {
+    w = static_cast<float>(image.texture->width);
+    h = static_cast<float>(image.texture->height);
+  }
+  const engine::Vec3 corners[4] = {
+      {-w * 0.5f, h * 0.5f, 0.0f}, {w * 0.5f, h * 0.5f, 0.0f},
+      {w * 0.5f, -h * 0.5f, 0.0f}, {-w * 0.5f, -h * 0.5f, 0.0f}};
+  const SDL_FPoint uv[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+  const SDL_Color color = to_sdl(image.color);
+  Quad& quad = quads_.emplace_back();
+  quad.texture = texture;
+  for (int i = 0; i < 4; ++i) {
+    const engine::Vec2 p =
+        engine::Camera::world_to_screen(node.to_world(corners[i]), screen_, camera_);
+    quad.vertices[i] = SDL_Vertex{to_point(p), color, uv[i]};
+  }
+}
+
+void SdlRenderer::collect_text(const engine::Node& node, const engine::Text& text) {
+  if (!raster_ || text.text.empty()) return;
+  const std::u32string chars = text_characters(text.text);
+  const std::vector<engine::TextVertex> quads = text.build_geometry();
+
+  // Rasterise at the size the text shows on screen: font size times pixels per
+  // local unit (measured along the node's up axis, so scale and camera count).
+  auto screen_of = [&](const engine::Vec3& local) {
+    return engine::Camera::world_to_screen(node.to_world(local), screen_, camera_);
+  };
+  const engine::Vec2 o = screen_of({0.0f, 0.0f, 0.0f});
+  const engine::Vec2 up = screen_of({0.0f, 1.0f, 0.0f});
+  const float pixels_per_unit = std::hypot(up.x - o.x, up.y - o.y);
+  const int pixels = std::clamp(static_cast<int>(std::lround(text.font_size * pixels_per_unit)),
+                                kMinGlyphPixels, kMaxGlyphPixels);
+
+  const std::size_t count = std::min(chars.size(), quads.size() / 4);
+  for (std::size_t q = 0; q < count; ++q) {
+    if (chars[q] == U'\n') continue;
+    const Glyph& g = glyph(chars[q], pixels);
+    if (!g.texture) continue;
+    Quad& quad = quads_.emplace_back();
+    quad.texture = g.texture;
+    for (int i = 0; i < 4; ++i) {
+      const engine::TextVertex& tv = quads[q * 4 + static_cast<std::size_t>(i)];
+      // The element's uv runs up the glyph (v = 1 at its top); textures run down.
+      const SDL_FPoint uv{tv.uv.x * g.u_end, 1.0f - tv.uv.y};
+      quad.vertices[i] = SDL_Vertex{to_point(screen_of(tv.position)), to_sdl(tv.color), uv};
+    }
+  }
+}
+
+SDL_Texture* SdlRenderer::texture_for(const std::shared_ptr<engine::Texture>& texture) {
+  auto it = textures_.find(texture.get());
+  if (it != textures_.end() && !it->second.owner.expired()) return it->second.texture;
+  if (it != textures_.end()) {  // a new texture object at a freed one's address
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+    valid_ = false;
+  }
+  SDL_Texture* loaded = nullptr;
+  SDL_Surface* surface = IMG_Load(texture->file.c_str());
+  if (!surface) {
+    engine::log_error("draw: cannot read texture \"" + texture->path + "\" (" + texture->file +
+                      "): " + IMG_GetError() + "; it is not drawn");
+  } else {
+    texture->width = surface->w;
+    texture->height = surface->h;
+    loaded = SDL_CreateTextureFromSurface(target_, surface);
+    SDL_FreeSurface(surface);
+    if (!loaded) {
+      engine::log_error("draw: cannot make texture \"" + texture->path + "\": " + SDL_GetError());
+    } else {
+      SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
+    }
+  }
+  textures_[texture.get()] = CachedTexture{texture, loaded};
+  return loaded;
+}
+
+void SdlRenderer::prune_textures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+      valid_ = false;  // a new texture may come back at the old one's address
+    } else {
+      ++it;
+    }
+  }
+}
+
+const SdlRenderer::Glyph& SdlRenderer::glyph(char32_t c, int pixels) {
+  const auto key = std::make_pair(pixels, c);
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return it->second;
+  Glyph g;
+  if (raster_size_ != pixels && TTF_SetFontSize(raster_, pixels) == 0) raster_size_ = pixels;
+  int advance = 0;
+  const Uint32 code = static_cast<Uint32>(c);
+  if (TTF_GlyphMetrics32(raster_, code, nullptr, nullptr, nullptr, nullptr, &advance) == 0) {
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(raster_, code, SDL_Color{255, 255, 255, 255});
+    if (surface && surface->w > 0 && surface->h > 0) {
+      g.texture = SDL_CreateTextureFromSurface(target_, surface);
+      g.u_end = std::min(1.0f, static_cast<float>(advance) / static_cast<float>(surface->w));
+      if (g.texture) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (surface) SDL_FreeSurface(surface);
+  }
+  return glyphs_.emplace(key, g).first->second;
+}
+
+}  // namespace sdl

@@ -1,0 +1,91 @@
+// Draws the scene tree into an SDL_Renderer (a window's, or a software one over
+// a surface for screenshots): images and texts of every node active in the
+// hierarchy, in pre-order, later ones on top. Needs SDL2, SDL2_image, SDL2_ttf.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform.h"
+#include "engine/resources.h"
+
+#include <SDL_render.h>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+class Image;
+class Node;
+class Text;
+}  // namespace engine
+
+namespace sdl {
+
+class FontFace;
+
+class SdlRenderer : public engine::Renderer {
+ public:
+  // Glyphs are rasterised at the size they show on screen, within these bounds.
+  static constexpr int kMinGlyphPixels = 4;
+  static constexpr int kMaxGlyphPixels = 400;
+
+  // `font` may be null: texts are then not drawn (the caller has logged why).
+  SdlRenderer(SDL_Renderer* target, std::shared_ptr<FontFace> font);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Draws the tree; the caller presents it when drew_last_frame() says so. A
+  // frame that would look exactly like the last one is not drawn again: an idle
+  // game then costs the engine's frame and nothing more.
+  void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override;
+  bool drew_last_frame() const { return drew_; }
+  // The target lost its picture (uncovered, resized): draw the next frame in full.
+  void invalidate() { valid_ = false; }
+  // A picture over the whole screen, above every node (a full-screen advert's
+  // card); null for none.
+  void set_full_screen_card(std::shared_ptr<engine::Texture> card) { card_ = std::move(card); }
+
+ private:
+  // One textured quad as it goes to the target; frames are compared by these.
+  struct Quad {
+    SDL_Texture* texture = nullptr;
+    SDL_Vertex vertices[4];
+  };
+  struct Glyph {
+    SDL_Texture* texture = nullptr;  // null: nothing to draw (a space, a missing glyph)
+    float u_end = 1.0f;              // the advance's share of the texture's width
+  };
+  struct CachedTexture {
+    std::weak_ptr<engine::Texture> owner;
+    SDL_Texture* texture = nullptr;  // null: the file could not be read (logged once)
+  };
+
+  void collect_node(const engine::Node& node);
+  void collect_card();
+  void collect_image(const engine::Node& node, engine::Image& image);
+  void collect_text(const engine::Node& node, const engine::Text& text);
+  bool same_as_last() const;
+  SDL_Texture* texture_for(const std::shared_ptr<engine::Texture>& texture);
+  const Glyph& glyph(char32_t c, int pixels);
+  void prune_textures();
+
+  SDL_Renderer* target_ = nullptr;
+  std::shared_ptr<FontFace> font_;
+  TTF_Font* raster_ = nullptr;  // the face again, resized for each glyph size
+  int raster_size_ = 0;
+  engine::Vec2 screen_;
+  engine::Vec3 camera_;
+  std::map<const engine::Texture*, CachedTexture> textures_;
+  std::map<std::pair<int, char32_t>, Glyph> glyphs_;
+  std::shared_ptr<engine::Texture> card_;
+  std::vector<Quad> quads_;       // this frame's
+  std::vector<Quad> last_quads_;  // the frame on the target now
+  bool valid_ = false;            // last_quads_ is what the target shows
+  bool drew_ = false;
+};
+
+}  // namespace sdl

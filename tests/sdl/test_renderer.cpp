@@ -1,0 +1,247 @@
+// The renderer on a software surface: which nodes it draws and in what order,
+// how tint, rotation and scale reach the pixels, texts through their geometry
+// hooks, and what it does with a broken texture or no font.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/elements.h"
+#include "engine/node.h"
+#include "platform/sdl/font.h"
+#include "sdl/software_target.h"
+#include "support/test_engine.h"
+
+namespace {
+
+using sdl_testing::Rgba;
+using sdl_testing::SoftwareTarget;
+
+const char* kSdlAssets = ESCAPE_SOURCE_DIR "/tests/fixtures/sdl/assets";
+
+// 200 x 100 pixels: 10 pixels a world unit, the world origin at (100, 50).
+constexpr int kW = 200;
+constexpr int kH = 100;
+
+class RendererTest : public ::testing::Test {
+ protected:
+  RendererTest() : t(kSdlAssets) { t.device.set_screen_size({kW, kH}); }
+
+  engine::Node* add_image(engine::Node* parent, const std::string& name, const std::string& texture,
+                          engine::Vec3 position, engine::Vec2 size) {
+    auto node = engine::Node::create(name);
+    node->local_position = position;
+    node->size = size;
+    node->add<engine::Image>()->texture = t.engine->resources().texture(texture);
+    engine::Node* raw = node.get();
+    if (parent) {
+      parent->add_child(std::move(node));
+    } else {
+      t.engine->tree().add_root(std::move(node));
+    }
+    return raw;
+  }
+
+  static void expect_colour(const Rgba& p, int r, int g, int b, const char* where) {
+    constexpr int kSlack = 3;  // blending rounds
+    EXPECT_NEAR(p.r, r, kSlack) << where;
+    EXPECT_NEAR(p.g, g, kSlack) << where;
+    EXPECT_NEAR(p.b, b, kSlack) << where;
+  }
+
+  TestEngine t;
+};
+
+// Colours of the fixture's plain textures.
+constexpr int kRed[3] = {220, 30, 30};
+constexpr int kGreen[3] = {30, 200, 60};
+constexpr int kBlue[3] = {30, 60, 220};
+
+TEST_F(RendererTest, DrawsActiveNodesInPreOrderWithLaterOnesOnTop) {
+  engine::Node* a = add_image(nullptr, "A", "mate1/red", {0, 0, 0}, {4, 4});
+  add_image(a, "Child", "mate1/green", {-1.5f, 0, 0}, {1, 1});       // over its parent
+  add_image(nullptr, "B", "mate1/blue", {0, 0, 0}, {2, 2});          // a later root, over A
+  engine::Node* hidden = add_image(nullptr, "Hidden", "mate1/white", {6, 0, 0}, {2, 2});
+  add_image(hidden, "UnderHidden", "mate1/white", {1, 0, 0}, {1, 1});  // own flag set, parent off
+  hidden->set_active(false);
+  engine::Node* off = add_image(nullptr, "Off", "mate1/white", {-6, 0, 0}, {2, 2});
+  off->get<engine::Image>()->set_enabled(false);
+  add_image(nullptr, "NoTexture", "mate1/none", {0, 3, 0}, {2, 2});  // draws nothing
+
+  SoftwareTarget target(kW, kH);
+  target.draw(*t.engine);
+
+  expect_colour(target.at(100, 50), kBlue[0], kBlue[1], kBlue[2], "B over A");
+  expect_colour(target.at(115, 50), kRed[0], kRed[1], kRed[2], "A outside B");
+  expect_colour(target.at(85, 50), kGreen[0], kGreen[1], kGreen[2], "child over parent");
+  expect_colour(target.at(160, 50), 0, 0, 0, "inactive node");
+  expect_colour(target.at(170, 50), 0, 0, 0, "child of an inactive node");
+  expect_colour(target.at(40, 50), 0, 0, 0, "disabled image");
+  expect_colour(target.at(100, 20), 0, 0, 0, "image without a texture");
+}
+
+TEST_F(RendererTest, TintWithAlphaBlendsOverWhatIsBelow) {
+  engine::Node* n = add_image(nullptr, "Tinted", "mate1/white", {0, 0, 0}, {4, 4});
+  n->get<engine::Image>()->color = {1.0f, 0.5f, 0.0f, 0.5f};
+  SoftwareTarget target(kW, kH);
+  target.draw(*t.engine);
+  expect_colour(target.at(100, 50), 128, 64, 0, "half-transparent orange over black");
+}
+
+TEST_F(RendererTest, RotationAndScaleOfTheNodeAndItsParentsShapeTheImage) {
+  // A bar 4 wide and 0.6 high, under a parent turned a quarter and scaled by 2:
+  // it stands upright, 8 units tall, so it covers the middle column only.
+  auto parent = engine::Node::create("Turned");
+  parent->local_rotation = 90.0f;
+  parent->local_scale = {2.0f, 2.0f, 1.0f};
+  engine::Node* turned = t.engine->tree().add_root(std::move(parent));
+  add_image(turned, "Bar", "mate1/red", {0, 0, 0}, {4, 0.6f});
+
+  SoftwareTarget target(kW, kH);
+  target.draw(*t.engine);
+  expect_colour(target.at(100, 50), kRed[0], kRed[1], kRed[2], "centre");
+  expect_colour(target.at(100, 12), kRed[0], kRed[1], kRed[2], "3.8 units up");
+  expect_colour(target.at(100, 88), kRed[0], kRed[1], kRed[2], "3.8 units down");
+  expect_colour(target.at(120, 50), 0, 0, 0, "2 units right: the bar no longer lies flat");
+}
+
+TEST_F(RendererTest, AFrameLikeTheLastIsNotDrawnAgain) {
+  engine::Node* n = add_image(nullptr, "Still", "mate1/white", {0, 0, 0}, {4, 4});
+  SoftwareTarget target(kW, kH);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool drawn;
+  };
+  const std::vector<Step> steps = {
+      {"first frame", [] {}, true},
+      {"nothing changed", [] {}, false},
+      {"tint", [n] { n->get<engine::Image>()->color.a = 0.5f; }, true},
+      {"nothing changed again", [] {}, false},
+      {"moved", [n] { n->local_position.x = 1.0f; }, true},
+      {"hidden", [n] { n->set_active(false); }, true},
+      {"still hidden", [] {}, false},
+      {"target lost its picture", [&target] { target.renderer->invalidate(); }, true},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    target.draw(*t.engine);
+    EXPECT_EQ(target.renderer->drew_last_frame(), s.drawn) << s.what;
+  }
+  // A skipped frame leaves the last picture in place.
+  expect_colour(target.at(100, 50), 0, 0, 0, "hidden image, redrawn black");
+}
+
+// Moves every character of its text by a fixed amount: stands for any effect
+// that reshapes a text's quads.
+class ShiftText : public engine::Behaviour {
+ public:
+  float shift = 0.0f;
+  void modify_text_geometry(std::vector<engine::TextVertex>& vertices) override {
+    for (auto& v : vertices) v.position.x += shift;
+  }
+};
+
+class TextDrawingTest : public RendererTest {
+ protected:
+  TextDrawingTest() : font(sdl::FontFace::open(sdl::find_font_file(kSdlAssets))) {
+    sdl::install_text_metrics(font);
+  }
+  ~TextDrawingTest() override { sdl::restore_headless_text_metrics(); }
+
+  engine::Text* add_text(const std::string& s) {
+    auto node = engine::Node::create("Label");
+    node->local_scale = {0.02f, 0.02f, 1.0f};  // 0.2 pixels a local unit
+    auto* text = node->add<engine::Text>();
+    text->text = s;
+    text->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    text->font_size = 200.0f;  // 40 pixels
+    t.engine->tree().add_root(std::move(node));
+    return text;
+  }
+
+  std::shared_ptr<sdl::FontFace> font;
+};
+
+TEST_F(TextDrawingTest, GeometryHooksMoveTheGlyphsOnScreen) {
+  ASSERT_TRUE(font) << "the DejaVu font is missing";
+  engine::Text* text = add_text("HH");
+  SoftwareTarget target(kW, kH, font);
+  target.draw(*t.engine);
+  const SoftwareTarget::Box plain = target.ink();
+  ASSERT_GT(plain.width(), 10) << "the text drew no ink";
+
+  // 250 local units at 0.2 pixels each: 50 pixels to the right.
+  text->node()->add<ShiftText>()->shift = 250.0f;
+  target.draw(*t.engine);
+  const SoftwareTarget::Box moved = target.ink();
+  EXPECT_NEAR(moved.left - plain.left, 50, 1);
+  EXPECT_NEAR(moved.right - plain.right, 50, 1);
+}
+
+TEST_F(TextDrawingTest, ALineBreakStartsANewLineBelow) {
+  ASSERT_TRUE(font);
+  add_text("H");
+  SoftwareTarget one(kW, kH, font);
+  one.draw(*t.engine);
+  t.engine->tree().roots().back()->get<engine::Text>()->text = "H\nH";
+  SoftwareTarget two(kW, kH, font);
+  two.draw(*t.engine);
+  const SoftwareTarget::Box a = one.ink();
+  const SoftwareTarget::Box b = two.ink();
+  // Same column, twice as tall plus the line gap: the second H is under the first.
+  EXPECT_NEAR(b.left, a.left, 1);
+  EXPECT_NEAR(b.right, a.right, 1);
+  EXPECT_GT(b.bottom - b.top, 2 * (a.bottom - a.top));
+}
+
+TEST(TextCharacters, SplitLikeTheTextElementDoes) {
+  // One quad per character of the element means the renderer's split must
+  // agree with the element's for every string, broken UTF-8 included.
+  const std::vector<std::string> strings = {
+      "", "AB", "A\nB\n\n", "caf\xC3\xA9", "\xE5\xBD\x93\xE5\x89\x8D!", "\xF0\x9F\x99\x82",
+      "bad \xC3", "lone \x80 byte", "\xE5\xBD", "\xFF\xFE"};
+  for (const std::string& s : strings) {
+    auto node = engine::Node::create("T");
+    auto* text = node->add<engine::Text>();
+    text->text = s;
+    EXPECT_EQ(sdl::text_characters(s).size() * 4, text->build_geometry().size())
+        << "for \"" << s << "\"";
+  }
+}
+
+TEST_F(RendererTest, ABrokenTextureIsLoggedOnceAndTheRestIsDrawn) {
+  add_image(nullptr, "Broken", "mate1/broken", {-3, 0, 0}, {2, 2});
+  add_image(nullptr, "Fine", "mate1/red", {3, 0, 0}, {2, 2});
+  SoftwareTarget target(kW, kH);
+  t.engine->log().clear_lines();
+  target.draw(*t.engine);
+  target.draw(*t.engine);
+  int lines = 0;
+  for (const auto& line : t.engine->log().lines()) {
+    if (line.text.find("mate1/broken") != std::string::npos) ++lines;
+  }
+  EXPECT_EQ(lines, 1);
+  expect_colour(target.at(70, 50), 0, 0, 0, "broken texture");
+  expect_colour(target.at(130, 50), kRed[0], kRed[1], kRed[2], "the image after it");
+}
+
+TEST_F(RendererTest, WithoutAFontImagesStillDraw) {
+  t.engine->log().clear_lines();
+  EXPECT_EQ(sdl::FontFace::open(""), nullptr);
+  EXPECT_EQ(sdl::FontFace::open(std::string(kSdlAssets) + "/textures/mate1/broken.png"), nullptr);
+  EXPECT_EQ(t.engine->log().lines().size(), 2u);  // one clear line each
+
+  add_image(nullptr, "Fine", "mate1/red", {0, 0, 0}, {2, 2});
+  auto label = engine::Node::create("Label");
+  label->add<engine::Text>()->text = "no font";
+  t.engine->tree().add_root(std::move(label));
+  SoftwareTarget target(kW, kH, nullptr);
+  target.draw(*t.engine);
+  expect_colour(target.at(100, 50), kRed[0], kRed[1], kRed[2], "image");
+}
+
+}  // namespace
