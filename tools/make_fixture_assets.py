@@ -64,13 +64,17 @@ def write(path, content):
         f.write(content)
 
 
-def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUT
-    for name, colour in TEXTURES.items():
+def write_solid_assets(out, textures, sounds):
+    """Writes 4 x 4 one-colour textures and silent sounds under an asset folder."""
+    for name, colour in textures.items():
         write(os.path.join(out, "textures", name + ".png"), png_bytes(4, 4, colour))
-    for name, ms in SOUNDS.items():
+    for name, ms in sounds.items():
         write(os.path.join(out, "sounds", name + ".wav"), wav_bytes(ms))
-    print(f"wrote {len(TEXTURES)} textures and {len(SOUNDS)} sounds under {os.path.normpath(out)}")
+    print(f"wrote {len(textures)} textures and {len(sounds)} sounds under {os.path.normpath(out)}")
+
+
+def main():
+    write_solid_assets(sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUT, TEXTURES, SOUNDS)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_fixture_assets import png_bytes, wav_bytes, write  # noqa: E402
+from make_fixture_assets import write_solid_assets  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.join(HERE, "..", "tests", "fixtures", "items", "assets")
@@ -60,12 +60,7 @@ SOUNDS = {
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUT
-    for name, colour in TEXTURES.items():
-        write(os.path.join(out, "textures", name + ".png"), png_bytes(4, 4, colour))
-    for name, ms in SOUNDS.items():
-        write(os.path.join(out, "sounds", name + ".wav"), wav_bytes(ms))
-    print(f"wrote {len(TEXTURES)} textures and {len(SOUNDS)} sounds under {os.path.normpath(out)}")
+    write_solid_assets(sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUT, TEXTURES, SOUNDS)
 
 
 if __name__ == "__main__":

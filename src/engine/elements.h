@@ -78,6 +78,8 @@ class Text : public Component {
   // renderer installs the font's real metrics, headless uses a fixed ratio.
   static void set_metrics(std::function<float(char32_t, float)> advance,
                           std::function<float(float)> line_height);
+  // Back to the headless rule (advance 0.5 x, line height 1.2 x the font size).
+  static void reset_metrics();
 };
 
 class AudioPlayer : public Component {

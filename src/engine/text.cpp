@@ -6,6 +6,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/node.h"
+#include "engine/utf8.h"
 
 namespace engine {
 
@@ -13,52 +14,17 @@ namespace {
 
 // Headless metrics: a fixed advance and line height per font size. The renderer
 // installs the font's own.
+float headless_advance(char32_t, float size) { return 0.5f * size; }
+float headless_line_height(float size) { return 1.2f * size; }
+
 std::function<float(char32_t, float)>& advance_metric() {
-  static std::function<float(char32_t, float)> f = [](char32_t, float size) {
-    return 0.5f * size;
-  };
+  static std::function<float(char32_t, float)> f = headless_advance;
   return f;
 }
 
 std::function<float(float)>& line_height_metric() {
-  static std::function<float(float)> f = [](float size) { return 1.2f * size; };
+  static std::function<float(float)> f = headless_line_height;
   return f;
-}
-
-// Characters are code points: a multi-byte UTF-8 sequence is one character. A
-// byte that starts no valid sequence counts as one character of its own.
-std::vector<char32_t> decode_utf8(std::string_view s) {
-  std::vector<char32_t> out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t extra = 0;
-    char32_t cp = b;
-    if ((b & 0xE0u) == 0xC0u) {
-      extra = 1;
-      cp = b & 0x1Fu;
-    } else if ((b & 0xF0u) == 0xE0u) {
-      extra = 2;
-      cp = b & 0x0Fu;
-    } else if ((b & 0xF8u) == 0xF0u) {
-      extra = 3;
-      cp = b & 0x07u;
-    }
-    bool ok = i + extra < s.size();
-    for (std::size_t k = 1; ok && k <= extra; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      ok = (c & 0xC0u) == 0x80u;
-      cp = (cp << 6) | (c & 0x3Fu);
-    }
-    if (!ok) {
-      extra = 0;
-      cp = b;
-    }
-    out.push_back(cp);
-    i += extra + 1;
-  }
-  return out;
 }
 
 }  // namespace
@@ -69,8 +35,13 @@ void Text::set_metrics(std::function<float(char32_t, float)> advance,
   if (line_height) line_height_metric() = std::move(line_height);
 }
 
+void Text::reset_metrics() {
+  advance_metric() = headless_advance;
+  line_height_metric() = headless_line_height;
+}
+
 std::vector<TextVertex> Text::build_geometry() const {
-  const std::vector<char32_t> chars = decode_utf8(text);
+  const std::u32string chars = decode_utf8(text);
   const auto& advance = advance_metric();
   const float line_height = line_height_metric()(font_size);
 

@@ -3,33 +3,19 @@
 // the corner each stream position stands for. Needs the text element.
 #include "ui/TextSpacing.h"
 
+#include <string_view>
+
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/utf8.h"
 
 namespace game {
 
 namespace {
 
-// Characters as the text element counts them: UTF-8 continuation bytes belong to
-// the character before them. A stray byte counts as a character of its own, as it
-// does in the layout (it ends a broken sequence and starts the next).
+// Characters as the text element counts them (one quad each).
 int count_characters(const std::string& s, std::size_t begin, std::size_t end) {
-  int count = 0;
-  std::size_t i = begin;
-  while (i < end) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t extra = 0;
-    if ((b & 0xE0u) == 0xC0u) extra = 1;
-    else if ((b & 0xF0u) == 0xE0u) extra = 2;
-    else if ((b & 0xF8u) == 0xF0u) extra = 3;
-    bool ok = i + extra < end;
-    for (std::size_t k = 1; ok && k <= extra; ++k) {
-      ok = (static_cast<unsigned char>(s[i + k]) & 0xC0u) == 0x80u;
-    }
-    i += ok ? extra + 1 : 1;
-    ++count;
-  }
-  return count;
+  return static_cast<int>(engine::decode_utf8(std::string_view(s).substr(begin, end - begin)).size());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/behaviour.h"
 #include "engine/elements.h"
 #include "engine/node.h"
+#include "engine/utf8.h"
 #include "platform/sdl/font.h"
 #include "sdl/software_target.h"
 #include "support/test_engine.h"
@@ -208,7 +209,7 @@ TEST(TextCharacters, SplitLikeTheTextElementDoes) {
     auto node = engine::Node::create("T");
     auto* text = node->add<engine::Text>();
     text->text = s;
-    EXPECT_EQ(sdl::text_characters(s).size() * 4, text->build_geometry().size())
+    EXPECT_EQ(engine::decode_utf8(s).size() * 4, text->build_geometry().size())
         << "for \"" << s << "\"";
   }
 }

@@ -44,9 +44,4 @@ void install_text_metrics(const std::shared_ptr<FontFace>& face);
 // Back to the engine's fixed headless rule (and the face is let go).
 void restore_headless_text_metrics();
 
-// Splits a string into the characters a text element lays out, one quad each.
-// Same rule as the element: a multi-byte UTF-8 sequence is one character, a
-// byte that starts no valid sequence is a character of its own.
-std::u32string text_characters(const std::string& text);
-
 }  // namespace sdl

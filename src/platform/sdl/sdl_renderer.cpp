@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene_tree.h"
+#include "engine/utf8.h"
 #include "platform/sdl/font.h"
 
 namespace sdl {
@@ -171,7 +172,7 @@ void SdlRenderer::collect_image(const engine::Node& node, engine::Image& image) 
 
 void SdlRenderer::collect_text(const engine::Node& node, const engine::Text& text) {
   if (!raster_ || text.text.empty()) return;
-  const std::u32string chars = text_characters(text.text);
+  const std::u32string chars = engine::decode_utf8(text.text);
   const std::vector<engine::TextVertex> quads = text.build_geometry();
 
   // Rasterise at the size the text shows on screen: font size times pixels per
