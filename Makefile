@@ -1,12 +1,15 @@
 # Everything from a fresh machine: `make play` and `make test`.
 # SANITIZE=1 builds with AddressSanitizer and UBSan (CI does).
 
-BUILD_TYPE ?= RelWithDebInfo
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
+# The sanitizer build is unoptimised: it compiles four times faster, and the
+# tests are the same.
 ifeq ($(SANITIZE),1)
+BUILD_TYPE ?= Debug
 BUILD_DIR ?= build-san
 else
+BUILD_TYPE ?= RelWithDebInfo
 BUILD_DIR ?= build
 endif
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DESCAPE_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) -DESCAPE_WERROR=ON
