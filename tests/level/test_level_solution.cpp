@@ -1,0 +1,137 @@
+// The shipped level played through docs/solution.script: it finishes from a new game,
+// it finishes when quit between any two puzzles, a new game midway starts it afresh.
+// Needs level_play.h (the shipped assets, the runner) and check-scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/check_scene.h"
+#include "app/dump.h"
+#include "level/level_play.h"
+
+namespace {
+
+using level_play::Player;
+
+// A click that some other button takes is a broken step. A click that no button
+// takes is one too, except the close-up's Close, which the solution presses to be
+// sure the close-up is shut, open or not.
+void expect_every_click_landed(const std::string& complaints) {
+  std::istringstream lines(complaints);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find("taken by") != std::string::npos) ADD_FAILURE() << line;
+    if (line.find("no button took the click") != std::string::npos &&
+        line.find("click Canvas/CloseUp/Close:") == std::string::npos) {
+      ADD_FAILURE() << line;
+    }
+  }
+}
+
+TEST(LevelSolution, FinishesFromANewGameBackToTheTitle) {
+  const level_play::Solution solution = level_play::load_solution();
+  Player player;
+  ASSERT_EQ(player.play(solution.commands), 0) << player.err.str();
+  EXPECT_EQ(player.scene(), "start");
+  expect_every_click_landed(player.err.str());
+}
+
+// Quit and relaunched at every point between two puzzles, one after the other in
+// the same play: each relaunch brings back what was saved, and the rest of the
+// solution still finishes the level.
+TEST(LevelSolution, FinishesWhenQuitBetweenEveryTwoPuzzles) {
+  const level_play::Solution solution = level_play::load_solution();
+  ASSERT_GE(solution.puzzle_starts.size(), 20u);
+  Player player;
+  std::size_t at = 0;
+  int relaunches = 0;
+  for (std::size_t start : solution.puzzle_starts) {
+    ASSERT_EQ(player.play(solution.commands, at, start), 0)
+        << "up to line " << solution.commands[start].line << "\n" << player.err.str();
+    at = start;
+    // Only the level keeps anything; the title's own step needs no relaunch.
+    if (player.scene() != "level") continue;
+    const level_play::SavedState before = level_play::saved_state(player.engine());
+    player.relaunch_into_level();
+    ++relaunches;
+    level_play::expect_same_saved_state(before, level_play::saved_state(player.engine()),
+                                        "relaunch before line " +
+                                            std::to_string(solution.commands[start].line));
+  }
+  ASSERT_EQ(player.play(solution.commands, at, solution.commands.size()), 0) << player.err.str();
+  EXPECT_EQ(player.scene(), "start");
+  EXPECT_GE(relaunches, 20);
+  expect_every_click_landed(player.err.str());
+}
+
+// A new game in the middle of the level (through the level's menu and the title)
+// finds the level as a first visit does: nothing collected, nothing open, the first
+// wall shown, no item records left but the spare-use flags that a new game keeps.
+TEST(LevelSolution, NewGameMidwayFindsTheLevelFresh) {
+  const level_play::Solution solution = level_play::load_solution();
+  ASSERT_GE(solution.puzzle_starts.size(), 4u);
+
+  Player fresh;
+  ASSERT_EQ(fresh.play(solution.commands, 0, solution.puzzle_starts[1]), 0) << fresh.err.str();
+  ASSERT_EQ(fresh.scene(), "level");
+  const level_play::SavedState first_visit = level_play::saved_state(fresh.engine());
+
+  Player midway;
+  const std::size_t middle = solution.puzzle_starts[solution.puzzle_starts.size() / 2];
+  ASSERT_EQ(midway.play(solution.commands, 0, middle), 0) << midway.err.str();
+  ASSERT_EQ(midway.play(level_play::commands_of(
+                "click Canvas/Root/Nav/Menu\nwait 1.2\nexpect scene start\n"
+                "click Canvas/Title/NewGame\nwait 1.2\nexpect scene level\n")),
+            0)
+      << midway.err.str();
+  level_play::SavedState again = level_play::saved_state(midway.engine());
+
+  // A new game keeps "ColorTrue" + index; every other key reads as on a first visit.
+  for (auto it = again.prefs.begin(); it != again.prefs.end();) {
+    it = it->first.rfind("ColorTrue", 0) == 0 ? again.prefs.erase(it) : std::next(it);
+  }
+  level_play::expect_same_saved_state(first_visit, again, "new game midway");
+  EXPECT_FALSE(std::filesystem::exists(midway.data_dir() + "/" + app::kArchiveFileName));
+}
+
+TEST(LevelScenes, EveryShippedSceneChecksClean) {
+  int scenes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(level_play::kAssets) + "/scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ostringstream out;
+    EXPECT_EQ(app::check_scene(entry.path().string(), "", out), 0) << out.str();
+    ++scenes;
+  }
+  EXPECT_EQ(scenes, 3);  // start, level, setting
+}
+
+// The initial archive is the freshly loaded level's own capture, so a re-created
+// archive file pairs with the level's nodes.
+TEST(LevelArchive, InitialArchiveIsTheFreshLevelsCapture) {
+  Player player;
+  ASSERT_EQ(player.play(level_play::commands_of("click Canvas/Title/NewGame\nwait 1.2\n"
+                                                "click Canvas/Root/Intro/Next\n")),
+            0)
+      << player.err.str();
+  const auto captured = nlohmann::json::parse(
+      level_play::read_text(player.data_dir() + "/" + app::kArchiveFileName));
+  const auto shipped = nlohmann::json::parse(
+      level_play::read_text(std::string(level_play::kAssets) + "/text/InitArchiveFile.json"));
+  EXPECT_EQ(captured, shipped) << "run tools/build_level.py --escape BUILD/escape";
+
+  int nodes = 0;
+  std::function<void(const engine::Node&)> count = [&](const engine::Node& n) {
+    ++nodes;
+    for (const auto& c : n.children()) count(*c);
+  };
+  count(*player.engine().tree().find(level_play::kRootPath));
+  EXPECT_EQ(shipped["activeSelf"].size(), static_cast<std::size_t>(nodes));
+  EXPECT_EQ(shipped["SaveVersion"], "night-cafe-1");
+}
+
+}  // namespace

@@ -1,0 +1,895 @@
+#!/usr/bin/env python3
+# Builds the shipped scenes (start, level, setting) from the compact description below,
+# and the level's initial archive. Needs only Python; the escape binary for the archive.
+"""Usage: tools/build_level.py [--escape BUILD/escape [--screenshots DIR]]
+
+Writes assets/scenes/start.json, level.json and setting.json. With --escape it also
+plays the freshly loaded level headless, lets it capture itself once, and writes
+that capture as assets/text/InitArchiveFile.json, so the initial archive always
+matches the level. With --screenshots it also draws the four walls and a solved
+lock (for the README) into DIR. docs/level-design.md explains the level; keep the
+two together.
+Bump SAVE_VERSION whenever the tree under Root changes shape."""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.normpath(os.path.join(HERE, "..", "assets"))
+
+SAVE_VERSION = "night-cafe-1"
+NOARG = object()
+
+
+# ---- the node vocabulary ----
+
+def L(target, cls, call, arg=NOARG):
+    """One scene-defined click listener."""
+    out = {"target": target, "class": cls, "call": call}
+    if arg is not NOARG:
+        out["arg"] = arg
+    return out
+
+
+def show(path, on=True):
+    return L(path, "Node", "SetActive", on)
+
+
+def B(cls, **fields):
+    out = {"class": cls}
+    if fields:
+        out["fields"] = fields
+    return out
+
+
+def N(name, pos=None, size=None, tex=NOARG, active=True, color=None, click=None, text=None,
+      beh=None, kids=None, animator=None, rotation=None, layout=None, ui_root=None, audio=None,
+      button_enabled=True, scale=None):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    if pos is not None:
+        n["position"] = [pos[0], pos[1], 0]
+    if rotation is not None:
+        n["rotation"] = rotation
+    if scale is not None:
+        n["scale"] = scale
+    if size is not None:
+        n["size"] = list(size)
+    if tex is not NOARG or color is not None:
+        img = {"texture": tex if tex is not NOARG else None}
+        if color is not None:
+            img["color"] = list(color)
+        n["image"] = img
+    if click is not None:
+        btn = {"on_click": click}
+        if not button_enabled:
+            btn["enabled"] = False
+        n["button"] = btn
+    if text is not None:
+        n["text"] = text
+    if audio is not None:
+        n["audio"] = audio
+    if animator is not None:
+        n["animator"] = animator
+    if ui_root is not None:
+        n["ui_root"] = ui_root
+    if layout is not None:
+        n["layout"] = layout
+    if beh:
+        n["behaviours"] = beh
+    if kids:
+        n["children"] = kids
+    return n
+
+
+def T(text, size=32, colour=(1, 1, 1, 1), align="center"):
+    return {"text": text, "color": list(colour), "font_size": size, "align": align}
+
+
+def clip(name, length, tracks=(), events=()):
+    return {"name": name, "length": length, "loop": False, "tracks": list(tracks), "events": list(events)}
+
+
+def track(target, prop, keys):
+    return {"target": target, "property": prop, "keys": [{"time": t, "value": list(v)} for t, v in keys]}
+
+
+def event(time, cls, call, arg=NOARG):
+    out = {"time": time, "class": cls, "call": call}
+    if arg is not NOARG:
+        out["arg"] = arg
+    return out
+
+
+CLEAR = (1, 1, 1, 0)
+WHITE = (1, 1, 1, 1)
+DIM = (0.3, 0.3, 0.3, 1)
+INK = (0.13, 0.11, 0.16, 1)
+
+
+# ---- what every scene shares ----
+
+SOUNDS = ["sfx00_unmute", "sfx01_pickup", "sfx02_back", "sfx03_knock", "sfx04_creak", "sfx05_success",
+          "sfx06_chalk", "sfx07_pour", "sfx08_switch", "sfx09_coin", "sfx10_page", "sfx11_fanfare",
+          "sfx12_click", "sfx13_tone", "sfx14_tone", "sfx15_tone", "sfx16_tone", "sfx17_tone",
+          "sfx18_tone", "sfx19_tone", "sfx20_tone", "sfx21_tone", "sfx22_settings", "sfx23_tone",
+          "sfx24_tone", "sfx25_tone", "sfx26_tone", "sfx27_unlock"]
+
+
+def app_controller():
+    """The app controller and its overlays. They survive scene changes, so they use
+    world units (10 from bottom to top) rather than a canvas."""
+    bars = [N("Bar%d" % i, pos=(-0.6 + i * 0.4, -3.0), size=(0.25, 0.5 + i * 0.15), tex="UI/signal_bar",
+              active=False) for i in range(4)]
+    return N("AppController", audio={"clip": None, "loop": False},
+             beh=[B("Volume", sound="AppController", oun=SOUNDS, loading="AppController/Loading",
+                    NetworkError="AppController/NetworkError", load_back="AppController/Loading/Back",
+                    Image="AppController/AdDone")],
+             kids=[
+                 N("Loading", active=False, size=(17.8, 10), tex="UI/loading", kids=[
+                     N("Text", pos=(0, 0.5), size=(4, 1), text=T("Loading", 40), beh=[B("LoadingText")]),
+                     N("Back", active=False, pos=(-7.6, 4.1), size=(1.3, 0.65), tex="UI/back",
+                       click=[L("AppController", "Volume", "CloseAdmob")]),
+                 ]),
+                 N("NetworkError", active=False, pos=(0, -2), size=(5.6, 1.3), tex="UI/network_error", kids=[
+                     N("Window", beh=[B("NetworkErrorWindow")], kids=bars),
+                 ]),
+                 N("AdDone", active=False),
+             ])
+
+
+def common_top():
+    return [
+        app_controller(),
+        N("Ads", beh=[B("admobdemo")]),
+        N("Tracker", beh=[B("GameManager")]),
+    ]
+
+
+def music():
+    return N("Music", audio={"clip": "music_loop", "loop": True, "play_on_awake": True, "volume": 0.6},
+             beh=[B("BGMContorll")])
+
+
+def transition(prefix):
+    """The curtain that the scene transitions fade in ("gd_s")."""
+    return N("Transition", animator={"clips": [clip("gd_s", 1.0, [
+        track("Curtain", "active", [(0, [1])]),
+        track("Curtain", "color", [(0, [1, 1, 1, 0]), (1.0, [1, 1, 1, 1])]),
+    ])]}, kids=[N("Curtain", active=False, size=(1920, 1080), tex="UI/curtain", color=CLEAR)])
+
+
+def canvas(kids):
+    return N("Canvas", ui_root={"reference_resolution": [1920, 1080], "match": 1},
+             beh=[B("MyCanvas", BoundaryRatio=1.7777778)], kids=kids)
+
+
+# ---- the level ----
+
+C = "Canvas"
+R = C + "/Root"
+W0 = R + "/Walls/Wall0"
+W1 = R + "/Walls/Wall1"
+W2 = R + "/Walls/Wall2"
+W3 = R + "/Walls/Wall3"
+V = R + "/Views"
+POWER_ON = R + "/Power/PowerOn"
+BAR = C + "/Bar"
+HOLDER = C + "/Holder"
+FRAME = C + "/Frame"
+CLOSEUP = C + "/CloseUp"
+NOTARGET = C + "/NoTarget"
+ARCHIVE = "Archive"
+
+ITEMS = {}  # name -> path, filled as the walls are described
+ITEM_ORDER = ["Screwdriver", "Battery", "Flashlight", "Note", "Coin", "Receipt", "Cup", "Jug", "Fuse",
+              "Key2", "Key4", "Key7", "Key8"]
+
+
+def item(name, parent, pos, picture, targets=None, rep=None, zh=0, active=True, extra_beh=(), size=(110, 110),
+         **flags):
+    """An inventory item lying in the room."""
+    path = parent + "/" + name
+    ITEMS[name] = path
+    fields = {
+        "rep": ["mate1/" + r for r in (rep or [])],
+        "PropsXX": CLOSEUP,
+        "pe": ["mate1/" + picture],
+        "Props": BAR,
+        "itm": FRAME,
+        "fe": targets or [NOTARGET],
+        "savenu": ITEM_ORDER.index(name),
+        "sx": HOLDER,
+        "zh": zh,
+    }
+    fields.update(flags)
+    return N(name, pos=pos, size=size, tex="mate1/" + picture, click=[], active=active,
+             beh=[B("Props_button", **fields)] + list(extra_beh))
+
+
+def hotspot(name, pos, size, tex, view, active=True, extra=()):
+    """A thing on a wall that opens its puzzle view."""
+    return N(name, pos=pos, size=size, tex=tex, active=active, click=[show(V + "/" + view)] + list(extra))
+
+
+def wall0():
+    w = W0
+    toy_buttons = ["Coffee", "Keys", "Power"]
+    phrases = {
+        "Coffee": ["The machine needs water.", "And a cup under the spout.", "Coffee stains tell secrets."],
+        "Keys": ["Four keys open the door.", "Each slot shows its key.", "Look above the slots."],
+        "Power": ["The fuse box wants a fuse.", "And the lamp, and the door panel.", "Read the wires."],
+    }
+    board = w + "/MenuBoard"
+    toys = []
+    for i, key in enumerate(toy_buttons):
+        others = [board + "/" + k for k in toy_buttons if k != key]
+        toys.append(N(key, pos=(-140 + i * 140, -60), size=(110, 50), tex="mate1/btn_" + key.lower(), click=[],
+                      beh=[B("ToyControl", mytext=board + "/Display", mycontent=phrases[key], Number=0,
+                             obj=W2 + "/LampLight", obj1=board + "/ChalkHint", Buttonlist=others),
+                           B("se_button", a=6, doors=[])]))
+    return N("Wall0", pos=(0, 70), size=(1920, 940), tex="mate1/wall0", kids=[
+        hotspot("CoffeeMachine", (-650, 40), (220, 260), "mate1/coffee_machine", "CoffeeView"),
+        hotspot("Register", (-300, 10), (220, 200), "mate1/register", "RegisterView"),
+        N("CashDrawer", active=False, pos=(-300, -150), size=(240, 130), tex="mate1/drawer_open"),
+        item("Key4", w, (-300, -150), "item4"),
+        N("CashDrawerClosed", pos=(-300, -150), size=(240, 130), tex="mate1/drawer_closed"),
+        N("JarTipped", active=False, pos=(150, -60), size=(200, 120), tex="mate1/tipjar_tipped"),
+        item("Coin", w, (60, 0), "coin", targets=[V + "/JukeboxView/CoinSlot"], ColorTrue=True),
+        N("TipJar", pos=(60, 0), size=(140, 180), tex="mate1/tipjar",
+          click=[show(w + "/JarTipped"), show(w + "/TipJar", False)], beh=[B("se_button", a=9, doors=[])]),
+        item("Receipt", w, (330, -150), "receipt_front", rep=["receipt_front", "receipt_back"], zh=1),
+        N("Napkin", pos=(330, -150), size=(200, 120), tex="mate1/napkin"),
+        N("PourSpot", active=False, pos=(330, -20), size=(180, 100), tex="mate1/pour_spot",
+          click=[show(w + "/Napkin", False),
+                 L(w + "/PourSpot", "Node", "SetActive", False),
+                 L(ITEMS_LATE("Cup"), "Props_button", "Onback")],
+          beh=[B("se_button", a=7, doors=[])]),
+        N("MenuBoard", pos=(600, 150), size=(420, 300), tex="mate1/menu_board", kids=[
+            N("Display", pos=(0, 50), size=(380, 100), text=T("", 26, (0.93, 0.94, 0.91, 1))),
+        ] + toys + [
+            N("Wipe", pos=(0, -118), size=(110, 50), tex="mate1/btn_wipe",
+              click=[L(board + "/Wipe", "Ontoyback", "Onback")],
+              beh=[B("Ontoyback", buttonlist=[board + "/" + k for k in toy_buttons], text=board + "/Display"),
+                   B("se_button", a=6, doors=[])]),
+            N("ChalkHint", active=False, pos=(0, -185), size=(360, 40), tex="mate1/chalk_hint"),
+        ]),
+    ])
+
+
+def wall1():
+    w = W1
+    return N("Wall1", pos=(0, 70), size=(1920, 940), tex="mate1/wall1", kids=[
+        N("Painting", pos=(-600, 260), size=(300, 200), tex="mate1/painting_arrows"),
+        N("Poster", pos=(-200, 250), size=(200, 260), tex="mate1/poster_a",
+          beh=[B("ChangeImage", mytexture=["mate1/poster_b"], change=0, raw=w + "/Poster",
+                 button=w + "/Poster/Flip")],
+          kids=[
+              N("Pin", pos=(0, 110), size=(50, 50), tex="mate1/poster_pin",
+                click=[L(w + "/Poster", "ChangeImage", "Onback", 3)]),
+              N("Flip", active=False, pos=(0, -160), size=(120, 44), tex="mate1/poster_flip",
+                click=[L(w + "/Poster", "ChangeImage", "OnbuttonClick")]),
+          ]),
+        # What a lock gives lies in the room from the start, covered by the closed
+        # lock: so each item's behaviour starts with the scene, before the archive
+        # controller hooks its capture, and a pick-up press saves the item in the bar.
+        N("BriefcaseOpen", active=False, pos=(-550, -175), size=(220, 150), tex="mate1/briefcase_open"),
+        item("Key2", w, (-550, -175), "item2"),
+        N("Briefcase", pos=(-550, -175), size=(220, 150), tex="mate1/briefcase",
+          click=[show(V + "/BriefcaseView")], kids=[N("Latch", pos=(0, 25), size=(40, 30), tex="mate1/poster_pin")]),
+        N("CabinetOpen", active=False, pos=(0, -150), size=(260, 200), tex="mate1/cabinet_open"),
+        item("Cup", w, (-60, -150), "cup_empty", rep=["cup_empty", "cup_coffee"], zh=1,
+             targets=[V + "/CoffeeView/CupPlace", NOTARGET], prop=True),
+        item("Jug", w, (60, -150), "jug", targets=[V + "/CoffeeView/TankHole"]),
+        N("CabinetClosed", pos=(0, -150), size=(260, 200), tex="mate1/cabinet_closed",
+          click=[show(V + "/CabinetView")], kids=[N("Padlock", size=(60, 80), tex="mate1/door_lock")]),
+        N("CabinetLabel", active=False, pos=(0, -30), size=(120, 36), tex="mate1/cabinet_label"),
+        N("FlashShadow", active=False, pos=(550, 20), size=(200, 80), tex="mate1/dust_outline"),
+        item("Flashlight", w, (550, 20), "flashlight_off", rep=["flashlight_off", "flashlight_on"], zh=1,
+             targets=[w + "/ShelfGate/ShelfSpot"],
+             extra_beh=[B("fj_button", raw=[w + "/FlashShadow"], t=[True])]),
+        N("ShelfDark", pos=(300, 230), size=(320, 90), tex="mate1/shelf_spot"),
+        N("ShelfGate", active=False, pos=(300, 230), kids=[
+            N("ShelfSpot", active=False, size=(320, 110), tex="mate1/target_glow",
+              click=[show(w + "/ShelfSymbols"), L(w + "/ShelfGate/ShelfSpot", "Node", "SetActive", False)]),
+        ]),
+        N("ShelfSymbols", active=False, pos=(300, 230), size=(320, 90), tex="mate1/shelf_symbols"),
+    ])
+
+
+def wall2():
+    w = W2
+    return N("Wall2", pos=(0, 70), size=(1920, 940), tex="mate1/wall2", kids=[
+        N("LampLight", active=False, pos=(-700, -120), size=(300, 260), tex="mate1/lamp_light"),
+        N("Lamp", pos=(-700, -40), size=(160, 260), tex="mate1/lamp"),
+        N("LampSwitch", pos=(-560, -140), size=(80, 50), tex="mate1/lamp_switch",
+          click=[show(w + "/LampLight")], beh=[B("se_button", a=8, doors=[])]),
+        N("DrawerOpen", active=False, pos=(-250, -250), size=(300, 120), tex="mate1/drawer_open"),
+        item("Screwdriver", w, (-320, -250), "screwdriver"),
+        item("Battery", w, (-180, -250), "battery"),
+        hotspot("DrawerClosed", (-250, -250), (300, 120), "mate1/drawer_closed", "DrawerView"),
+        N("VentOpen", active=False, pos=(-250, 250), size=(220, 160), tex="mate1/vent_open"),
+        item("Note", w, (-250, 250), "note_p1", rep=["note_p1", "note_p2", "note_p3"], zh=1, Fn=True),
+        N("VentCover", pos=(-250, 250), size=(220, 160), tex="mate1/vent_cover"),
+        N("VentScrews", pos=(-250, 250), size=(220, 160), tex="mate1/vent_screws",
+          click=[show(w + "/VentCover", False), show(w + "/VentScrews", False), show(w + "/VentOpen")],
+          beh=[B("Bolt_driver", props=ITEMS_LATE("Screwdriver"), driver1="mate1/screwdriver", driver2=None)]),
+        N("PanelLight", active=False, pos=(-650, 250), size=(260, 260), tex="mate1/panel_light"),
+        N("PanelOpen", active=False, pos=(-650, 250), size=(200, 200), tex="mate1/panel_open"),
+        item("Key7", w, (-695, 250), "item7"),
+        item("Fuse", w, (-595, 250), "fuse", targets=[V + "/FuseView/FuseSocket"]),
+        hotspot("PanelClosed", (-650, 250), (240, 240), "mate1/panel_closed", "PanelView"),
+        N("BustOpen", active=False, pos=(650, -200), size=(180, 260), tex="mate1/bust_open"),
+        item("Key8", w, (650, -280), "item8", size=(70, 70)),
+        hotspot("Bust", (650, -200), (180, 260), "mate1/bust", "BustView"),
+    ])
+
+
+def wall3():
+    w = W3
+    return N("Wall3", pos=(0, 70), size=(1920, 940), tex="mate1/wall3", kids=[
+        N("NightGlow", active=False, pos=(0, 270), size=(240, 100), tex="mate1/panel_light"),
+        N("Exit", active=False, pos=(0, -20), size=(300, 440), tex="mate1/door_open",
+          click=[L(w + "/Exit", "se_button", "Ondoor"), L(w + "/Exit", "PlayAnimition", "OnbuttonClick")],
+          animator={"clips": [clip("endstart", 2.0, [
+              track("", "scale", [(0, [1, 1, 1]), (1.0, [1.08, 1.08, 1]), (2.0, [1.15, 1.15, 1])]),
+          ], [event(2.0, "LevelGame", "Onlevel")])]},
+          beh=[B("se_button", a=3, doors=[w + "/DoorFrame"]), B("PlayAnimition"),
+               B("LevelGame", anim=C + "/Transition", Congratulations=C + "/Congrats",
+                 start_scene=w + "/Exit", Music="Music"),
+               B("Scense", a=1, anim=C + "/Transition", scene="start")]),
+        hotspot("DoorClosedPic", (0, -20), (300, 440), "mate1/door_closed", "DoorView"),
+        N("DoorFrame", active=False,
+          beh=[B("se_door", open=[w + "/DoorClosedPic", w + "/Exit", w + "/NightGlow"], op=[False, True, True])]),
+        N("DoorPanelOpen", active=False, pos=(260, -20), size=(100, 140), tex="mate1/door_panel_open"),
+        N("DoorSpark", active=False, pos=(260, 60), size=(90, 60), tex="mate1/panel_light"),
+        N("DoorPanel", pos=(260, -20), size=(100, 140), tex="mate1/door_panel_closed",
+          click=[L(w + "/DoorPanel", "WaitOpen", "OnMyButton"), L(w + "/DoorPanel", "WaitOpen", "ChangeColor")],
+          beh=[B("WaitOpen", open=[w + "/DoorPanelOpen"], waitopen=[w + "/DoorSpark"]),
+               B("se_button", a=8, doors=[])]),
+        N("JukeboxDark", pos=(-620, 250), size=(240, 240), tex="mate1/panel_open"),
+        N("JukeboxLit", active=False, pos=(-620, 250), size=(240, 240), tex="mate1/jukebox_lit"),
+        hotspot("Jukebox", (-620, -180), (220, 300), "mate1/jukebox", "JukeboxView"),
+        hotspot("FuseBox", (580, 180), (200, 240), "mate1/fusebox", "FuseView"),
+        N("SafeOpen", active=False, pos=(600, -250), size=(200, 200), tex="mate1/safe_open", kids=[
+            N("Card", size=(180, 120), tex="mate1/safe_card"),
+        ]),
+        hotspot("Safe", (600, -250), (200, 200), "mate1/safe_closed", "SafeView"),
+    ])
+
+
+LATE = []
+
+
+def ITEMS_LATE(name):
+    """The path of an item described on another wall (items are listed in any order)."""
+    return {"__item__": name}
+
+
+def resolve_late(obj):
+    if isinstance(obj, dict):
+        if set(obj) == {"__item__"}:
+            return ITEMS[obj["__item__"]]
+        return {k: resolve_late(v) for k, v in obj.items()}
+    if isinstance(obj, list):
+        return [resolve_late(v) for v in obj]
+    return obj
+
+
+def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None):
+    """A puzzle view: a panel over the walls with its lock and a Back button that
+    resets the lock and closes the view."""
+    path = V + "/" + name
+    back = [L(path, lock_class, "Onback")] if lock_class else []
+    back += list(back_extra) + [show(path, False)]
+    return N(name, active=False, pos=(0, 70), size=(1400, 860), tex="mate1/view_panel", beh=beh, kids=[
+        N("Caption", pos=(0, 370), size=(1000, 60), text=T(caption, 36)),
+    ] + kids + [
+        N("Back", pos=(590, 370), size=(140, 70), tex="UI/back", click=back,
+          beh=[B("se_back")] + list(back_beh)),
+    ])
+
+
+def views():
+    out = []
+    # Desk drawer: four arrows
+    p = V + "/DrawerView"
+    arrows = [N("Arrow%d" % i, pos=(-330 + i * 220, 0), size=(180, 180), tex="mate1/arrow",
+                click=[L(p, "Arrow_password", "On_Num", i)]) for i in range(4)]
+    out.append(view("DrawerView", "The drawer: four arrows", [
+        B("Arrow_password", Prompt_information=W2 + "/LampLight",
+          Direction=[p + "/Arrow%d" % i for i in range(4)], Disappear=W2 + "/DrawerClosed",
+          Open=W2 + "/DrawerOpen", num="2130")], arrows + [
+        N("Hint", pos=(0, -250), size=(800, 50), text=T("Turn each arrow like the ones in the painting, in good light.", 28)),
+    ], lock_class="Arrow_password"))
+    # Briefcase: four letter wheels
+    p = V + "/BriefcaseView"
+    letters = ["A", "K", "M", "O", "S"]
+    wheels = [N("Wheel%d" % i, pos=(-330 + i * 220, 0), size=(140, 140), tex="mate1/wheel",
+                text=T("A", 80, INK), click=[L(p, "Letter_pass", "On_Num", i)]) for i in range(4)]
+    out.append(view("BriefcaseView", "The briefcase", [
+        B("Letter_pass", Prompt_information=[W2 + "/VentOpen"], Disappear=W1 + "/Briefcase",
+          Open=W1 + "/BriefcaseOpen", Lock_name="A",
+          Le=[{"Direction": p + "/Wheel%d" % i, "Letter_num": letters, "number": 0, "nums": 0} for i in range(4)],
+          num="MOKA")], wheels, lock_class="Letter_pass"))
+    # Cabinet: three picture wheels
+    p = V + "/CabinetView"
+    symbols = ["mate1/sym_moon", "mate1/sym_star", "mate1/sym_sun", "mate1/sym_cup"]
+    pics = [N("Wheel%d" % i, pos=(-250 + i * 250, 0), size=(160, 160), tex="mate1/sym_moon",
+              click=[L(p, "Password", "On_Num", i)]) for i in range(3)]
+    out.append(view("CabinetView", "The cabinet", [
+        B("Password", sounds=12,
+          num=[{"n": 0, "Initial_value": 0, "num_button": p + "/Wheel%d" % i, "num_texture": symbols}
+               for i in range(3)],
+          Prompt_information=W1 + "/ShelfSymbols", xyy_1=W1 + "/CabinetClosed", xyy_2=W1 + "/CabinetClosed/Padlock",
+          xyy_3=W1 + "/CabinetOpen", xyy_4=W1 + "/CabinetLabel", Initial=True, Answer="213")],
+        pics, lock_class="Password"))
+    # Safe: three digit disks and an open handle
+    p = V + "/SafeView"
+    disks, cipher = [], []
+    for d in range(3):
+        dp = p + "/Disk%d" % d
+        positions = [N("P0", size=(110, 130), tex="mate1/_0")]
+        positions.append(N("Rest", active=False, kids=[N("P%d" % j, size=(110, 130), tex="mate1/_%d" % j)
+                                                       for j in range(1, 10)]))
+        disks.append(N("Disk%d" % d, pos=(-250 + d * 250, 60), kids=positions + [
+            N("Turn", pos=(0, -130), size=(110, 60), tex="mate1/disk_button",
+              click=[L(p, "Password_lock", "OnRight_left", d)]),
+        ]))
+        cipher.append({"num": 0, "n": (-5, -2, -8)[d],
+                       "number": [dp + "/P0"] + [dp + "/Rest/P%d" % j for j in range(1, 10)]})
+    out.append(view("SafeView", "The safe", [
+        B("Password_lock", Prompt_information=POWER_ON, Disk=cipher, Disappear=W3 + "/Safe", Open=W3 + "/SafeOpen")],
+        disks + [
+            N("Handle", pos=(0, -250), size=(160, 70), tex="mate1/safe_handle",
+              click=[L(p, "Password_lock", "OnOpen")]),
+            N("Hint", pos=(0, 250), size=(800, 50), text=T("Turn the disks to the code, then pull the handle.", 28)),
+        ], lock_class="Password_lock",
+        back_beh=[B("jugemats3active", mats3=W3 + "/SafeOpen", mats4=W3 + "/Safe")]))
+    # Jukebox: four flashing pads, four lights, the coin slot and the plug
+    p = V + "/JukeboxView"
+    pads = []
+    for i, colour in enumerate(("red", "green", "blue", "yellow")):
+        pads.append(N("Pad%d" % i, pos=(-330 + i * 220, -60), size=(140, 140), tex="mate1/pad_" + colour, kids=[
+            N("Flash", size=(140, 140), tex="mate1/pad_flash", color=CLEAR,
+              click=[L(p, "ColorButtonControl", "OnColorButtonClick", i), L(p, "MyPassword", "Onbutclick", i)]),
+        ]))
+        pads.append(N("Light%d" % i, pos=(-330 + i * 220, 150), size=(60, 60), tex="mate1/jukebox_light", color=DIM))
+    out.append(view("JukeboxView", "The jukebox", [
+        B("ColorButtonControl", result="2031", Openlist=[W3 + "/JukeboxLit", W2 + "/PanelLight"],
+          Closelist=[W3 + "/JukeboxDark"], ButtonList=[p + "/Pad%d/Flash" % i for i in range(4)],
+          PS5=ITEMS_LATE("Coin")),
+        B("MyPassword", myNumbers=[{"image": p + "/Light%d" % i, "number": 0} for i in range(4)])],
+        pads + [
+            N("SlotPicture", pos=(560, 120), size=(120, 160), tex="mate1/coin_slot"),
+            N("CoinSlot", active=False, pos=(560, 120), size=(150, 180), tex="mate1/target_glow",
+              click=[L(p, "ColorButtonControl", "ChangeIsTrue")], beh=[B("se_button", a=9, doors=[])]),
+            N("Plug", pos=(560, -150), size=(160, 70), tex="mate1/plug_out",
+              click=[L(p, "ColorButtonControl", "ChangeIsTrue2"), show(p + "/Plugged")]),
+            N("Plugged", active=False, pos=(560, -240), size=(160, 70), tex="mate1/plug_in"),
+        ], lock_class="ColorButtonControl"))
+    # Wall panel: a 3 x 3 grid
+    p = V + "/PanelView"
+    cells = [N("Cell%d" % i, pos=(-170 + (i % 3) * 170, 170 - (i // 3) * 170 - 20), size=(140, 140),
+               tex="mate1/grid_mark", click=[L(p, "Matrix_password", "OnPassword", i)]) for i in range(9)]
+    out.append(view("PanelView", "The wall panel", [
+        B("Matrix_password", Prompt_information=W2 + "/PanelLight", Disappear=W2 + "/PanelClosed",
+          Open=W2 + "/PanelOpen", number=[p + "/Cell%d" % i for i in range(9)], value1="06428", value2=""),
+        B("mypass")], cells, lock_class="Matrix_password"))
+    # Fuse box: three string wheels, the fuse socket, the sticker
+    p = V + "/FuseView"
+    colours = ["RED", "BLUE", "GREEN", "WHITE", "BLACK"]
+    wires = [N("Wire%d" % i, pos=(180, 150 - i * 130), size=(220, 100), tex="mate1/wire_wheel",
+               text=T("", 40, (1, 1, 1, 1)), click=[L(p, "MYlock", "OnMybuttonClick", i)]) for i in range(3)]
+    out.append(view("FuseView", "The fuse box", [
+        B("MYlock", true1=p + "/FuseIn", true2=W2 + "/LampLight", true3=W3 + "/DoorPanelOpen",
+          UseMynumber=[{"number": colours, "nub": 0} for _ in range(3)],
+          mytext=[p + "/Wire%d" % i for i in range(3)], Open=[POWER_ON], close=[R + "/Power/PowerOff"],
+          buttonlist=[p + "/Wire%d" % i for i in range(3)], result="BLUEWHITERED")],
+        [N("Sticker", pos=(-400, 180), size=(260, 160), tex="mate1/fuse_sticker"),
+         N("Socket", pos=(-400, -150), size=(180, 90), tex="mate1/fuse_socket"),
+         N("FuseSocket", active=False, pos=(-400, -150), size=(200, 120), tex="mate1/target_glow",
+           click=[show(p + "/FuseIn")]),
+         N("FuseIn", active=False, pos=(-400, -150), size=(180, 90), tex="mate1/fuse_in")] + wires,
+        lock_class="MYlock",
+        back_beh=[B("Myback0102", istrue=POWER_ON, mylist=[W3 + "/FuseBox"])]))
+    # Cash register: a keyboard
+    p = V + "/RegisterView"
+    keys = []
+    for k in range(10):
+        col, row = (k - 1) % 3, (k - 1) // 3
+        pos = (-110 + col * 110, 150 - row * 100) if k else (0, -150)
+        keys.append(N("Key%d" % k, pos=pos, size=(100, 90), tex="mate1/key_%d" % k,
+                      click=[L(p, "KeyboardControl", "Keyin", str(k))]))
+    keys.append(N("Enter", pos=(250, -150), size=(210, 90), tex="mate1/key_enter",
+                  click=[L(p, "KeyboardControl", "MyEnter")]))
+    out.append(view("RegisterView", "The cash register", [
+        B("KeyboardControl", OBJactive=POWER_ON, answer="", Openlist=[W0 + "/CashDrawer"],
+          Closelist=[W0 + "/CashDrawerClosed"], result="7315")],
+        keys + [N("Brand", pos=(0, 280), size=(600, 60), text=T("CAFE REGISTER", 40),
+                  beh=[B("TextSpacing", _textSpacing=6.0)])],
+        lock_class="KeyboardControl",
+        back_beh=[B("Myback0102", istrue=W0 + "/CashDrawer", mylist=[W0 + "/Register"])]))
+    # Bust: three digit wheels
+    p = V + "/BustView"
+    digits = [N("Digit%d" % i, pos=(-200 + i * 200, 0), size=(130, 130), tex="mate1/bust_wheel",
+                text=T("", 80, INK), click=[L(p, "HeadPassWord", "OnbuttonClick", i)]) for i in range(3)]
+    out.append(view("BustView", "The plaster bust", [
+        B("HeadPassWord", Open=[W2 + "/BustOpen"], close=[W2 + "/Bust"], nub=[0, 0, 0],
+          buttonlist=[p + "/Digit%d" % i for i in range(3)], reslut="615", fileboxtrue=W3 + "/SafeOpen")],
+        digits, lock_class="HeadPassWord"))
+    # Front door: four key slots
+    p = V + "/DoorView"
+    slots = []
+    for i in range(4):
+        slots.append(N("Base%d" % i, pos=(-240 + i * 160, 40), size=(130, 130), tex="mate1/slot_base"))
+        slots.append(N("Slot%d" % i, pos=(-240 + i * 160, 40), size=(130, 130), tex=None, color=CLEAR,
+                       click=[L(p, "LockControl", "OnLockButton", i)]))
+    out.append(view("DoorView", "The front door's lock", [
+        B("LockControl", itm=FRAME, changetexture=["mate1/slot2", "mate1/slot4", "mate1/slot7", "mate1/slot8"],
+          Props=BAR, btlist=[p + "/Slot%d" % i for i in range(4)], Open=[W3 + "/Exit", W3 + "/DoorFrame"],
+          close=[W3 + "/DoorClosedPic"], Result=["slot7", "slot2", "slot8", "slot4"], awnser=["", "", "", ""],
+          mobliePhoneTrue=POWER_ON, Lock=p + "/Unlocked",
+          listkey=[ITEMS_LATE(k) for k in ("Key2", "Key4", "Key7", "Key8")])],
+        [N("Symbols", pos=(0, 210), size=(560, 100), tex="mate1/door_symbols")] + slots + [
+            N("Unlocked", active=False, pos=(0, -150), size=(300, 60), tex="mate1/door_unlocked"),
+            N("Hint", pos=(0, -260), size=(900, 50), text=T("Select a key, then a slot.", 28)),
+        ], lock_class="LockControl"))
+    # Coffee machine
+    p = V + "/CoffeeView"
+    out.append(view("CoffeeView", "The coffee machine", [], [
+        N("WaterPic", active=False, pos=(-420, 40), size=(200, 120), tex="mate1/water_pic"),
+        # A use target lies under its lid, which covers it until the lid is taken off.
+        N("TankHole", active=False, pos=(-420, 170), size=(190, 66), tex="mate1/target_glow",
+          click=[show(p + "/WaterSign"), show(p + "/NoWater", False)], beh=[B("se_button", a=7, doors=[])]),
+        N("TankLid", pos=(-420, 170), size=(200, 70), tex="mate1/tank_lid",
+          click=[L(p + "/TankLid", "WaterLidChange", "OnWaterLidChange")],
+          beh=[B("WaterLidChange", coffebutton=p + "/TankHole", WaterLid=p + "/TankLid", WaterItem=ITEMS_LATE("Jug"))]),
+        N("CupPic", active=False, pos=(0, 40), size=(200, 160), tex="mate1/cup_pic"),
+        N("CoffeeStream", active=False, pos=(0, 180), size=(40, 120), tex="mate1/coffee_stream"),
+        N("CupPlace", active=False, pos=(0, -120), size=(190, 66), tex="mate1/target_glow",
+          click=[show(p + "/CupSign"), show(p + "/CupPlace", False)]),
+        N("CupFlap", pos=(0, -120), size=(200, 70), tex="mate1/cup_flap",
+          click=[L(p + "/CupFlap", "LidChange", "ChangeCoffeLid")],
+          beh=[B("LidChange", Coffe=p + "/CupFlap", buttonCoffeitem=ITEMS_LATE("Cup"), buttonwater=p + "/CupPlace")]),
+        N("ReadyPic", active=False, pos=(0, -230), size=(300, 50), tex="mate1/ready_pic"),
+        N("BrewBtn", pos=(430, -150), size=(200, 80), tex="mate1/brew_btn",
+          click=[L(p + "/BrewBtn", "JugeCup", "OnCup"), L(p + "/BrewBtn", "CoffeSuccessButton", "OnClick")],
+          beh=[B("JugeCup", Water=p + "/WaterSign", CupTrue=p + "/CupIsSet", Onwater=p + "/BrewOk",
+                 Nowater=p + "/NoWater"),
+               B("CoffeSuccessButton", obj1=p + "/CupSign", obj2=p + "/WaterSign", obj3=p + "/BrewOk",
+                 trueOBj=p + "/CoffeeStream", buttonOBJ=p + "/BrewBtn", coffesuccess=p + "/CoffeeDone"),
+               B("se_button", a=7, doors=[])]),
+        N("BrewOk", active=False, pos=(430, -60), size=(200, 40), tex="mate1/brew_ok"),
+        N("NoWater", active=False, pos=(430, -60), size=(200, 40), tex="mate1/no_water"),
+        N("CoffeeDone", active=False, kids=[
+            N("FullCup", pos=(0, 40), size=(200, 160), tex="mate1/full_cup"),
+            N("TakeCup", pos=(0, -230), size=(200, 70), tex="mate1/take_cup",
+              click=[L(p + "/CoffeeDone/TakeCup", "changeCupState", "mychange"),
+                     L(ITEMS_LATE("Cup"), "Props_button", "OnPicture"),
+                     show(p + "/CoffeeDone/FullCup", False), show(p + "/CoffeeDone/TakeCup", False)],
+              beh=[B("changeCupState", cupstate=p + "/CupPic", changecupstate=p + "/CoffeeTaken")]),
+        ]),
+        N("CoffeeTaken", active=False, pos=(0, 40), size=(200, 40), tex="mate1/coffee_taken"),
+        N("Signs", kids=[N("WaterSign", active=False), N("CupSign", active=False), N("CupIsSet", active=False)]),
+    ], back_beh=[B("jugemats3active", mats3=p + "/CoffeeTaken", mats4=W0 + "/CoffeeMachine")]))
+    return out
+
+
+# The coffee sign nodes live under the view's Signs node; the fields above name them
+# directly under the view, so fix the paths once here.
+def fix_sign_paths(obj):
+    p = V + "/CoffeeView/"
+    if isinstance(obj, str):
+        for s in ("WaterSign", "CupSign", "CupIsSet"):
+            if obj == p + s:
+                return p + "Signs/" + s
+        return obj
+    if isinstance(obj, dict):
+        return {k: fix_sign_paths(v) for k, v in obj.items()}
+    if isinstance(obj, list):
+        return [fix_sign_paths(v) for v in obj]
+    return obj
+
+
+INTRO = [
+    "Closing time at the Night Cafe.\\nYou fell asleep at the corner table...",
+    "The lights are low and the front door is locked:\\nits electronic lock has four key slots and no power.",
+    "Find the four keys, bring the power back,\\nand get out before sunrise.\\n\\nPress Next to begin.",
+]
+
+
+def root():
+    nav = R + "/Nav"
+    # All four walls start shown, so that everything on them starts with the scene,
+    # before the archive controller hooks its capture onto the buttons: a pick-up
+    # press then saves the item in the bar. Boot hides the three walls behind the
+    # counter on the first frame, and itself; a restored level has Boot hidden, so
+    # its walls stay as restored.
+    boot = R + "/Boot"
+    return N("Root", kids=[
+        N("Boot", animator={"play_on_start": "boot", "clips": [clip("boot", 0.0, [], [
+            event(0.0, "Myback0102", "OnMybutton"), event(0.0, "Node", "SetActive", False)])]},
+          beh=[B("Myback0102", istrue=boot, mylist=[W1, W2, W3])]),
+        N("Walls", kids=[wall0(), wall1(), wall2(), wall3()]),
+        N("Nav", beh=[B("LR_Button", mets=[W0, W1, W2, W3], m=0)], kids=[
+            N("Left", pos=(-890, 70), size=(100, 200), tex="UI/arrow_left",
+              click=[L(nav, "LR_Button", "Left_Right", -1)], beh=[B("se_button", a=4, doors=[])]),
+            N("Right", pos=(890, 70), size=(100, 200), tex="UI/arrow_right",
+              click=[L(nav, "LR_Button", "Left_Right", 1)], beh=[B("se_button", a=4, doors=[])]),
+            N("Menu", pos=(-870, 490), size=(140, 70), tex="UI/menu",
+              click=[L(nav + "/Menu", "Scense", "Onback")],
+              beh=[B("se_back"), B("Scense", a=1, anim=C + "/Transition", scene="start")]),
+        ]),
+        N("Views", kids=views()),
+        N("Power", kids=[
+            N("PowerOff", pos=(640, 490), size=(200, 50), tex="mate1/power_off"),
+            N("PowerOn", active=False, pos=(640, 490), size=(200, 50), tex="mate1/power_on",
+              animator={"clips": [clip("changeTransparency", 5.5, [
+                  track("PowerFlash", "color", [(0, [1, 1, 1, 1]), (4.5, [1, 1, 1, 1]), (5.5, [1, 1, 1, 0])]),
+              ])]},
+              beh=[B("playChangeTran", anim=POWER_ON, obj=POWER_ON + "/PowerFlash")],
+              kids=[N("PowerFlash", active=False, pos=(-640, -90), size=(600, 120), tex="mate1/power_flash")]),
+        ]),
+        N("Intro", pos=(0, 0), size=(1920, 1080), tex="UI/intro_panel",
+          animator={"clips": [
+              clip("mycolor", 0.5, [track("Text", "text_color", [(0, [1, 1, 1, 0]), (0.5, [1, 1, 1, 1])])]),
+              clip("mycolor1", 1.0, [track("", "color", [(0, [1, 1, 1, 1]), (1.0, [1, 1, 1, 0])])]),
+          ]},
+          beh=[B("ChangeSize", time=1.0, mytext=INTRO, usechangeText=R + "/Intro/Text", page=0,
+                 Mypanel=R + "/Intro", buttonlist=[nav + "/Left", nav + "/Right", nav + "/Menu"],
+                 mytime=1.0, anim=R + "/Intro"),
+               B("content2Back")],
+          kids=[
+              N("Text", pos=(0, 60), size=(1400, 400), text=T("", 44), beh=[B("TextTool")]),
+              N("Next", pos=(0, -300), size=(200, 80), tex="UI/next",
+                click=[L(R + "/Intro", "ChangeSize", "ChangeText")], beh=[B("se_button", a=10, doors=[])]),
+          ]),
+    ])
+
+
+def closeup():
+    ps = CLOSEUP
+    return N("CloseUp", active=False, pos=(560, 170), size=(480, 480), tex="UI/no_target",
+             beh=[B("ykj", itm=FRAME, de=[{
+                 "ma1": "mate1/flashlight_off", "ma2": "mate1/battery", "ps": ps + "/Assemble",
+                 "prop1": ITEMS_LATE("Flashlight"), "prop2": ITEMS_LATE("Battery"), "driver1": None,
+                 "driver2": "mate1/flashlight_on", "pa": False, "Assemble": False}])],
+             kids=[
+                 N("Close", pos=(240, 240), size=(80, 80), tex="UI/close", click=[show(ps, False)],
+                   beh=[B("se_back")]),
+                 N("Assemble", active=False, pos=(-130, -290), size=(200, 70), tex="UI/assemble",
+                   click=[L(ITEMS_LATE("Flashlight"), "Props_button", "OnPicture"),
+                          show(W1 + "/ShelfGate"),
+                          L(ITEMS_LATE("Battery"), "Props_button", "Onback"),
+                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")],
+                   beh=[B("se_button", a=12, doors=[])]),
+                 N("TurnNoteA", active=False, pos=(130, -290), size=(160, 60), tex="UI/turn",
+                   click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
+                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
+                 N("TurnNoteB", active=False, pos=(130, -290), size=(160, 60), tex="UI/turn",
+                   click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
+                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
+                 N("TurnReceipt", active=False, pos=(130, -290), size=(160, 60), tex="UI/turn",
+                   click=[L(ITEMS_LATE("Receipt"), "Props_button", "OnPicture"),
+                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
+             ])
+
+
+def watchers():
+    def turner(t, myobj):
+        return B("onCOffe", obj=CLOSEUP, t="mate1/" + t, myobj=CLOSEUP + "/" + myobj, itm=FRAME,
+                 Props14=ITEMS_LATE("Cup"), textre="mate1/cup_coffee", coffe=W0 + "/PourSpot")
+    p = V + "/CoffeeView"
+    return N("Watchers", beh=[
+        turner("note_p1", "TurnNoteA"), turner("note_p2", "TurnNoteB"), turner("receipt_front", "TurnReceipt"),
+        B("CupWaterChange", SignObj=p + "/CoffeeTaken", watersign=p + "/WaterSign", cupsign=p + "/CupSign",
+          water=p + "/WaterPic", cup=p + "/CupPic", waterandcup=p + "/ReadyPic", coffesuccess=p + "/CoffeeDone"),
+    ])
+
+
+def level_scene():
+    ITEMS.clear()
+    info = {"SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0}
+    cv = canvas([
+        root(),
+        N("Bar", pos=(0, -468), size=(1860, 150), tex="UI/bar",
+          layout={"kind": "row", "cell_size": [120, 120], "spacing": [8, 0], "padding": [16, 15]}),
+        N("Holder", active=False),
+        N("Frame", active=False, size=(124, 124), tex="UI/frame", click=[]),
+        closeup(),
+        N("NoTarget", active=False, click=[]),
+        N("Congrats", animator={"clips": [clip("js", 1.0, [
+            track("Banner", "active", [(0, [1])]),
+            track("Banner", "scale", [(0, [0.4, 0.4, 1]), (0.6, [1.1, 1.1, 1]), (1.0, [1, 1, 1])]),
+        ])]}, kids=[N("Banner", active=False, pos=(0, 120), size=(1000, 240), tex="UI/congrats")]),
+        transition(C),
+    ])
+    nodes = common_top() + [
+        cv,
+        N("Archive", beh=[B("JsonArchiveControl", prpo=BAR, dy=HOLDER,
+                            props=[ITEMS_LATE(n) for n in ITEM_ORDER], info=info, initInfo=info)]),
+        N("Level", beh=[B("LevelControl", Root=R)]),
+        watchers(),
+        music(),
+    ]
+    nodes = fix_sign_paths(resolve_late(nodes))
+    assert sorted(ITEMS) == sorted(ITEM_ORDER), sorted(ITEMS)
+    return {"scene": "level", "build_index": 1, "nodes": nodes}
+
+
+# ---- the title ----
+
+def start_scene():
+    t = C + "/Title"
+    more = C + "/MorePanel"
+    games = [("Lighthouse Keeper", 0), ("Greenhouse at Dawn", 1), ("The Last Tram", 2)]
+    infors = [{"AndroidName": name, "AndroidLink": "https://example.com/night-cafe/games/%d" % i,
+               "AndroidIcon": "UI/game_icon_%d" % i, "IosName": name,
+               "IosLink": "https://example.com/night-cafe/games/%d" % i, "IosIcon": "UI/game_icon_%d" % i}
+              for name, i in games]
+    scense = lambda target: B("Scense", a=1, anim=C + "/Transition", scene=target)
+    cv = canvas([
+        N("Title", size=(1920, 1080), tex="UI/title", beh=[B("start", m=False)], kids=[
+            N("Name", pos=(0, 380), size=(1400, 120), text=T("THE NIGHT CAFE", 96, (1, 0.92, 0.6, 1)),
+              beh=[B("TextSpacing", _textSpacing=8.0)]),
+            N("NewGame", pos=(-520, -330), size=(320, 90), tex="UI/btn_new",
+              click=[L(t, "start", "OnLevel_0"), L(t + "/NewGame", "Scense", "OnPlay")],
+              beh=[scense("level"), B("se_button", a=12, doors=[])]),
+            N("Continue", pos=(-170, -330), size=(320, 90), tex="UI/btn_continue",
+              click=[L(t + "/Continue", "Scense", "OnPlay")], beh=[scense("level"), B("se_button", a=12, doors=[])]),
+            N("Settings", pos=(180, -330), size=(320, 90), tex="UI/btn_settings",
+              click=[L(t + "/Settings", "PlayTOPMusic", "OnSettingButtonClick"), L(t + "/Settings", "Scense", "OnPlay")],
+              beh=[B("PlayTOPMusic"), scense("setting")]),
+            N("More", pos=(530, -330), size=(320, 90), tex="UI/btn_more", click=[L(more, "MoreGame", "Show")]),
+            N("Sound", pos=(850, 450), size=(100, 100), tex="UI/sound_on", click=[L(t + "/Sound", "Mute", "Onmute")],
+              beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
+        ]),
+        N("MorePanel", active=False, size=(1000, 700), tex="UI/panel",
+          beh=[B("MoreGame", Infors=infors, MoreGameContainer=more + "/List")], kids=[
+              N("Caption", pos=(0, 300), size=(800, 60), text=T("More games", 48)),
+              N("List", pos=(0, 20), size=(800, 420),
+                layout={"kind": "column", "cell_size": [800, 120], "spacing": [0, 16], "padding": [0, 0]},
+                kids=[N("Entry", size=(800, 120), tex="UI/more_entry", click=[], kids=[
+                    N("Icon", pos=(-330, 0), size=(100, 100), tex="UI/game_icon_0"),
+                    N("Name", pos=(60, 0), size=(600, 80), text=T("", 40, INK, "left")),
+                ])]),
+              N("Close", pos=(460, 310), size=(80, 80), tex="UI/close", click=[L(more, "MoreGame", "OnBtnCloseClick")],
+                beh=[B("se_back")]),
+              N("Privacy", pos=(0, -290), size=(320, 90), tex="UI/btn_privacy", click=[L(more, "MoreGame", "Onprav")]),
+          ]),
+        transition(C),
+    ])
+    return {"scene": "start", "build_index": 0, "nodes": common_top() + [music(), cv]}
+
+
+def setting_scene():
+    p = C + "/Panel"
+    cv = canvas([
+        N("Backdrop", size=(1920, 1080), tex="UI/title"),
+        N("Panel", size=(1000, 700), tex="UI/panel", click=[],
+          beh=[B("setting", music="Music", on="UI/sound_on", off="UI/sound_off", mute=p + "/Sound")], kids=[
+              N("Caption", pos=(0, 280), size=(800, 60), text=T("Settings", 56)),
+              N("SoundLabel", pos=(-150, 100), size=(300, 60), text=T("Sound", 40)),
+              N("Sound", pos=(150, 100), size=(100, 100), tex="UI/sound_on", click=[]),
+              N("Save", pos=(0, -60), size=(320, 90), tex="UI/btn_save", click=[L(p, "setting", "OnSava")]),
+              N("Back", pos=(0, -220), size=(140, 70), tex="UI/back",
+                click=[L(p + "/Back", "PlayTOPMusic", "Onback"), L(p + "/Back", "Scense", "Onback")],
+                beh=[B("se_back"), B("PlayTOPMusic"), B("Scense", a=1, anim=C + "/Transition", scene="start")]),
+          ]),
+        transition(C),
+    ])
+    return {"scene": "setting", "build_index": 2, "nodes": common_top() + [music(), cv]}
+
+
+# ---- writing ----
+
+def write_json(path, obj, compact=False):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if compact:
+        text = json.dumps(obj, separators=(",", ":"), ensure_ascii=False)
+    else:
+        text = json.dumps(obj, indent=1, ensure_ascii=False) + "\n"
+    write_text(path, text)
+
+
+def write_text(path, text):
+    """Writes only a change, and whole: a running game or test never reads half a scene."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def provisional_archive():
+    """A stand-in initial archive for the very first build (the scene's check wants
+    one); --escape replaces it with the level's own capture."""
+    return {"sound": False, "activeSelf": [], "textureName": [], "buttonEnabled": [], "LevelClear": False,
+            "SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0, "ColorList": []}
+
+
+def capture_initial_archive(escape, assets):
+    """Plays the fresh level headless, lets one harmless press (the intro's Next,
+    which changes only a text) capture it, and returns the archive file's text."""
+    data = tempfile.mkdtemp(prefix="night-cafe-init-")
+    try:
+        script = os.path.join(data, "capture.script")
+        with open(script, "w") as f:
+            f.write("frames 2\nclick Canvas/Root/Intro/Next\nexpect file ArchiveFile.Json exists\n")
+        subprocess.run([escape, "--headless", "--script", script, "--assets", assets, "--scene", "level",
+                        "--data-dir", data], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(os.path.join(data, "ArchiveFile.Json"), encoding="utf-8") as f:
+            return f.read()
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def take_screenshots(escape, assets, out_dir):
+    """The four walls right after the story, and the front door's lock just solved,
+    from docs/solution.script."""
+    os.makedirs(out_dir, exist_ok=True)
+    out_dir = os.path.abspath(out_dir)
+    walls = ["click Canvas/Title/NewGame", "wait 1.2"] + ["click Canvas/Root/Intro/Next"] * 3 + ["wait 1.2"]
+    for i in range(4):
+        walls.append("screenshot %s/wall%d.png" % (out_dir, i))
+        walls.append("click Canvas/Root/Nav/Right")
+    solution = os.path.join(HERE, "..", "docs", "solution.script")
+    solved = []
+    with open(solution, encoding="utf-8") as f:
+        for line in f:
+            solved.append(line.rstrip("\n"))
+            if line.startswith("expect active Canvas/Root/Views/DoorView/Unlocked true"):
+                solved.append("screenshot %s/door-unlocked.png" % out_dir)
+                break
+    data = tempfile.mkdtemp(prefix="night-cafe-shots-")
+    try:
+        for name, lines in (("walls", walls), ("solved", solved)):
+            script = os.path.join(data, name + ".script")
+            with open(script, "w", encoding="utf-8") as f:
+                f.write("\n".join(lines) + "\n")
+            folder = os.path.join(data, name)
+            os.makedirs(folder)
+            subprocess.run([escape, "--headless", "--script", script, "--assets", assets, "--scene", "start",
+                            "--data-dir", folder], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+    print("wrote the screenshots under %s" % out_dir)
+
+
+def main(argv):
+    escape = None
+    shots = None
+    if len(argv) >= 2 and argv[0] == "--escape":
+        escape = argv[1]
+        if len(argv) >= 4 and argv[2] == "--screenshots":
+            shots = argv[3]
+    write_json(os.path.join(ASSETS, "scenes", "start.json"), start_scene())
+    write_json(os.path.join(ASSETS, "scenes", "setting.json"), setting_scene())
+    write_json(os.path.join(ASSETS, "scenes", "level.json"), level_scene())
+    init = os.path.join(ASSETS, "text", "InitArchiveFile.json")
+    if not os.path.exists(init):
+        write_json(init, provisional_archive(), compact=True)
+    if escape:
+        text = capture_initial_archive(escape, ASSETS)
+        record = json.loads(text)
+        assert record["SaveVersion"] == SAVE_VERSION, record["SaveVersion"]
+        write_text(init, text)
+        print("initial archive: %d nodes" % len(record["activeSelf"]))
+    print("wrote start, level and setting under %s" % os.path.join(ASSETS, "scenes"))
+    if shots:
+        take_screenshots(escape, ASSETS, shots)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
