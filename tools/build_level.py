@@ -122,21 +122,22 @@ SOUNDS = ["sfx00_unmute", "sfx01_pickup", "sfx02_back", "sfx03_knock", "sfx04_cr
 
 
 def app_controller():
-    """The app controller and its overlays. They survive scene changes, so they use
-    world units (10 from bottom to top) rather than a canvas."""
-    bars = [N("Bar%d" % i, pos=(-0.6 + i * 0.4, -3.0), size=(0.25, 0.5 + i * 0.15), tex="UI/signal_bar",
+    """The app controller and its overlays. They survive scene changes and lie over
+    every scene: their UI root sorts after the scenes' canvases."""
+    bars = [N("Bar%d" % i, pos=(-65 + i * 43, -324), size=(27, 54 + i * 16), tex="UI/signal_bar",
               active=False) for i in range(4)]
     return N("AppController", audio={"clip": None, "loop": False},
+             ui_root={"reference_resolution": [1920, 1080], "match": 1, "sort_order": 100},
              beh=[B("Volume", sound="AppController", oun=SOUNDS, loading="AppController/Loading",
                     NetworkError="AppController/NetworkError", load_back="AppController/Loading/Back",
                     Image="AppController/AdDone")],
              kids=[
-                 N("Loading", active=False, size=(17.8, 10), tex="UI/loading", kids=[
-                     N("Text", pos=(0, 0.5), size=(4, 1), text=T("Loading", 40), beh=[B("LoadingText")]),
-                     N("Back", active=False, pos=(-7.6, 4.1), size=(1.3, 0.65), tex="UI/back",
+                 N("Loading", active=False, size=(1920, 1080), tex="UI/loading", kids=[
+                     N("Text", pos=(0, 54), size=(432, 108), text=T("Loading", 40), beh=[B("LoadingText")]),
+                     N("Back", active=False, pos=(-820, 443), size=(140, 70), tex="UI/back",
                        click=[L("AppController", "Volume", "CloseAdmob")]),
                  ]),
-                 N("NetworkError", active=False, pos=(0, -2), size=(5.6, 1.3), tex="UI/network_error", kids=[
+                 N("NetworkError", active=False, pos=(0, -216), size=(605, 140), tex="UI/network_error", kids=[
                      N("Window", beh=[B("NetworkErrorWindow")], kids=bars),
                  ]),
                  N("AdDone", active=False),
