@@ -45,20 +45,22 @@ void Button::remove_listener(Object* target, const std::string& method) {
 
 void Button::remove_all_listeners() { runtime_listeners_.clear(); }
 
+void Listener::call() const {
+  if (function) {
+    function();
+    return;
+  }
+  Object* object = target.get();
+  if (!object || !method || !method->invoke) return;  // its target is gone
+  method->invoke(*object, argument);
+}
+
 void Button::click() {
   // Copies: a listener that adds or removes listeners changes the next click.
   const std::vector<Listener> scene = scene_listeners;
   const std::vector<Listener> runtime = runtime_listeners_;
   for (const auto* list : {&scene, &runtime}) {
-    for (const Listener& l : *list) {
-      if (l.function) {
-        l.function();
-        continue;
-      }
-      Object* target = l.target.get();
-      if (!target || !l.method || !l.method->invoke) continue;  // its target is gone
-      l.method->invoke(*target, l.argument);
-    }
+    for (const Listener& l : *list) l.call();
   }
 }
 

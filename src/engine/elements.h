@@ -38,6 +38,9 @@ struct Listener {
   Value argument;
   // Engine-internal listeners may use a plain function instead (no identity).
   std::function<void()> function;
+
+  // Calls the operation; nothing when its target is gone.
+  void call() const;
 };
 
 class Button : public Component {

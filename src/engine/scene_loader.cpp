@@ -83,6 +83,10 @@ class SceneBuilder {
     for (auto& b : behaviours_) read_behaviour_fields(b);
     for (auto& a : animators_) read_clips(a);
     for (auto& l : listeners_) read_listeners(l);
+    if (on_load_) {
+      ctx_.path = {"on_load"};
+      data_->on_load = read_listener_list(*on_load_);
+    }
     if (ctx_.errors->size() != errors_before) return nullptr;
     return data;
   }
@@ -151,9 +155,10 @@ class SceneBuilder {
 
   void read_top(const Json& doc) {
     if (!expect_object(doc, "a scene")) return;
-    check_keys(doc, {"scene", "build_index", "nodes"});
+    check_keys(doc, {"scene", "build_index", "on_load", "nodes"});
     read_required(doc, "scene", data_->name);
     read_key(doc, "build_index", data_->build_index);
+    on_load_ = member(doc, "on_load");  // bound once every node exists
     const Json* nodes = member(doc, "nodes");
     if (!nodes) {
       ctx_.error("missing key \"nodes\"");
@@ -479,13 +484,20 @@ class SceneBuilder {
   void read_listeners(const Deferred& d) {
     ctx_.path = d.path;
     auto* button = static_cast<Button*>(d.component);
-    if (!d.json->is_array()) {
+    for (Listener& l : read_listener_list(*d.json)) button->scene_listeners.push_back(std::move(l));
+  }
+
+  // A list of listeners (a button's clicks, the scene's on_load), bound to their
+  // targets' operations.
+  std::vector<Listener> read_listener_list(const Json& list) {
+    std::vector<Listener> out;
+    if (!list.is_array()) {
       ctx_.error("expected an array of listeners");
-      return;
+      return out;
     }
-    for (std::size_t i = 0; i < d.json->size(); ++i) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
       ReadContext::Scope si(ctx_, std::to_string(i));
-      const Json& l = (*d.json)[i];
+      const Json& l = list[i];
       if (!expect_object(l, "a listener")) continue;
       check_keys(l, {"target", "class", "call", "arg"});
       std::string target_path;
@@ -519,8 +531,9 @@ class SceneBuilder {
       listener.target.reset(object);
       listener.method = method;
       listener.argument = std::move(argument);
-      button->scene_listeners.push_back(std::move(listener));
+      out.push_back(std::move(listener));
     }
+    return out;
   }
 
   // "Root/Desk/Drawer": a top-level node of this file, then child names.
@@ -541,6 +554,7 @@ class SceneBuilder {
   std::vector<Deferred> behaviours_;
   std::vector<Deferred> animators_;
   std::vector<Deferred> listeners_;
+  const Json* on_load_ = nullptr;
 };
 
 }  // namespace

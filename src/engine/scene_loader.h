@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/elements.h"
+
 namespace engine {
 
 class Node;
@@ -18,6 +20,9 @@ struct SceneData {
   std::string name;
   int build_index = -1;
   std::vector<std::shared_ptr<Node>> roots;  // detached, no lifecycle run yet
+  // Called once the scene's nodes have had their awake and on_enable, before any
+  // start: work that must come before every scene-start step.
+  std::vector<Listener> on_load;
 };
 
 struct SceneProblems {

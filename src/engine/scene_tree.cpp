@@ -105,7 +105,8 @@ Node* SceneTree::add_root(std::shared_ptr<Node> node) {
 }
 
 void SceneTree::replace_scene(std::string name, int build_index,
-                              std::vector<std::shared_ptr<Node>> roots) {
+                              std::vector<std::shared_ptr<Node>> roots,
+                              const std::vector<Listener>& on_load) {
   const std::vector<std::shared_ptr<Node>> old_roots = roots_;
   for (const auto& root : old_roots) {
     if (!root->survives_) destroy(root.get());
@@ -124,6 +125,7 @@ void SceneTree::replace_scene(std::string name, int build_index,
   for (const auto& root : added) {
     if (root->tree_ == this) node_activity_changed(*root, false);
   }
+  for (const Listener& l : on_load) l.call();
   run_pending_starts();
 }
 

@@ -14,6 +14,7 @@ namespace engine {
 
 class Node;
 class Behaviour;
+struct Listener;
 class Component;
 class RoutineScheduler;
 
@@ -49,7 +50,9 @@ class SceneTree {
 
   // Destroys every node that does not survive, then installs `roots` as the
   // active scene and runs awake/on_enable over them in pre-order, then start.
-  void replace_scene(std::string name, int build_index, std::vector<std::shared_ptr<Node>> roots);
+  // `on_load` runs between the last on_enable and the first start.
+  void replace_scene(std::string name, int build_index, std::vector<std::shared_ptr<Node>> roots,
+                     const std::vector<Listener>& on_load = {});
 
   // Lifecycle steps of the frame loop (see docs/engine.md for the order).
   void run_pending_starts();

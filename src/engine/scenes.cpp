@@ -95,7 +95,8 @@ void SceneManager::process(std::int64_t frame) {
     chosen_async->done_ = true;
     chosen_async->progress_ = 1.0f;
   }
-  engine_.tree().replace_scene(chosen->name, chosen->build_index, std::move(chosen->roots));
+  engine_.tree().replace_scene(chosen->name, chosen->build_index, std::move(chosen->roots),
+                               chosen->on_load);
 }
 
 bool SceneManager::switch_pending() const { return immediate_ != nullptr || !pending_.empty(); }

@@ -46,6 +46,12 @@ TEST_F(SceneSwitchTest, StartSwitchesAtOnceBeforeAnyFrame) {
                                   "first.start"}));
 }
 
+TEST_F(SceneSwitchTest, OnLoadRunsAfterEveryEnableAndBeforeAnyStart) {
+  ASSERT_TRUE(t.engine->start("on_load"));
+  EXPECT_EQ(probe::take(), (Lines{"hall.awake", "hall.enable", "porch.awake", "porch.enable",
+                                  "hall.Say loaded", "hall.start", "porch.start"}));
+}
+
 TEST_F(SceneSwitchTest, LoadBuildsNowAndSwitchesAtTheEndOfTheEvent) {
   ASSERT_TRUE(t.engine->start("first"));
   probe::take();
