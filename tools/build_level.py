@@ -721,7 +721,10 @@ def level_scene():
     ]
     nodes = fix_sign_paths(resolve_late(nodes))
     assert sorted(ITEMS) == sorted(ITEM_ORDER), sorted(ITEMS)
-    return {"scene": "level", "build_index": 1, "nodes": nodes}
+    # Before any scene-start step: a save of an older layout of the level is
+    # replaced by the initial archive instead of being paired with the wrong nodes.
+    on_load = [L("Archive", "JsonArchiveControl", "StartInit")]
+    return {"scene": "level", "build_index": 1, "on_load": on_load, "nodes": nodes}
 
 
 # ---- the title ----

@@ -12,6 +12,7 @@
 
 #include "app/check_scene.h"
 #include "app/dump.h"
+#include "engine/files.h"
 #include "level/level_play.h"
 
 namespace {
@@ -96,7 +97,37 @@ TEST(LevelSolution, NewGameMidwayFindsTheLevelFresh) {
     it = it->first.rfind("ColorTrue", 0) == 0 ? again.prefs.erase(it) : std::next(it);
   }
   level_play::expect_same_saved_state(first_visit, again, "new game midway");
-  EXPECT_FALSE(std::filesystem::exists(midway.data_dir() + "/" + app::kArchiveFileName));
+  // New game deleted the archive; entering the level wrote the initial one again.
+  const auto archive = nlohmann::json::parse(
+      level_play::read_text(midway.data_dir() + "/" + app::kArchiveFileName));
+  const auto shipped = nlohmann::json::parse(
+      level_play::read_text(std::string(level_play::kAssets) + "/text/InitArchiveFile.json"));
+  EXPECT_EQ(archive, shipped);
+}
+
+// A save made with an older layout of the level is not paired with the nodes of
+// this one: entering the level replaces it with the initial archive.
+TEST(LevelArchive, ASaveOfAnOlderLayoutIsReplacedByTheInitialArchive) {
+  Player player;
+  ASSERT_EQ(player.play(level_play::commands_of("click Canvas/Title/NewGame\nwait 1.2\n"
+                                                "click Canvas/Root/Intro/Next\n")),
+            0)
+      << player.err.str();
+  const level_play::SavedState fresh = level_play::saved_state(player.engine());
+  const std::string path = player.data_dir() + "/" + app::kArchiveFileName;
+  auto old = nlohmann::json::parse(level_play::read_text(path));
+  old["SaveVersion"] = "an-older-layout";
+  for (auto& flag : old["activeSelf"]) flag = !flag.get<bool>();  // would scramble the room
+  ASSERT_TRUE(engine::write_file_atomic(path, old.dump()));
+
+  ASSERT_EQ(player.play(level_play::commands_of("relaunch\nclick Canvas/Title/Continue\nwait 1.2\n"
+                                                "expect scene level\n")),
+            0)
+      << player.err.str();
+  level_play::expect_same_saved_state(fresh, level_play::saved_state(player.engine()),
+                                      "older save replaced");
+  const auto archive = nlohmann::json::parse(level_play::read_text(path));
+  EXPECT_NE(archive["SaveVersion"], "an-older-layout");
 }
 
 TEST(LevelScenes, EveryShippedSceneChecksClean) {
