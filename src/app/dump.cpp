@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/app_session.h"
+#include "app/runner.h"
 #include "engine/elements.h"
 #include "engine/files.h"
 #include "engine/node.h"
@@ -60,7 +61,7 @@ Json archive_json(const std::string& data_dir) {
 
 }  // namespace
 
-Json dump_state(AppSession& session) {
+Json dump_state(RunRecords& session) {
   engine::Engine& engine = session.engine();
   Json out;
   out["scene"] = {{"name", engine.scenes().active_scene()},
@@ -107,12 +108,22 @@ Json dump_state(AppSession& session) {
   return out;
 }
 
-bool write_dump(AppSession& session, const std::string& path, std::string& error) {
+bool write_dump(RunRecords& session, const std::string& path, std::string& error) {
   // Node names and log lines come from data files: replace bad UTF-8 rather
   // than lose the whole dump.
   const std::string text =
       dump_state(session).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   return engine::write_file_atomic(path, text, &error);
+}
+
+Json dump_state(AppSession& session) {
+  SessionRecords records(session);
+  return dump_state(records);
+}
+
+bool write_dump(AppSession& session, const std::string& path, std::string& error) {
+  SessionRecords records(session);
+  return write_dump(records, path, error);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 namespace app {
 
 class AppSession;
+class RunRecords;
 
 // Scene, time, every node in pre-order, the preference store, the archive file,
 // the sounds, the opened addresses and the log lines.
@@ -16,6 +17,10 @@ nlohmann::ordered_json dump_state(AppSession& session);
 
 // dump_state, pretty-printed, written atomically to `path`.
 bool write_dump(AppSession& session, const std::string& path, std::string& error);
+
+// The same from any run's records (the window's autoplay keeps its own).
+nlohmann::ordered_json dump_state(RunRecords& run);
+bool write_dump(RunRecords& run, const std::string& path, std::string& error);
 
 // Name of the archive file in the data folder, as the game writes it.
 inline constexpr const char* kArchiveFileName = "ArchiveFile.Json";

@@ -1,9 +1,10 @@
-// The `escape` program: play in a window, run a script headless, or check a
-// scene file. Needs the app library (options, runner, check-scene) and the game's classes.
+// The `escape` program: play in a window, play a script in it, run a script
+// headless, or check a scene file. Needs the app library (options, runner, check-scene) and the game's classes.
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/check_scene.h"
 #include "app/options.h"
 #include "app/runner.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   switch (options.mode) {
     case app::Options::Mode::kScript:
       return app::run_script_file(options, std::cout, std::cerr);
+    case app::Options::Mode::kAutoplay:
+      return app::run_autoplay(options, std::cout, std::cerr);
     case app::Options::Mode::kCheckScene:
       // Without --assets a scene is checked against the asset folder it lies in.
       return app::check_scene(options.scene_file,

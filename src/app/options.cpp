@@ -3,6 +3,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -17,17 +18,21 @@ struct OptionSpec {
   bool for_play = false;
   bool for_script = false;
   bool for_check = false;
+  bool for_autoplay = false;
 };
 
 const std::vector<OptionSpec>& option_specs() {
   static const std::vector<OptionSpec> specs = {
-      {"--headless", false, false, true, false},
-      {"--script", true, false, true, false},
-      {"--assets", true, true, true, true},
-      {"--scene", true, true, true, false},
-      {"--data-dir", true, true, true, false},
-      {"--offline", false, true, true, false},
-      {"--seed", true, true, true, false},
+      {"--headless", false, false, true, false, false},
+      {"--script", true, false, true, false, false},
+      {"--autoplay", false, false, false, false, true},  // its FILE is optional: read below
+      {"--autoplay-speed", true, false, false, false, true},
+      {"--autoplay-exit", false, false, false, false, true},
+      {"--assets", true, true, true, true, true},
+      {"--scene", true, true, true, false, true},
+      {"--data-dir", true, true, true, false, true},
+      {"--offline", false, true, true, false, true},
+      {"--seed", true, true, true, false, true},
   };
   return specs;
 }
@@ -44,6 +49,16 @@ std::optional<unsigned> parse_unsigned(const std::string& text) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::optional<double> parse_positive(const std::string& text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0.0) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -79,6 +94,19 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
       error = "unknown option " + arg + " (see escape --help)";
       return false;
     }
+    if (arg == "--autoplay") {
+      // `--autoplay FILE`, `--autoplay=FILE`, or `--autoplay` alone for the
+      // solution; a following option is not taken for the FILE.
+      if (!inline_value && i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
+        value = args[++i];
+      } else if (inline_value && value.empty()) {
+        error = "--autoplay= needs a FILE";
+        return false;
+      }
+      options.script = value.empty() ? kDefaultAutoplayScript : value;
+      given.insert(arg);
+      continue;
+    }
     if (spec->takes_value && !inline_value) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value";
@@ -106,6 +134,16 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
       options.data_dir = value;
     } else if (arg == "--offline") {
       options.offline = true;
+    } else if (arg == "--autoplay-speed") {
+      const std::optional<double> speed = parse_positive(value);
+      if (!speed || *speed > kMaxAutoplaySpeed) {
+        error = "--autoplay-speed needs a number above 0 and at most " +
+                std::to_string(static_cast<int>(kMaxAutoplaySpeed)) + ", got \"" + value + "\"";
+        return false;
+      }
+      options.autoplay_speed = *speed;
+    } else if (arg == "--autoplay-exit") {
+      options.autoplay_exit = true;
     } else if (arg == "--seed") {
       const std::optional<unsigned> seed = parse_unsigned(value);
       if (!seed) {
@@ -131,6 +169,12 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
   } else if (!positional.empty()) {
     error = "unexpected argument \"" + positional.front() + "\" (see escape --help)";
     return false;
+  } else if (given.count("--autoplay")) {
+    if (given.count("--headless") || given.count("--script")) {
+      error = "--autoplay plays in the window: leave out --headless and --script";
+      return false;
+    }
+    options.mode = Options::Mode::kAutoplay;
   } else if (given.count("--headless") || given.count("--script")) {
     if (!given.count("--headless")) {
       error = "--script runs headless only: add --headless";
@@ -150,10 +194,12 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
     const OptionSpec* spec = find_spec(name);
     const bool applies = (options.mode == Options::Mode::kPlay && spec->for_play) ||
                          (options.mode == Options::Mode::kScript && spec->for_script) ||
+                         (options.mode == Options::Mode::kAutoplay && spec->for_autoplay) ||
                          (options.mode == Options::Mode::kCheckScene && spec->for_check);
     if (!applies) {
       const char* mode_name = options.mode == Options::Mode::kCheckScene ? "check-scene"
                               : options.mode == Options::Mode::kScript    ? "--headless --script"
+                              : options.mode == Options::Mode::kAutoplay  ? "--autoplay"
                                                                           : "play";
       error = name + " does not apply to " + mode_name;
       return false;
@@ -166,15 +212,20 @@ std::string usage_text() {
   return "usage:\n"
          "  escape [OPTIONS]                          play in a window\n"
          "  escape --headless --script FILE [OPTIONS] run a script without a window\n"
+         "  escape --autoplay [FILE] [OPTIONS]        play a script in the window (default:\n"
+         "                                            " + std::string(kDefaultAutoplayScript) + ")\n"
          "  escape check-scene FILE [--assets DIR]    validate a scene file\n"
          "  escape --help                             show this text\n"
          "\n"
          "options:\n"
          "  --assets DIR    asset folder (default: ./assets; check-scene: the one the file lies in)\n"
          "  --scene NAME    start scene (default: start)\n"
-         "  --data-dir DIR  persistent data folder (default: " + default_data_dir() + ")\n"
+         "  --data-dir DIR  persistent data folder (default: " + default_data_dir() +
+         "; --autoplay: a new temporary one)\n"
          "  --offline       no internet connection\n"
          "  --seed N        seed of the game's random numbers (default: 0)\n"
+         "  --autoplay-speed X  autoplay X times faster (default: 1)\n"
+         "  --autoplay-exit     end the program when the script ends (default: the game stays open)\n"
          "\n"
          "Script commands are described in docs/scripting.md.\n"
          "Exit codes: 0 ok, 1 an expect failed or a scene has problems, 2 a usage or script error.\n";

@@ -13,10 +13,10 @@ constexpr int kExitFailed = 1;  // an expect failed, a scene has problems
 constexpr int kExitUsage = 2;   // bad command line, bad script, unreadable file
 
 struct Options {
-  enum class Mode { kPlay, kScript, kCheckScene, kHelp };
+  enum class Mode { kPlay, kScript, kAutoplay, kCheckScene, kHelp };
   Mode mode = Mode::kPlay;
 
-  std::string script;      // --headless --script FILE
+  std::string script;      // --headless --script FILE, or --autoplay [FILE]
   std::string scene_file;  // check-scene FILE
   std::string asset_dir = "assets";
   bool asset_dir_given = false;  // check-scene then uses the file's own asset folder
@@ -24,7 +24,18 @@ struct Options {
   std::string data_dir;    // "": the per-user data folder
   bool offline = false;
   unsigned seed = 0;
+
+  // --autoplay: how much faster than a player the script goes (pointer glides,
+  // waits and the game's clock alike), and whether the program ends with the
+  // script instead of leaving the game open for the player.
+  double autoplay_speed = 1.0;
+  bool autoplay_exit = false;
 };
+
+// The script --autoplay plays when it names none: the shipped level's solution.
+inline constexpr const char* kDefaultAutoplayScript = "docs/solution.script";
+// The fastest --autoplay-speed: beyond it the pointer's glide is not seen.
+inline constexpr double kMaxAutoplaySpeed = 50.0;
 
 // Reads the arguments after the program name. On a bad command line returns
 // false and sets `error` to one line saying what is wrong.

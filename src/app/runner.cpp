@@ -334,27 +334,12 @@ Runner::Outcome Runner::execute(const ScriptCommand& command) {
 
   if (name == "click") {
     if (auto busy = needs_foreground()) return *busy;
-    engine::Node* node = engine.tree().find(args[0]);
-    if (!node) return script_error("click: no node at " + args[0]);
-    const engine::Vec2 pixel = engine.screen_position(*node);
-    // Who will take the press, named before the frame: the click may destroy it.
-    const engine::Button* own = node->get<engine::Button>();
-    const engine::Button* taker = engine.button_at(pixel);
-    const std::string taker_path = taker && taker->node() ? taker->node()->path() : "";
-    // A node without a button of its own (an icon) passes its clicks to the
-    // button above it: that is the click the script meant.
-    bool meant = taker == own;
-    for (const engine::Node* n = node->parent(); !own && taker && n && !meant; n = n->parent()) {
-      meant = taker->node() == n;
-    }
-    engine.input().push({engine::PointerEvent::Kind::kDown, pixel});
-    engine.input().push({engine::PointerEvent::Kind::kUp, pixel});
+    const ClickAim aim = aim_click(engine, args[0]);
+    if (!aim.found) return script_error("click: no node at " + args[0]);
+    engine.input().push({engine::PointerEvent::Kind::kDown, aim.pixel});
+    engine.input().push({engine::PointerEvent::Kind::kUp, aim.pixel});
     session_.run_frame(kFrameSeconds);
-    if (!taker) {
-      report(command.line, "click " + args[0] + ": no button took the click");
-    } else if (!meant) {
-      report(command.line, "click " + args[0] + ": taken by " + taker_path);
-    }
+    if (!aim.warning.empty()) report(command.line, "click " + args[0] + ": " + aim.warning);
     return {};
   }
   if (name == "tap") {
@@ -410,7 +395,8 @@ Runner::Outcome Runner::execute(const ScriptCommand& command) {
   }
   if (name == "dump") {
     std::string error;
-    if (!write_dump(session_, args[0], error)) return script_error("dump: cannot write " + args[0] + ": " + error);
+    SessionRecords records(session_);
+    if (!write_dump(records, args[0], error)) return script_error("dump: cannot write " + args[0] + ": " + error);
     return {};
   }
   if (name == "screenshot") {
@@ -419,10 +405,8 @@ Runner::Outcome Runner::execute(const ScriptCommand& command) {
     return {};
   }
   if (name == "log") {
-    std::string text;
-    for (const std::string& word : args) text += (text.empty() ? "" : " ") + word;
     // Flushed at once so the line keeps its place among the stderr reports.
-    out_ << text << "\n" << std::flush;
+    out_ << log_text(command) << "\n" << std::flush;
     return {};
   }
   if (name == "clear-sounds") {
@@ -432,13 +416,20 @@ Runner::Outcome Runner::execute(const ScriptCommand& command) {
   return script_error("unknown command " + in_quotes(name));
 }
 
-Runner::Outcome Runner::execute_expect(const ScriptCommand& command) {
+namespace {
+
+struct Expectation {
+  int code = kExitOk;
+  std::string message;
+};
+
+Expectation expect_on(RunRecords& run, const ScriptCommand& command) {
   const std::string& form = command.words[1];
   const Args args(command.words.begin() + 2, command.words.end());
-  engine::Engine& engine = session_.engine();
+  engine::Engine& engine = run.engine();
   // "expect failed: <what was expected>, got <what is>"
   const auto failed = [](const std::string& expected, const std::string& got) {
-    return Outcome{kExitFailed, "expect failed: " + expected + ", got " + got};
+    return Expectation{kExitFailed, "expect failed: " + expected + ", got " + got};
   };
 
   if (form == "active" || form == "shown" || form == "texture" || form == "tint" ||
@@ -520,13 +511,13 @@ Runner::Outcome Runner::execute_expect(const ScriptCommand& command) {
   }
   if (form == "file") {
     const bool want = args[1] == "exists";
-    const bool is = engine::file_exists(session_.data_dir() + "/" + args[0]);
+    const bool is = engine::file_exists(run.data_dir() + "/" + args[0]);
     if (is != want) return failed("file " + args[0] + " " + args[1], is ? "exists" : "absent");
     return {};
   }
   if (form == "sound" || form == "no-sound") {
     long long played = 0;
-    for (const SoundRecord& record : session_.sounds()) {
+    for (const SoundRecord& record : run.sounds()) {
       const auto kind = record.event.kind;
       const bool plays = kind == headless::AudioEvent::Kind::kPlay || kind == headless::AudioEvent::Kind::kOneShot;
       if (plays && record.event.clip == args[0]) ++played;
@@ -550,13 +541,61 @@ Runner::Outcome Runner::execute_expect(const ScriptCommand& command) {
     return {};
   }
   if (form == "log") {
-    for (const engine::Log::Line& line : session_.log_lines()) {
+    for (const engine::Log::Line& line : run.log_lines()) {
       if (line.text.find(args[0]) != std::string::npos) return {};
     }
     return failed("a log line containing " + in_quotes(args[0]), "none");
   }
   return {kExitUsage, "unknown expect form " + in_quotes(form)};
 }
+
+}  // namespace
+
+int check_expectation(RunRecords& run, const ScriptCommand& command, std::string& message) {
+  const Expectation result = expect_on(run, command);
+  message = result.message;
+  return result.code;
+}
+
+Runner::Outcome Runner::execute_expect(const ScriptCommand& command) {
+  SessionRecords records(session_);
+  Outcome outcome;
+  outcome.code = check_expectation(records, command, outcome.message);
+  return outcome;
+}
+
+ClickAim aim_click(engine::Engine& engine, const std::string& path) {
+  ClickAim aim;
+  engine::Node* node = engine.tree().find(path);
+  if (!node) return aim;
+  aim.found = true;
+  aim.pixel = engine.screen_position(*node);
+  // Who will take the press, named before the frame: the click may destroy it.
+  const engine::Button* own = node->get<engine::Button>();
+  const engine::Button* taker = engine.button_at(aim.pixel);
+  // A node without a button of its own (an icon) passes its clicks to the
+  // button above it: that is the click the script meant.
+  bool meant = taker == own;
+  for (const engine::Node* n = node->parent(); !own && taker && n && !meant; n = n->parent()) {
+    meant = taker->node() == n;
+  }
+  if (!taker) {
+    aim.warning = "no button took the click";
+  } else if (!meant) {
+    aim.warning = "taken by " + (taker->node() ? taker->node()->path() : std::string());
+  }
+  return aim;
+}
+
+std::string log_text(const ScriptCommand& command) {
+  std::string text;
+  for (std::size_t i = 1; i < command.words.size(); ++i) {
+    text += (text.empty() ? "" : " ") + command.words[i];
+  }
+  return text;
+}
+
+
 
 int run_script_file(const Options& options, std::ostream& out, std::ostream& err) {
   const std::optional<std::string> text = engine::read_file(options.script);

@@ -85,6 +85,7 @@ void SdlRenderer::draw(const engine::SceneTree& tree, const engine::Vec2& screen
     if (root && !root->is_destroyed()) collect_node(*root);
   }
   collect_card();
+  collect_pointer();
   drew_ = !valid_ || !same_as_last();
   if (drew_) {
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
@@ -143,6 +144,32 @@ void SdlRenderer::collect_card() {
   Quad& quad = quads_.emplace_back();
   quad.texture = texture;
   for (int i = 0; i < 4; ++i) quad.vertices[i] = SDL_Vertex{corners[i], {255, 255, 255, 255}, uv[i]};
+}
+
+void SdlRenderer::collect_pointer() {
+  if (!pointer_) return;
+  // Untextured quads in the vertex colours: a dark ring under a light one, so
+  // the pointer shows on any picture; a press fills it.
+  constexpr int kSegments = 24;
+  const float radius = std::max(8.0f, screen_.y * 0.02f);
+  const float width = std::max(2.0f, radius * 0.28f);
+  const engine::Vec2 c = *pointer_;
+  const auto at = [&](int i, float r) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kSegments);
+    return SDL_FPoint{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+  };
+  const auto ring = [&](float inner, float outer, SDL_Color colour) {
+    for (int i = 0; i < kSegments; ++i) {
+      Quad& quad = quads_.emplace_back();
+      const SDL_FPoint p[4] = {at(i, outer), at(i + 1, outer), at(i + 1, inner), at(i, inner)};
+      for (int k = 0; k < 4; ++k) quad.vertices[k] = SDL_Vertex{p[k], colour, {0.0f, 0.0f}};
+    }
+  };
+  const SDL_Color dark{25, 25, 30, 255};
+  const SDL_Color light{255, 255, 255, 255};
+  ring(radius - width - 1.5f, radius + 1.5f, dark);
+  ring(radius - width, radius, light);
+  if (pointer_pressed_) ring(0.0f, radius - width - 1.5f, light);
 }
 
 void SdlRenderer::collect_image(const engine::Node& node, engine::Image& image) {

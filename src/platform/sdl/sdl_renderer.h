@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,13 @@ class SdlRenderer : public engine::Renderer {
   // A picture over the whole screen, above every node (a full-screen advert's
   // card); null for none.
   void set_full_screen_card(std::shared_ptr<engine::Texture> card) { card_ = std::move(card); }
+  // A pointer ring above everything, the card included, at a screen pixel (the
+  // autoplay's pointer, so a watcher sees where each click lands); null for
+  // none. A pressed pointer is drawn filled.
+  void set_pointer(std::optional<engine::Vec2> pixel, bool pressed = false) {
+    pointer_ = pixel;
+    pointer_pressed_ = pressed;
+  }
 
  private:
   // One textured quad as it goes to the target; frames are compared by these.
@@ -66,6 +74,7 @@ class SdlRenderer : public engine::Renderer {
 
   void collect_node(const engine::Node& node);
   void collect_card();
+  void collect_pointer();
   void collect_image(const engine::Node& node, engine::Image& image);
   void collect_text(const engine::Node& node, const engine::Text& text);
   bool same_as_last() const;
@@ -82,6 +91,8 @@ class SdlRenderer : public engine::Renderer {
   std::map<const engine::Texture*, CachedTexture> textures_;
   std::map<std::pair<int, char32_t>, Glyph> glyphs_;
   std::shared_ptr<engine::Texture> card_;
+  std::optional<engine::Vec2> pointer_;
+  bool pointer_pressed_ = false;
   std::vector<Quad> quads_;       // this frame's
   std::vector<Quad> last_quads_;  // the frame on the target now
   bool valid_ = false;            // last_quads_ is what the target shows

@@ -1,7 +1,8 @@
 // The window's main loop: SDL events become pointer input, pauses and the quit;
 // each turn runs one engine frame (which draws through the SDL renderer) and
 // presents it, at the display's refresh or at most 60 frames a second, and
-// waits for events instead of running frames while the app is hidden.
+// waits for events instead of running frames while the app is hidden. The
+// autoplay runs the same loop turn by turn, with its own clock and pointer.
 #include "platform/sdl/window_app.h"
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
@@ -29,8 +31,6 @@ namespace sdl {
 
 namespace {
 
-constexpr int kStartWidth = 1280;
-constexpr int kStartHeight = 720;
 constexpr Uint64 kFrameMicros = 1000000 / 60;
 
 // SDL falls back to drivers that draw into memory when there is no display;
@@ -107,135 +107,245 @@ void toggle_full_screen(SDL_Window* window) {
 
 }  // namespace
 
-int run_window(const app::Options& options) {
+// Everything the window holds, in the order it is built: the engine, last,
+// goes first, and the back end it borrows after it.
+struct GameWindow::Parts {
+  explicit Parts(const app::Options& o) : options(o), device(o.data_dir) {}
+  app::Options options;
   SdlVideo video;
-  if (!video.ok) {
-    std::cerr << "escape: no display (" << video.error
-              << "); run `escape --headless --script FILE` to play without a window\n";
-    return app::kExitFailed;
-  }
-  WindowPtr window(SDL_CreateWindow("escape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    kStartWidth, kStartHeight,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
-                   &SDL_DestroyWindow);
-  if (!window) {
-    std::cerr << "escape: cannot open a window (" << SDL_GetError() << ")\n";
-    return app::kExitFailed;
-  }
-  RendererPtr renderer = make_renderer(window.get());
-  if (!renderer) {
-    std::cerr << "escape: cannot draw in the window (" << SDL_GetError() << ")\n";
-    return app::kExitFailed;
-  }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer.get(), &info);
-  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-
-  // The back end outlives the engine that borrows it.
+  WindowPtr window{nullptr, &SDL_DestroyWindow};
+  RendererPtr renderer{nullptr, &SDL_DestroyRenderer};
+  bool vsync = false;
+  std::string renderer_name;
   SdlClock clock;
   SdlAudio audio;
-  SdlDevice device(options.data_dir);
-  device.set_renderer(renderer.get());
-  std::shared_ptr<FontFace> font = FontFace::open(find_font_file(options.asset_dir));
-  install_text_metrics(font);
-  SdlRenderer drawing(renderer.get(), font);
-
-  engine::EngineConfig config;
-  config.asset_dir = options.asset_dir;
-  config.data_dir = options.data_dir;
-  config.offline = options.offline;
-  config.seed = options.seed;
+  SdlDevice device;
+  std::shared_ptr<FontFace> font;
+  std::unique_ptr<SdlRenderer> drawing;
+  PointerInput pointer;
+  AppState state;
+  WindowShape shape;
   // The house-ad network: the game's own cards, configured by the ad controller
-  // from the build settings; its card is drawn over the whole window.
-  engine::HouseAds ads;
-  engine::Platform platform;
-  platform.clock = &clock;
-  platform.audio = &audio;
-  platform.device = &device;
-  platform.renderer = &drawing;
-  platform.ads = &ads;
-  int exit_code = app::kExitOk;
-  {
-    engine::Engine game(config, platform);
-    game.log().info(std::string("window: ") + std::to_string(kStartWidth) + "x" +
-                    std::to_string(kStartHeight) + ", drawing with " +
-                    (info.name ? info.name : "?") + (vsync ? ", vsync" : ", 60 fps cap"));
-    audio.open();
-    if (!game.start(options.scene)) {
-      std::cerr << "escape: cannot start scene \"" << options.scene << "\" from "
-                << options.asset_dir << " (see the log)\n";
-      exit_code = app::kExitFailed;
-    }
+  // from the build settings; its card is drawn over the whole window. One per
+  // launch, like the ad objects the game makes on it.
+  std::unique_ptr<engine::HouseAds> ads;
+  std::unique_ptr<engine::Engine> game;
+};
 
-    PointerInput pointer;
-    AppState state;
-    WindowShape shape;
-    update_sizes(window.get(), renderer.get(), pointer);
-    shape.check(device.screen_size());
-    bool running = exit_code == app::kExitOk;
-    while (running) {
-      const Uint64 frame_start = SDL_GetPerformanceCounter();
-      SDL_Event event;
-      // While hidden nothing is drawn: sleep in the event queue instead.
-      bool have = state.hidden() ? SDL_WaitEventTimeout(&event, 250) != 0
-                                 : SDL_PollEvent(&event) != 0;
-      while (have) {
-        if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING) running = false;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
-          toggle_full_screen(window.get());
-        }
-        if (event.type == SDL_WINDOWEVENT &&
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          update_sizes(window.get(), renderer.get(), pointer);
-          shape.check(device.screen_size());
-          drawing.invalidate();
-        }
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          drawing.invalidate();
-        }
-        if (auto p = pointer.translate(event)) {
-          // While a card covers the game, a tap closes it and reaches nothing else.
-          if (!ads.showing()) {
-            game.input().push(*p);
-          } else if (p->kind == engine::PointerEvent::Kind::kUp) {
-            ads.close_card();
-          }
-        }
-        if (auto paused = state.on_event(event)) {
-          audio.pause_all(*paused);
-          game.pause(*paused);
-        }
-        if (state.paused() && event.type == SDL_WINDOWEVENT &&
-            event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          // Paused frames do not run; repaint what is there for the uncovered window.
-          drawing.draw(game.tree(), device.screen_size());
-          if (drawing.drew_last_frame()) SDL_RenderPresent(renderer.get());
-        }
-        have = SDL_PollEvent(&event) != 0;
-      }
-      if (!running) break;
-      if (state.paused()) {
-        if (!state.hidden()) SDL_Delay(50);  // unfocused but visible: wait for events
-        continue;
-      }
-      const bool card = ads.showing() && !ads.card_on_screen().empty();
-      drawing.set_full_screen_card(card ? game.resources().texture(ads.card_on_screen()) : nullptr);
-      game.frame();
-      if (drawing.drew_last_frame()) SDL_RenderPresent(renderer.get());
-      // Without vsync (or when it is not honoured, or nothing changed) hold the
-      // frame to 1/60 s.
-      const Uint64 elapsed = (SDL_GetPerformanceCounter() - frame_start) * 1000000 /
-                             SDL_GetPerformanceFrequency();
-      if (elapsed + 1000 < kFrameMicros) {
-        SDL_Delay(static_cast<Uint32>((kFrameMicros - elapsed) / 1000));
-      }
+GameWindow::GameWindow(const app::Options& options) : parts_(std::make_unique<Parts>(options)) {}
+
+GameWindow::~GameWindow() {
+  quit_game();
+  if (parts_->drawing) {
+    parts_->drawing.reset();
+    restore_headless_text_metrics();
+  }
+  parts_->audio.close();
+}
+
+SdlAudio& GameWindow::sdl_audio() { return parts_->audio; }
+
+bool GameWindow::open(std::string& error) {
+  Parts& p = *parts_;
+  if (!p.video.ok) {
+    error = "no display (" + p.video.error + ")";
+    return false;
+  }
+  p.window.reset(SDL_CreateWindow("escape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kStartWidth, kStartHeight,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!p.window) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return false;
+  }
+  p.renderer = make_renderer(p.window.get());
+  if (!p.renderer) {
+    error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(p.renderer.get(), &info);
+  p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  p.renderer_name = info.name ? info.name : "?";
+  p.device.set_renderer(p.renderer.get());
+  p.font = FontFace::open(find_font_file(p.options.asset_dir));
+  install_text_metrics(p.font);
+  p.drawing = std::make_unique<SdlRenderer>(p.renderer.get(), p.font);
+  update_sizes(p.window.get(), p.renderer.get(), p.pointer);
+  p.shape.check(p.device.screen_size());
+  return true;
+}
+
+bool GameWindow::launch(std::string& error) {
+  quit_game();
+  Parts& p = *parts_;
+  engine::EngineConfig config;
+  config.asset_dir = p.options.asset_dir;
+  config.data_dir = p.options.data_dir;
+  config.offline = p.options.offline;
+  config.seed = p.options.seed;
+  p.ads = std::make_unique<engine::HouseAds>();
+  engine::Platform platform;
+  platform.clock = clock_override_ ? clock_override_ : &p.clock;
+  platform.audio = audio_override_ ? audio_override_ : &p.audio;
+  platform.device = &p.device;
+  platform.renderer = p.drawing.get();
+  platform.ads = p.ads.get();
+  p.game = std::make_unique<engine::Engine>(config, platform);
+  p.game->log().info(std::string("window: ") + std::to_string(kStartWidth) + "x" +
+                     std::to_string(kStartHeight) + ", drawing with " + p.renderer_name +
+                     (p.vsync ? ", vsync" : ", 60 fps cap"));
+  p.audio.open();
+  // A launch starts in the foreground; a window without its focus pauses it again.
+  requested_pause_ = false;
+  game_paused_ = false;
+  p.audio.pause_all(false);
+  if (!p.game->start(p.options.scene)) {
+    error = "cannot start scene \"" + p.options.scene + "\" from " + p.options.asset_dir +
+            " (see the log)";
+    quit_game();
+    return false;
+  }
+  p.drawing->invalidate();
+  apply_pause();
+  return true;
+}
+
+void GameWindow::quit_game() {
+  Parts& p = *parts_;
+  if (!p.game) return;
+  p.game->end_event();
+  p.game->log().info("window: closed");
+  p.game.reset();  // the engine commits the preference store as it goes
+  p.ads.reset();
+  if (p.drawing) p.drawing->set_full_screen_card(nullptr);
+}
+
+bool GameWindow::game_running() const { return parts_->game != nullptr; }
+
+engine::Engine& GameWindow::game() { return *parts_->game; }
+
+bool GameWindow::paused() const { return system_paused_ || requested_pause_; }
+
+void GameWindow::apply_pause() {
+  Parts& p = *parts_;
+  const bool want = paused();
+  if (!p.game || want == game_paused_) return;
+  game_paused_ = want;
+  p.audio.pause_all(want);
+  p.game->pause(want);
+}
+
+void GameWindow::set_paused_by_request(bool paused) {
+  requested_pause_ = paused;
+  apply_pause();
+}
+
+void GameWindow::deliver_pointer(const engine::PointerEvent& event) {
+  Parts& p = *parts_;
+  if (!p.game) return;
+  // While a card covers the game, a tap closes it and reaches nothing else.
+  if (!p.ads->showing()) {
+    p.game->input().push(event);
+  } else if (event.kind == engine::PointerEvent::Kind::kUp) {
+    p.ads->close_card();
+  }
+}
+
+void GameWindow::show_pointer(std::optional<engine::Vec2> pixel, bool pressed) {
+  parts_->drawing->set_pointer(pixel, pressed);
+}
+
+void GameWindow::set_size(int width, int height) {
+  SDL_SetWindowSize(parts_->window.get(), width, height);
+}
+
+void GameWindow::set_offline(bool offline) {
+  parts_->options.offline = offline;
+  if (parts_->game) parts_->game->device().set_offline(offline);
+}
+
+void GameWindow::restore_text_metrics() { install_text_metrics(parts_->font); }
+
+void GameWindow::ignore_player_pointer(bool ignore) { ignore_player_pointer_ = ignore; }
+
+bool GameWindow::turn() {
+  Parts& p = *parts_;
+  ran_frame_ = false;
+  if (closed_ || !p.game) return false;
+  const Uint64 frame_start = SDL_GetPerformanceCounter();
+  SDL_Event event;
+  // While hidden nothing is drawn: sleep in the event queue instead.
+  bool have = p.state.hidden() ? SDL_WaitEventTimeout(&event, 250) != 0
+                               : SDL_PollEvent(&event) != 0;
+  while (have) {
+    if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING) closed_ = true;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+      toggle_full_screen(p.window.get());
     }
-    game.end_event();
-    game.log().info("window: closed");
-  }  // the engine commits the preference store as it goes
-  restore_headless_text_metrics();
-  audio.close();
-  return exit_code;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      update_sizes(p.window.get(), p.renderer.get(), p.pointer);
+      p.shape.check(p.device.screen_size());
+      p.drawing->invalidate();
+    }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      p.drawing->invalidate();
+    }
+    if (auto pointer = p.pointer.translate(event)) {
+      if (!ignore_player_pointer_) deliver_pointer(*pointer);
+    }
+    if (p.state.on_event(event)) {
+      system_paused_ = p.state.paused();
+      apply_pause();
+    }
+    if (paused() && event.type == SDL_WINDOWEVENT &&
+        event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      // Paused frames do not run; repaint what is there for the uncovered window.
+      p.drawing->draw(p.game->tree(), p.device.screen_size());
+      if (p.drawing->drew_last_frame()) SDL_RenderPresent(p.renderer.get());
+    }
+    have = SDL_PollEvent(&event) != 0;
+  }
+  if (closed_) return false;
+  if (paused()) {
+    if (!p.state.hidden()) SDL_Delay(50);  // unfocused but visible: wait for events
+    return true;
+  }
+  const bool card = p.ads->showing() && !p.ads->card_on_screen().empty();
+  p.drawing->set_full_screen_card(card ? p.game->resources().texture(p.ads->card_on_screen())
+                                       : nullptr);
+  p.game->frame();
+  ran_frame_ = true;
+  if (p.drawing->drew_last_frame()) SDL_RenderPresent(p.renderer.get());
+  // Without vsync (or when it is not honoured, or nothing changed) hold the
+  // frame to 1/60 s.
+  const Uint64 elapsed =
+      (SDL_GetPerformanceCounter() - frame_start) * 1000000 / SDL_GetPerformanceFrequency();
+  if (elapsed + 1000 < kFrameMicros) {
+    SDL_Delay(static_cast<Uint32>((kFrameMicros - elapsed) / 1000));
+  }
+  return true;
+}
+
+int run_window(const app::Options& options) {
+  GameWindow window(options);
+  std::string error;
+  if (!window.open(error)) {
+    if (error.rfind("no display", 0) == 0) {
+      std::cerr << "escape: " << error
+                << "; run `escape --headless --script FILE` to play without a window\n";
+    } else {
+      std::cerr << "escape: " << error << "\n";
+    }
+    return app::kExitFailed;
+  }
+  if (!window.launch(error)) {
+    std::cerr << "escape: " << error << "\n";
+    return app::kExitFailed;
+  }
+  while (window.turn()) {
+  }
+  return app::kExitOk;
 }
 
 }  // namespace sdl

@@ -1,0 +1,434 @@
+// Playing a runner script in the window: the runner's parser and checks, the
+// window's loop turn by turn, a pointer that glides to each target and clicks
+// through the engine's pointer input, and the records `expect` and `dump` read.
+#include "app/autoplay.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/app_session.h"
+#include "app/dump.h"
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "platform/headless/headless.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/window_app.h"
+
+namespace app {
+
+double PacedClock::advance(double real_seconds) {
+  const double step = std::clamp(real_seconds * speed_, 0.0, kMaxStep);
+  now_ += step;
+  return step;
+}
+
+engine::Vec2 glide_point(engine::Vec2 from, engine::Vec2 to, double t) {
+  const double u = std::clamp(t, 0.0, 1.0);
+  const float e = static_cast<float>(u * u * (3.0 - 2.0 * u));  // smoothstep
+  return {from.x + (to.x - from.x) * e, from.y + (to.y - from.y) * e};
+}
+
+namespace {
+
+// The window's sound, with every request recorded for `expect sound` and the dump.
+class RecordedAudio : public engine::AudioOutput {
+ public:
+  explicit RecordedAudio(engine::AudioOutput& out) : out_(out) {}
+  void play(const engine::AudioPlayer& player, const engine::AudioClip& clip, bool loop) override {
+    out_.play(player, clip, loop);
+    record_.play(player, clip, loop);
+  }
+  void play_one_shot(const engine::AudioPlayer& player, const engine::AudioClip& clip) override {
+    out_.play_one_shot(player, clip);
+    record_.play_one_shot(player, clip);
+  }
+  void stop(const engine::AudioPlayer& player) override {
+    out_.stop(player);
+    record_.stop(player);
+  }
+  void set_muted(const engine::AudioPlayer& player, bool muted) override {
+    out_.set_muted(player, muted);
+    record_.set_muted(player, muted);
+  }
+  bool is_playing(const engine::AudioPlayer& player) const override { return out_.is_playing(player); }
+  void forget(const engine::AudioPlayer& player) override {
+    out_.forget(player);
+    record_.forget(player);
+  }
+  const std::vector<headless::AudioEvent>& events() const { return record_.events(); }
+  void clear() { record_.clear(); }
+
+ private:
+  engine::AudioOutput& out_;
+  headless::RecordingAudio record_;
+};
+
+// A data folder of its own, removed when the autoplay ends.
+struct TemporaryFolder {
+  std::string path;
+  TemporaryFolder() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "escape-autoplay-XXXXXX").string();
+    if (ec) pattern = "/tmp/escape-autoplay-XXXXXX";
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+};
+
+class Autoplay : public RunRecords {
+ public:
+  Autoplay(sdl::GameWindow& window, const Options& options, std::string data_dir, std::ostream& out,
+           std::ostream& err)
+      : window_(window),
+        options_(options),
+        data_dir_(std::move(data_dir)),
+        out_(out),
+        err_(err),
+        clock_(options.autoplay_speed),
+        audio_(window.sdl_audio()) {
+    window_.set_clock(&clock_);
+    window_.set_audio(&audio_);
+    window_.ignore_player_pointer(true);
+  }
+
+  // The game quits before the clock and the sound it borrows go.
+  ~Autoplay() override {
+    window_.quit_game();
+    window_.set_clock(nullptr);
+    window_.set_audio(nullptr);
+  }
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
+
+  bool launch(std::string& error) {
+    keep_records();
+    audio_.clear();
+    if (!window_.launch(error)) return false;
+    ++launches_;
+    const engine::Vec2 screen = window_.game().device().screen_size();
+    pointer_ = {screen.x * 0.5f, screen.y * 0.5f};
+    window_.show_pointer(pointer_, false);
+    return true;
+  }
+
+  // Plays the commands; kExitOk at the end, else the runner's exit code.
+  int play(const std::vector<ScriptCommand>& commands);
+  // The game is the player's from now on, at its own pace, until the window closes.
+  void hand_over();
+  bool closed() const { return closed_; }
+
+  // ---- RunRecords ----
+  engine::Engine& engine() override { return window_.game(); }
+  std::string data_dir() const override { return data_dir_; }
+  std::vector<SoundRecord> sounds() const override {
+    std::vector<SoundRecord> all = past_sounds_;
+    for (const headless::AudioEvent& e : audio_.events()) all.push_back({launches_ - 1, e});
+    return all;
+  }
+  // The window hands addresses to the system's browser and keeps no list.
+  std::vector<std::string> opened_urls() const override { return {}; }
+  std::vector<engine::Log::Line> log_lines() const override {
+    std::vector<engine::Log::Line> all = past_log_;
+    if (window_.game_running()) {
+      const auto& lines = window_.game().log().lines();
+      all.insert(all.end(), lines.begin(), lines.end());
+    }
+    return all;
+  }
+
+ private:
+  struct Outcome {
+    int code = kExitOk;
+    std::string message;
+  };
+  Outcome execute(const ScriptCommand& command);
+  Outcome click_at(const ScriptCommand& command, const std::optional<std::string>& path, engine::Vec2 pixel);
+  // One turn of the window; the game seconds it played (0 while the system
+  // holds the app paused: the script holds too). False once the window closed.
+  bool turn(double& played);
+  // Turns until `seconds` of game clock were played, calling `each` with the
+  // share done after every turn. False once the window closed.
+  template <typename Each>
+  bool play_for(double seconds, Each each);
+  void report(int line, const std::string& message) {
+    err_ << options_.script << ":" << line << ": " << message << "\n" << std::flush;
+  }
+  void keep_records() {
+    if (!window_.game_running()) return;
+    for (const headless::AudioEvent& e : audio_.events()) past_sounds_.push_back({launches_ - 1, e});
+    const auto& lines = window_.game().log().lines();
+    past_log_.insert(past_log_.end(), lines.begin(), lines.end());
+  }
+
+  sdl::GameWindow& window_;
+  const Options& options_;
+  std::string data_dir_;
+  std::ostream& out_;
+  std::ostream& err_;
+  PacedClock clock_;
+  RecordedAudio audio_;
+  int launches_ = 0;
+  engine::Vec2 pointer_;
+  bool closed_ = false;
+  std::chrono::steady_clock::time_point last_turn_ = std::chrono::steady_clock::now();
+  std::vector<SoundRecord> past_sounds_;
+  std::vector<engine::Log::Line> past_log_;
+};
+
+bool Autoplay::turn(double& played) {
+  const auto now = std::chrono::steady_clock::now();
+  const double real = std::chrono::duration<double>(now - last_turn_).count();
+  last_turn_ = now;
+  const double step = clock_.advance(real);
+  if (!window_.turn()) {
+    closed_ = true;
+    return false;
+  }
+  // A pause asked for by the script lets time run, as on a phone in the
+  // background; one of the system's (the window lost its focus) holds the script.
+  played = window_.ran_frame() || !window_.paused() ? step : 0.0;
+  return true;
+}
+
+template <typename Each>
+bool Autoplay::play_for(double seconds, Each each) {
+  double done = 0.0;
+  while (done < seconds - 1e-9) {
+    double played = 0.0;
+    if (!turn(played)) return false;
+    done += played;
+    each(seconds > 0.0 ? std::min(1.0, done / seconds) : 1.0);
+  }
+  return true;
+}
+
+Autoplay::Outcome Autoplay::click_at(const ScriptCommand& command, const std::optional<std::string>& path,
+                                     engine::Vec2 pixel) {
+  const std::string& name = command.words[0];
+  const engine::Vec2 from = pointer_;
+  engine::Vec2 target = pixel;
+  const double glide = kGlideSeconds;
+  // The target is aimed at again each turn: a node may move while the pointer goes.
+  const bool open = play_for(glide, [&](double t) {
+    if (path && window_.game_running()) {
+      const ClickAim aim = aim_click(window_.game(), *path);
+      if (aim.found) target = aim.pixel;
+    }
+    pointer_ = glide_point(from, target, t);
+    window_.show_pointer(pointer_, false);
+  });
+  if (!open) return {};
+  std::string warning;
+  if (path) {
+    const ClickAim aim = aim_click(window_.game(), *path);
+    if (!aim.found) return {kExitUsage, name + ": no node at " + *path};
+    target = aim.pixel;
+    warning = aim.warning;
+  }
+  pointer_ = target;
+  window_.show_pointer(pointer_, true);
+  window_.deliver_pointer({engine::PointerEvent::Kind::kDown, target});
+  window_.deliver_pointer({engine::PointerEvent::Kind::kUp, target});
+  double played = 0.0;
+  if (!turn(played)) return {};
+  if (!warning.empty()) report(command.line, name + " " + *path + ": " + warning);
+  if (!play_for(kPressSeconds, [](double) {})) return {};
+  window_.show_pointer(pointer_, false);
+  return {};
+}
+
+Autoplay::Outcome Autoplay::execute(const ScriptCommand& command) {
+  const std::string& name = command.words[0];
+  const std::vector<std::string> args(command.words.begin() + 1, command.words.end());
+  const auto script_error = [](std::string message) { return Outcome{kExitUsage, std::move(message)}; };
+  const bool paused = window_.paused();
+  const auto number = [](const std::string& text) { return std::stod(text); };
+
+  if (name == "expect") {
+    Outcome outcome;
+    outcome.code = check_expectation(*this, command, outcome.message);
+    return outcome;
+  }
+  if ((name == "click" || name == "tap" || name == "frames") && paused) {
+    return script_error(name + ": the app is paused (resume first)");
+  }
+  if (name == "click") {
+    const ClickAim aim = aim_click(window_.game(), args[0]);
+    if (!aim.found) return script_error("click: no node at " + args[0]);
+    return click_at(command, args[0], aim.pixel);
+  }
+  if (name == "tap") {
+    return click_at(command, std::nullopt,
+                    {static_cast<float>(number(args[0])), static_cast<float>(number(args[1]))});
+  }
+  if (name == "wait") {
+    play_for(number(args[0]), [](double) {});
+    return {};
+  }
+  if (name == "frames") {
+    const long long n = std::stoll(args[0]);
+    for (long long i = 0; i < n && !closed_;) {
+      double played = 0.0;
+      if (!turn(played)) break;
+      if (window_.ran_frame()) ++i;
+    }
+    return {};
+  }
+  if (name == "pause" || name == "resume") {
+    const bool pausing = name == "pause";
+    if (pausing == paused) {
+      return script_error(pausing ? "pause: the app is paused already" : "resume: the app is not paused");
+    }
+    window_.set_paused_by_request(pausing);
+    return {};
+  }
+  if (name == "relaunch") {
+    std::string error;
+    if (!launch(error)) return script_error("relaunch: " + error);
+    return {};
+  }
+  if (name == "offline") {
+    window_.set_offline(args[0] == "on");
+    return {};
+  }
+  if (name == "screen") {
+    // The window takes the size (as far as the desktop lets it); the game
+    // sees it from the next frame, as when the player resizes it.
+    window_.set_size(static_cast<int>(number(args[0])), static_cast<int>(number(args[1])));
+    double played = 0.0;
+    turn(played);
+    return {};
+  }
+  if (name == "ad") {
+    // The window's house ads load, show and close their cards by themselves.
+    report(command.line, "ad " + args[0] + ": skipped, the window's house ads answer by themselves");
+    return {};
+  }
+  if (name == "dump") {
+    std::string error;
+    if (!write_dump(*this, args[0], error)) return script_error("dump: cannot write " + args[0] + ": " + error);
+    return {};
+  }
+  if (name == "screenshot") {
+    std::string error;
+    const bool written = sdl::write_screenshot(window_.game(), args[0], &error);
+    window_.restore_text_metrics();
+    if (!written) return script_error("screenshot: " + error);
+    return {};
+  }
+  if (name == "log") {
+    out_ << log_text(command) << "\n" << std::flush;
+    return {};
+  }
+  if (name == "clear-sounds") {
+    past_sounds_.clear();
+    audio_.clear();
+    return {};
+  }
+  return script_error("unknown command \"" + name + "\"");
+}
+
+int Autoplay::play(const std::vector<ScriptCommand>& commands) {
+  for (const ScriptCommand& command : commands) {
+    const Outcome outcome = execute(command);
+    if (closed_) {
+      out_ << "autoplay: the window was closed at " << options_.script << ":" << command.line << "\n";
+      return kExitOk;
+    }
+    if (outcome.code != kExitOk) {
+      report(command.line, outcome.message);
+      return outcome.code;
+    }
+  }
+  return kExitOk;
+}
+
+void Autoplay::hand_over() {
+  window_.show_pointer(std::nullopt, false);
+  window_.ignore_player_pointer(false);
+  clock_.set_speed(1.0);
+  double played = 0.0;
+  while (turn(played)) {
+  }
+}
+
+}  // namespace
+
+int run_autoplay(const Options& options, std::ostream& out, std::ostream& err) {
+  const std::optional<std::string> text = engine::read_file(options.script);
+  if (!text) {
+    err << "escape: cannot read the script " << options.script << "\n";
+    return kExitUsage;
+  }
+  // Check the whole script before the window opens, so a typo costs no run.
+  std::vector<ScriptCommand> commands;
+  ScriptError error;
+  if (!parse_script(*text, commands, error)) {
+    err << options.script << ":" << error.line << ": " << error.message << "\n";
+    return kExitUsage;
+  }
+
+  // Never the player's own save: a folder of its own unless one is named.
+  std::optional<TemporaryFolder> temporary;
+  Options window_options = options;
+  if (window_options.data_dir.empty()) {
+    temporary.emplace();
+    if (temporary->path.empty()) {
+      err << "escape: cannot make a temporary data folder\n";
+      return kExitUsage;
+    }
+    window_options.data_dir = temporary->path;
+  }
+  if (!engine::make_dirs(window_options.data_dir)) {
+    err << "escape: cannot create the data folder " << window_options.data_dir << "\n";
+    return kExitUsage;
+  }
+
+  int code = kExitOk;
+  {
+    sdl::GameWindow window(window_options);
+    std::string open_error;
+    if (!window.open(open_error)) {
+      err << "escape: " << open_error << "; run `escape --headless --script FILE` to play without a window\n";
+      return kExitFailed;
+    }
+    Autoplay autoplay(window, window_options, window_options.data_dir, out, err);
+    if (!autoplay.launch(open_error)) {
+      err << "escape: " << open_error << "\n";
+      return kExitUsage;
+    }
+    out << "autoplay: " << options.script << " at speed " << options.autoplay_speed << ", data in "
+        << window_options.data_dir << "\n"
+        << std::flush;
+    code = autoplay.play(commands);
+    if (code == kExitOk && !autoplay.closed()) {
+      out << "autoplay: the script ended in scene \"" << window.game().scenes().active_scene() << "\"";
+      if (options.autoplay_exit) {
+        out << "\n" << std::flush;
+      } else {
+        out << "; the game is yours (close the window to quit)\n" << std::flush;
+        autoplay.hand_over();
+      }
+    }
+  }
+  return code;
+}
+
+}  // namespace app
