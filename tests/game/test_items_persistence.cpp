@@ -22,6 +22,7 @@
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/LevelControl.h"
 #include "support/test_engine.h"
+#include "support/test_session.h"
 
 namespace {
 
@@ -40,23 +41,8 @@ int listeners(const Node* n, const engine::Object* target, const std::string& me
 
 class ItemsVisit : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game::register_game_classes();
-    data_dir_ = testing_support::make_temp_folder("escape-items");
-    app::SessionOptions options;
-    options.asset_dir = kItemsAssets;
-    options.scene = "items";
-    options.data_dir = data_dir_;
-    options.echo_log = false;
-    session_ = std::make_unique<app::AppSession>(options);
-    std::string error;
-    ASSERT_TRUE(session_->launch(error)) << error;
-  }
-  void TearDown() override {
-    session_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
+  void SetUp() override { session_ = testing_support::launch_session(kItemsAssets, "items", data_dir_); }
+  void TearDown() override { session_.reset(); }
 
   // Runs script lines; a failed expect or a script error fails the test.
   void play(const std::string& script) {
@@ -88,7 +74,8 @@ class ItemsVisit : public ::testing::Test {
     return out;
   }
 
-  std::string data_dir_;
+  testing_support::TempFolder folder_{"escape-items"};
+  const std::string& data_dir_ = folder_.path();
   std::unique_ptr<app::AppSession> session_;
 };
 

@@ -25,6 +25,7 @@
 #include "game/classes.h"
 #include "inventory/Props_button.h"
 #include "persistence/JsonArchiveControl.h"
+#include "support/test_session.h"
 
 namespace level_play {
 
@@ -96,22 +97,8 @@ inline std::string make_data_folder() {
 // One player's phone: the app on a data folder of its own, from the title scene.
 class Player {
  public:
-  Player() : data_dir_(make_data_folder()) {
-    game::register_game_classes();
-    app::SessionOptions options;
-    options.asset_dir = kAssets;
-    options.scene = "start";
-    options.data_dir = data_dir_;
-    options.echo_log = false;
-    session_ = std::make_unique<app::AppSession>(options);
-    std::string error;
-    EXPECT_TRUE(session_->launch(error)) << error;
-  }
-  ~Player() {
-    session_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
+  Player() : session_(testing_support::launch_session(kAssets, "start", data_dir())) {}
+  ~Player() { session_.reset(); }
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
@@ -135,13 +122,13 @@ class Player {
 
   engine::Engine& engine() { return session_->engine(); }
   std::string scene() { return engine().tree().scene_name(); }
-  const std::string& data_dir() const { return data_dir_; }
+  const std::string& data_dir() const { return folder_.path(); }
 
   std::ostringstream out;
   std::ostringstream err;
 
  private:
-  std::string data_dir_;
+  testing_support::TempFolder folder_{testing_support::TempFolder::Adopt{}, make_data_folder()};
   std::unique_ptr<app::AppSession> session_;
 };
 

@@ -24,6 +24,7 @@
 #include "engine/node.h"
 #include "game/classes.h"
 #include "support/test_engine.h"
+#include "support/test_session.h"
 
 namespace {
 
@@ -34,23 +35,8 @@ const char* kRunnerAssets = ESCAPE_SOURCE_DIR "/tests/fixtures/runner/assets";
 // another one, a disabled button and a label.
 class RunnerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game::register_game_classes();
-    data_dir_ = testing_support::make_temp_folder("escape-runner");
-    app::SessionOptions options;
-    options.asset_dir = kRunnerAssets;
-    options.data_dir = data_dir_;
-    options.echo_log = false;
-    session_ = std::make_unique<app::AppSession>(options);
-    std::string error;
-    ASSERT_TRUE(session_->launch(error)) << error;
-  }
-
-  void TearDown() override {
-    session_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
-  }
+  void SetUp() override { session_ = testing_support::launch_session(kRunnerAssets, "start", data_dir_); }
+  void TearDown() override { session_.reset(); }
 
   // Runs a script on the session; its output lands in out_ and err_.
   int run(const std::string& script) {
@@ -62,7 +48,8 @@ class RunnerTest : public ::testing::Test {
 
   engine::Engine& engine() { return session_->engine(); }
 
-  std::string data_dir_;
+  testing_support::TempFolder folder_{"escape-runner"};
+  const std::string& data_dir_ = folder_.path();
   std::unique_ptr<app::AppSession> session_;
   std::ostringstream out_;
   std::ostringstream err_;
