@@ -38,8 +38,8 @@ const std::vector<OptionSpec>& option_specs() {
 }
 
 const OptionSpec* find_spec(const std::string& name) {
-  for (const OptionSpec& spec : option_specs()) {
-    if (spec.name == name) return &spec;
+  for (const OptionSpec& rule : option_specs()) {
+    if (rule.name == name) return &rule;
   }
   return nullptr;
 }
@@ -89,8 +89,8 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
       arg = arg.substr(0, eq);
       inline_value = true;
     }
-    const OptionSpec* spec = find_spec(arg);
-    if (!spec) {
+    const OptionSpec* rule = find_spec(arg);
+    if (!rule) {
       error = "unknown option " + arg + " (see escape --help)";
       return false;
     }
@@ -107,17 +107,17 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
       given.insert(arg);
       continue;
     }
-    if (spec->takes_value && !inline_value) {
+    if (rule->takes_value && !inline_value) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value";
         return false;
       }
       value = args[++i];
-    } else if (!spec->takes_value && inline_value) {
+    } else if (!rule->takes_value && inline_value) {
       error = arg + " takes no value";
       return false;
     }
-    if (spec->takes_value && value.empty()) {
+    if (rule->takes_value && value.empty()) {
       error = arg + " needs a value";
       return false;
     }
@@ -191,11 +191,11 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
 
   // An option that does nothing in this mode is a mistake worth hearing about.
   for (const std::string& name : given) {
-    const OptionSpec* spec = find_spec(name);
-    const bool applies = (options.mode == Options::Mode::kPlay && spec->for_play) ||
-                         (options.mode == Options::Mode::kScript && spec->for_script) ||
-                         (options.mode == Options::Mode::kAutoplay && spec->for_autoplay) ||
-                         (options.mode == Options::Mode::kCheckScene && spec->for_check);
+    const OptionSpec* rule = find_spec(name);
+    const bool applies = (options.mode == Options::Mode::kPlay && rule->for_play) ||
+                         (options.mode == Options::Mode::kScript && rule->for_script) ||
+                         (options.mode == Options::Mode::kAutoplay && rule->for_autoplay) ||
+                         (options.mode == Options::Mode::kCheckScene && rule->for_check);
     if (!applies) {
       const char* mode_name = options.mode == Options::Mode::kCheckScene ? "check-scene"
                               : options.mode == Options::Mode::kScript    ? "--headless --script"
