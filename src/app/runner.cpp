@@ -170,23 +170,23 @@ const std::map<std::string, Spec>& expect_specs() {
 std::string check_command(const std::vector<std::string>& words) {
   const std::string& name = words[0];
   Args args(words.begin() + 1, words.end());
-  const Spec* spec = nullptr;
+  const Spec* form = nullptr;
   if (name == "expect") {
     if (args.empty()) return "expect needs a form (active, shown, texture, tint, text, enabled, key, no-key, file, sound, no-sound, scene, log)";
     const auto it = expect_specs().find(args[0]);
     if (it == expect_specs().end()) return "unknown expect form " + in_quotes(args[0]);
-    spec = &it->second;
+    form = &it->second;
     args.erase(args.begin());
   } else {
     const auto it = command_specs().find(name);
     if (it == command_specs().end()) return "unknown command " + in_quotes(name);
-    spec = &it->second;
+    form = &it->second;
   }
-  if (args.size() < spec->min_args || args.size() > spec->max_args) {
-    return "wrong number of arguments (usage: " + spec->usage + ")";
+  if (args.size() < form->min_args || args.size() > form->max_args) {
+    return "wrong number of arguments (usage: " + form->usage + ")";
   }
-  const std::string problem = spec->check(args);
-  return problem.empty() ? problem : problem + " (usage: " + spec->usage + ")";
+  const std::string problem = form->check(args);
+  return problem.empty() ? problem : problem + " (usage: " + form->usage + ")";
 }
 
 }  // namespace
