@@ -372,18 +372,10 @@ void Autoplay::hand_over() {
 }  // namespace
 
 int run_autoplay(const Options& options, std::ostream& out, std::ostream& err) {
-  const std::optional<std::string> text = engine::read_file(options.script);
-  if (!text) {
-    err << "escape: cannot read the script " << options.script << "\n";
-    return kExitUsage;
-  }
-  // Check the whole script before the window opens, so a typo costs no run.
-  std::vector<ScriptCommand> commands;
-  ScriptError error;
-  if (!parse_script(*text, commands, error)) {
-    err << options.script << ":" << error.line << ": " << error.message << "\n";
-    return kExitUsage;
-  }
+  // The whole script is checked before the window opens.
+  std::optional<std::vector<ScriptCommand>> script = read_script_file(options.script, err);
+  if (!script) return kExitUsage;
+  std::vector<ScriptCommand>& commands = *script;
 
   // Never the player's own save: a folder of its own unless one is named.
   std::optional<TemporaryFolder> temporary;

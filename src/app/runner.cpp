@@ -595,21 +595,25 @@ std::string log_text(const ScriptCommand& command) {
   return text;
 }
 
-
-
-int run_script_file(const Options& options, std::ostream& out, std::ostream& err) {
-  const std::optional<std::string> text = engine::read_file(options.script);
+std::optional<std::vector<ScriptCommand>> read_script_file(const std::string& file, std::ostream& err) {
+  const std::optional<std::string> text = engine::read_file(file);
   if (!text) {
-    err << "escape: cannot read the script " << options.script << "\n";
-    return kExitUsage;
+    err << "escape: cannot read the script " << file << "\n";
+    return std::nullopt;
   }
-  // Check the whole script before launching, so a typo costs no run.
   std::vector<ScriptCommand> commands;
   ScriptError error;
   if (!parse_script(*text, commands, error)) {
-    err << options.script << ":" << error.line << ": " << error.message << "\n";
-    return kExitUsage;
+    err << file << ":" << error.line << ": " << error.message << "\n";
+    return std::nullopt;
   }
+  return commands;
+}
+
+int run_script_file(const Options& options, std::ostream& out, std::ostream& err) {
+  const std::optional<std::vector<ScriptCommand>> script = read_script_file(options.script, err);
+  if (!script) return kExitUsage;
+  const std::vector<ScriptCommand>& commands = *script;
 
   SessionOptions session_options;
   session_options.asset_dir = options.asset_dir;

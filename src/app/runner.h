@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ bool split_words(std::string_view line, std::vector<std::string>& words, std::st
 // Parses a whole script and checks every command's name and arguments, so a typo
 // near the end stops the run before anything has happened.
 bool parse_script(std::string_view text, std::vector<ScriptCommand>& commands, ScriptError& error);
+// Reads and parses a whole script file before anything runs, so a typo costs no
+// run. On failure says why on `err` ("FILE:LINE: message") and gives nothing.
+std::optional<std::vector<ScriptCommand>> read_script_file(const std::string& file, std::ostream& err);
 
 // What `expect` and `dump` read: the running engine and the records of the run
 // so far. The headless session keeps them, and so does the window's autoplay.
