@@ -34,17 +34,8 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-# As in xvfb_click.sh: the system's X and sound libraries leave untraceable
-# allocations behind, so the leak check is off for the window.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/xvfb_start.sh"
+start_xvfb
 # The player's own data folder, which the autoplay must leave alone.
 export XDG_DATA_HOME="$work/home"
 mkdir -p "$XDG_DATA_HOME"

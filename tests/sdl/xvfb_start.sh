@@ -1,0 +1,18 @@
+# Sourced by the window tests: starts a private X server and points DISPLAY at
+# it. Needs $work (a scratch folder) and a `fail` function; sets $xvfb_pid.
+start_xvfb() {
+  # The server picks a free display and writes its number to fd 3.
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  # Under the sanitizers, the system's X, GL and sound libraries (loaded and
+  # unloaded by SDL) leave allocations that cannot be traced to a library, so the
+  # leak check is off for the window; every other check stays on, and the
+  # drawing, sound and screenshot code is leak-checked by escape_tests.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+}
