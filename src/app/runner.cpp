@@ -222,7 +222,10 @@ bool split_words(std::string_view line, std::vector<std::string>& words, std::st
         } else if (e == 'n') {
           word += '\n';
         } else {
-          error = std::string("unknown escape \\") + e + " in a quoted string (use \\\" \\\\ or \\n)";
+          // Appended piece by piece: g++ 12 misreads the inlined concatenation.
+          error = "unknown escape \\";
+          error += e;
+          error += " in a quoted string (use \\\" \\\\ or \\n)";
           return false;
         }
       }
