@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "../support/test_engine.h"
@@ -25,13 +24,9 @@ namespace fs = std::filesystem;
 using game::GameInfo;
 using game::JsonArchiveControl;
 
-std::string read_all(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string read_all(const fs::path& file) { return engine::read_file(file.string()).value_or(""); }
 
+// A plain write, outside the atomic-write path that some tests count.
 void write_all(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "../support/test_engine.h"
 #include "engine/elements.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/registry.h"
@@ -28,16 +27,11 @@ using game::LevelControl;
 
 const char* kLevelAssets = ESCAPE_SOURCE_DIR "/tests/fixtures/level/assets";
 
-std::string read_all(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string read_all(const fs::path& file) { return engine::read_file(file.string()).value_or(""); }
 
 void write_all(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
+  engine::make_dirs(file.parent_path().string());
+  ASSERT_TRUE(engine::write_file_atomic(file.string(), text));
 }
 
 // Shared by both fixtures: the archive on disk and the error lines of the log.

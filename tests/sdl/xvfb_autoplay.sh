@@ -15,16 +15,8 @@ if ! command -v Xvfb >/dev/null; then
   exit 1
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/escape-xvfb-autoplay-XXXXXX")
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xvfb_start.sh"
+make_work escape-xvfb-autoplay
 
 fail() {
   echo "xvfb_autoplay: $*" >&2
@@ -34,7 +26,6 @@ fail() {
   exit 1
 }
 
-. "$(dirname "$0")/xvfb_start.sh"
 start_xvfb
 # The player's own data folder, which the autoplay must leave alone.
 export XDG_DATA_HOME="$work/home"

@@ -19,16 +19,8 @@ for tool in Xvfb xdotool xwd python3; do
   fi
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/escape-xvfb-XXXXXX")
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xvfb_start.sh"
+make_work escape-xvfb
 
 fail() {
   echo "xvfb_click: $*" >&2
@@ -41,7 +33,6 @@ fail() {
   exit 1
 }
 
-. "$(dirname "$0")/xvfb_start.sh"
 start_xvfb
 "$escape" --assets "$assets" --scene start --data-dir "$work/data" >"$work/game.out" 2>&1 &
 game_pid=$!

@@ -1,5 +1,20 @@
-# Sourced by the window tests: starts a private X server and points DISPLAY at
-# it. Needs $work (a scratch folder) and a `fail` function; sets $xvfb_pid.
+# Sourced by the window tests: a scratch folder cleaned up on exit, and a
+# private X server that DISPLAY points at. start_xvfb needs a `fail` function.
+
+# Makes $work and ends the game ($game_pid) and the server ($xvfb_pid) on exit.
+make_work() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1-XXXXXX")
+  xvfb_pid=""
+  game_pid=""
+  trap cleanup EXIT
+}
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+
 start_xvfb() {
   # The server picks a free display and writes its number to fd 3.
   Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
