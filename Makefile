@@ -1,7 +1,10 @@
 # Everything from a fresh machine: `make play` and `make test`.
 # SANITIZE=1 builds with AddressSanitizer and UBSan (CI does).
+# COMPILER=clang builds with clang++ in a folder of its own (CI does that too:
+# the phone and browser toolchains are clang).
 
 SANITIZE ?= 0
+COMPILER ?= gcc
 JOBS ?= $(shell nproc)
 # The sanitizer build is unoptimised: it compiles four times faster, and the
 # tests are the same.
@@ -12,7 +15,13 @@ else
 BUILD_TYPE ?= RelWithDebInfo
 BUILD_DIR ?= build
 endif
-CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DESCAPE_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) -DESCAPE_WERROR=ON
+ifeq ($(COMPILER),clang)
+BUILD_DIR := $(BUILD_DIR)-clang
+COMPILER_FLAGS = -DCMAKE_CXX_COMPILER=clang++
+else
+COMPILER_FLAGS = -DCMAKE_CXX_COMPILER=g++
+endif
+CMAKE_FLAGS = $(COMPILER_FLAGS) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DESCAPE_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) -DESCAPE_WERROR=ON
 
 .PHONY: all deps configure build test play bench check-scenes clean
 
@@ -39,4 +48,4 @@ bench: deps
 	@build-bench/escape_bench
 
 clean:
-	rm -rf build build-san build-bench
+	rm -rf build build-san build-bench build-clang build-san-clang

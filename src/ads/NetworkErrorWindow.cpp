@@ -32,22 +32,25 @@ void NetworkErrorWindow::CloseSignal() {
   }
 }
 
+// One routine while the window is open: a loop, so its id stays the one
+// on_disable stops.
 engine::Routine NetworkErrorWindow::UpdateSignal() {
   const engine::Time& time = engine::Engine::current().time();
-  const double began = time.real_time;
-  engine::WaitUntil half_second_passed{
-      [&time, began] { return time.real_time - began >= kStepSeconds; }};
-  co_await half_second_passed;
-  for (std::size_t i = 0; i < signal.size(); ++i) {
-    engine::Node* bar = signal[i].get();
-    if (!bar) continue;
-    if (!bar->active_self()) {
-      bar->set_active(true);
-      break;
+  for (;;) {
+    const double began = time.real_time;
+    engine::WaitUntil half_second_passed{
+        [&time, began] { return time.real_time - began >= kStepSeconds; }};
+    co_await half_second_passed;
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+      engine::Node* bar = signal[i].get();
+      if (!bar) continue;
+      if (!bar->active_self()) {
+        bar->set_active(true);
+        break;
+      }
+      if (i + 1 == signal.size()) CloseSignal();  // all lit: start over dark
     }
-    if (i + 1 == signal.size()) CloseSignal();  // all lit: start over dark
   }
-  running_ = start_routine(UpdateSignal());
 }
 
 }  // namespace game

@@ -129,6 +129,11 @@ void SceneTree::replace_scene(std::string name, int build_index,
   run_pending_starts();
 }
 
+void SceneTree::replace_scene(std::string name, int build_index,
+                              std::vector<std::shared_ptr<Node>> roots) {
+  replace_scene(std::move(name), build_index, std::move(roots), {});
+}
+
 void SceneTree::run_pending_starts() {
   // Starts queued by a start (a node activated there) run in the same call.
   while (!pending_start_.empty()) {

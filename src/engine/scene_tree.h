@@ -52,7 +52,8 @@ class SceneTree {
   // active scene and runs awake/on_enable over them in pre-order, then start.
   // `on_load` runs between the last on_enable and the first start.
   void replace_scene(std::string name, int build_index, std::vector<std::shared_ptr<Node>> roots,
-                     const std::vector<Listener>& on_load = {});
+                     const std::vector<Listener>& on_load);
+  void replace_scene(std::string name, int build_index, std::vector<std::shared_ptr<Node>> roots);
 
   // Lifecycle steps of the frame loop (see docs/engine.md for the order).
   void run_pending_starts();

@@ -34,16 +34,19 @@ void LoadingText::on_disable() {
   running_ = 0;
 }
 
+// One routine for the whole time the text is shown: a loop, not a routine that
+// starts its successor, so its id stays the one on_disable stops.
 engine::Routine LoadingText::UpdateText() {
-  co_await engine::WaitRealSeconds{kStep};
-  if (engine::Text* t = text.get()) {
-    if (t->text.size() < kLongest) {
-      t->text += ".";
-    } else {
-      t->text = kBase;
+  for (;;) {
+    co_await engine::WaitRealSeconds{kStep};
+    if (engine::Text* t = text.get()) {
+      if (t->text.size() < kLongest) {
+        t->text += ".";
+      } else {
+        t->text = kBase;
+      }
     }
   }
-  running_ = start_routine(UpdateText());
 }
 
 }  // namespace game
