@@ -2,9 +2,9 @@
 // Needs game/build_settings.h and the engine's log.
 #include "ads/house_ads_settings.h"
 
-#include <charconv>
 #include <string>
 
+#include "engine/decimal.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/build_settings.h"
@@ -16,16 +16,14 @@ namespace {
 void read_number(const char* key, double low, double high, double& value) {
   const std::string text = build_setting(key);
   if (text.empty()) return;  // build_setting has logged the missing key
-  double parsed = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, parsed);
-  if (ec != std::errc() || ptr != end || !(parsed >= low && parsed <= high)) {
+  const std::optional<double> parsed = engine::parse_decimal(text);
+  if (!parsed || !(*parsed >= low && *parsed <= high)) {
     engine::log_error(std::string("build settings: \"") + key + "\" is \"" + text +
                       "\", not a number from " + std::to_string(low) + " to " +
                       std::to_string(high) + "; kept " + std::to_string(value));
     return;
   }
-  value = parsed;
+  value = *parsed;
 }
 
 }  // namespace

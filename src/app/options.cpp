@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 
+#include "engine/decimal.h"
+
 namespace app {
 namespace {
 
@@ -53,12 +55,8 @@ std::optional<unsigned> parse_unsigned(const std::string& text) {
 }
 
 std::optional<double> parse_positive(const std::string& text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0.0) {
-    return std::nullopt;
-  }
+  const std::optional<double> value = engine::parse_decimal(text);
+  if (!value || *value <= 0.0) return std::nullopt;
   return value;
 }
 

@@ -14,6 +14,7 @@
 #include "app/app_session.h"
 #include "app/dump.h"
 #include "app/options.h"
+#include "engine/decimal.h"
 #include "engine/elements.h"
 #include "engine/engine.h"
 #include "engine/files.h"
@@ -32,11 +33,7 @@ namespace {
 using Args = std::vector<std::string>;  // the words after the command
 
 std::optional<double> parse_number(const std::string& text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return engine::parse_decimal(text);
 }
 
 std::optional<long long> parse_integer(const std::string& text) {

@@ -2,10 +2,10 @@
 // happens to an exception that escapes a routine. Needs routine.h and the log.
 #include "engine/routine.h"
 
-#include <charconv>
 #include <exception>
 #include <string>
 
+#include "engine/decimal.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -16,11 +16,7 @@ namespace {
 // which a virtual clock that reached exactly 0.3 would miss by one frame, so the
 // float's shortest decimal form is read back as a double instead.
 double decimal_seconds(float seconds) {
-  char text[32] = {};
-  const auto written = std::to_chars(text, text + sizeof(text), seconds);
-  double value = static_cast<double>(seconds);
-  std::from_chars(text, written.ptr, value);
-  return value;
+  return parse_decimal(shortest_decimal(seconds)).value_or(static_cast<double>(seconds));
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 // engine once per frame. Awaitables are plain structs; each names its time source.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/coroutine.h"
 
 namespace engine {
 
