@@ -85,46 +85,50 @@ void AppSession::set_screen_size(engine::Vec2 size) {
 }
 
 void AppSession::keep_records() {
-  const int launch = launches_ - 1;
-  for (const headless::AudioEvent& event : backend_->audio.events()) {
-    past_sounds_.push_back({launch, event});
-  }
-  const auto& urls = backend_->device.opened_urls();
-  past_urls_.insert(past_urls_.end(), urls.begin(), urls.end());
-  const auto& lines = engine_->log().lines();
-  past_log_.insert(past_log_.end(), lines.begin(), lines.end());
+  history_.keep(launches_ - 1, backend_->audio.events(), backend_->device.opened_urls(), engine_->log().lines());
 }
 
 std::vector<SoundRecord> AppSession::sounds() const {
-  std::vector<SoundRecord> all = past_sounds_;
-  if (engine_) {
-    for (const headless::AudioEvent& event : backend_->audio.events()) {
-      all.push_back({launches_ - 1, event});
-    }
-  }
-  return all;
+  return history_.sounds(launches_ - 1, engine_ ? &backend_->audio.events() : nullptr);
 }
 
 void AppSession::clear_sounds() {
-  past_sounds_.clear();
+  history_.clear_sounds();
   if (backend_) backend_->audio.clear();
 }
 
 std::vector<std::string> AppSession::opened_urls() const {
-  std::vector<std::string> all = past_urls_;
-  if (engine_) {
-    const auto& urls = backend_->device.opened_urls();
-    all.insert(all.end(), urls.begin(), urls.end());
+  return history_.urls(engine_ ? &backend_->device.opened_urls() : nullptr);
+}
+
+std::vector<engine::Log::Line> AppSession::log_lines() const {
+  return history_.log_lines(engine_ ? &engine_->log().lines() : nullptr);
+}
+
+void RunHistory::keep(int launch, const std::vector<headless::AudioEvent>& sounds,
+                      const std::vector<std::string>& urls, const std::deque<engine::Log::Line>& log) {
+  for (const headless::AudioEvent& event : sounds) sounds_.push_back({launch, event});
+  urls_.insert(urls_.end(), urls.begin(), urls.end());
+  log_.insert(log_.end(), log.begin(), log.end());
+}
+
+std::vector<SoundRecord> RunHistory::sounds(int launch, const std::vector<headless::AudioEvent>* current) const {
+  std::vector<SoundRecord> all = sounds_;
+  if (current) {
+    for (const headless::AudioEvent& event : *current) all.push_back({launch, event});
   }
   return all;
 }
 
-std::vector<engine::Log::Line> AppSession::log_lines() const {
-  std::vector<engine::Log::Line> all = past_log_;
-  if (engine_) {
-    const auto& lines = engine_->log().lines();
-    all.insert(all.end(), lines.begin(), lines.end());
-  }
+std::vector<std::string> RunHistory::urls(const std::vector<std::string>* current) const {
+  std::vector<std::string> all = urls_;
+  if (current) all.insert(all.end(), current->begin(), current->end());
+  return all;
+}
+
+std::vector<engine::Log::Line> RunHistory::log_lines(const std::deque<engine::Log::Line>* current) const {
+  std::vector<engine::Log::Line> all = log_;
+  if (current) all.insert(all.end(), current->begin(), current->end());
   return all;
 }
 

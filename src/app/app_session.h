@@ -2,6 +2,7 @@
 // same data folder by `relaunch`, with the run's records. Needs the engine and headless.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,26 @@ struct SessionOptions {
 struct SoundRecord {
   int launch = 0;  // 0 for the first launch, 1 after the first relaunch, ...
   headless::AudioEvent event;
+};
+
+// What the launches of a run that have ended left behind: their sounds, opened
+// addresses and log lines, earlier launches first. The headless session and the
+// window's autoplay both keep one, so `expect` and `dump` see a whole run.
+class RunHistory {
+ public:
+  // Adds the records of launch `launch` (0 for the first) as it ends.
+  void keep(int launch, const std::vector<headless::AudioEvent>& sounds,
+            const std::vector<std::string>& urls, const std::deque<engine::Log::Line>& log);
+  // The history, then the running launch's records (null when none runs).
+  std::vector<SoundRecord> sounds(int launch, const std::vector<headless::AudioEvent>* current) const;
+  std::vector<std::string> urls(const std::vector<std::string>* current) const;
+  std::vector<engine::Log::Line> log_lines(const std::deque<engine::Log::Line>* current) const;
+  void clear_sounds() { sounds_.clear(); }
+
+ private:
+  std::vector<SoundRecord> sounds_;
+  std::vector<std::string> urls_;
+  std::vector<engine::Log::Line> log_;
 };
 
 class AppSession {
@@ -97,9 +118,7 @@ class AppSession {
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<engine::Engine> engine_;
 
-  std::vector<SoundRecord> past_sounds_;
-  std::vector<std::string> past_urls_;
-  std::vector<engine::Log::Line> past_log_;
+  RunHistory history_;
 };
 
 }  // namespace app

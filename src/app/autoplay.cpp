@@ -92,7 +92,7 @@ struct TemporaryFolder {
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 };
 
-class Autoplay : public RunRecords {
+class Autoplay : public ScriptHost {
  public:
   Autoplay(sdl::GameWindow& window, const Options& options, std::string data_dir, std::ostream& out,
            std::ostream& err)
@@ -100,9 +100,9 @@ class Autoplay : public RunRecords {
         options_(options),
         data_dir_(std::move(data_dir)),
         out_(out),
-        err_(err),
         clock_(options.autoplay_speed),
-        audio_(window.sdl_audio()) {
+        audio_(window.sdl_audio()),
+        executor_(*this, options.script, out, err) {
     window_.set_clock(&clock_);
     window_.set_audio(&audio_);
     window_.ignore_player_pointer(true);
@@ -137,29 +137,49 @@ class Autoplay : public RunRecords {
   // ---- RunRecords ----
   engine::Engine& engine() override { return window_.game(); }
   std::string data_dir() const override { return data_dir_; }
-  std::vector<SoundRecord> sounds() const override {
-    std::vector<SoundRecord> all = past_sounds_;
-    for (const headless::AudioEvent& e : audio_.events()) all.push_back({launches_ - 1, e});
-    return all;
-  }
+  std::vector<SoundRecord> sounds() const override { return history_.sounds(launches_ - 1, &audio_.events()); }
   // The window hands addresses to the system's browser and keeps no list.
   std::vector<std::string> opened_urls() const override { return {}; }
   std::vector<engine::Log::Line> log_lines() const override {
-    std::vector<engine::Log::Line> all = past_log_;
-    if (window_.game_running()) {
-      const auto& lines = window_.game().log().lines();
-      all.insert(all.end(), lines.begin(), lines.end());
+    return history_.log_lines(window_.game_running() ? &window_.game().log().lines() : nullptr);
+  }
+
+  // ---- ScriptHost ----
+  bool paused() const override { return window_.paused(); }
+  void set_paused(bool paused) override { window_.set_paused_by_request(paused); }
+  std::string click(const std::string* path, engine::Vec2 pixel, std::string& warning) override;
+  void wait(double seconds) override { play_for(seconds, [](double) {}); }
+  void frames(long long n) override {
+    for (long long i = 0; i < n && !closed_;) {
+      double played = 0.0;
+      if (!turn(played)) break;
+      if (window_.ran_frame()) ++i;
     }
-    return all;
+  }
+  bool relaunch(std::string& error) override { return launch(error); }
+  void set_offline(bool offline) override { window_.set_offline(offline); }
+  void set_screen(engine::Vec2 size) override {
+    // The window takes the size (as far as the desktop lets it); the game
+    // sees it from the next frame, as when the player resizes it.
+    window_.set_size(static_cast<int>(size.x), static_cast<int>(size.y));
+    double played = 0.0;
+    turn(played);
+  }
+  std::string ad(const std::string&) override {
+    // The window's house ads load, show and close their cards by themselves.
+    return "skipped, the window's house ads answer by themselves";
+  }
+  bool screenshot(const std::string& file, std::string& error) override {
+    const bool written = sdl::write_screenshot(window_.game(), file, &error);
+    window_.restore_text_metrics();
+    return written;
+  }
+  void clear_sounds() override {
+    history_.clear_sounds();
+    audio_.clear();
   }
 
  private:
-  struct Outcome {
-    int code = kExitOk;
-    std::string message;
-  };
-  Outcome execute(const ScriptCommand& command);
-  Outcome click_at(const ScriptCommand& command, const std::optional<std::string>& path, engine::Vec2 pixel);
   // One turn of the window; the game seconds it played (0 while the system
   // holds the app paused: the script holds too). False once the window closed.
   bool turn(double& played);
@@ -167,29 +187,23 @@ class Autoplay : public RunRecords {
   // share done after every turn. False once the window closed.
   template <typename Each>
   bool play_for(double seconds, Each each);
-  void report(int line, const std::string& message) {
-    err_ << options_.script << ":" << line << ": " << message << "\n" << std::flush;
-  }
   void keep_records() {
     if (!window_.game_running()) return;
-    for (const headless::AudioEvent& e : audio_.events()) past_sounds_.push_back({launches_ - 1, e});
-    const auto& lines = window_.game().log().lines();
-    past_log_.insert(past_log_.end(), lines.begin(), lines.end());
+    history_.keep(launches_ - 1, audio_.events(), {}, window_.game().log().lines());
   }
 
   sdl::GameWindow& window_;
   const Options& options_;
   std::string data_dir_;
   std::ostream& out_;
-  std::ostream& err_;
   PacedClock clock_;
   RecordedAudio audio_;
   int launches_ = 0;
   engine::Vec2 pointer_;
   bool closed_ = false;
   std::chrono::steady_clock::time_point last_turn_ = std::chrono::steady_clock::now();
-  std::vector<SoundRecord> past_sounds_;
-  std::vector<engine::Log::Line> past_log_;
+  RunHistory history_;
+  ScriptExecutor executor_;
 };
 
 bool Autoplay::turn(double& played) {
@@ -219,14 +233,16 @@ bool Autoplay::play_for(double seconds, Each each) {
   return true;
 }
 
-Autoplay::Outcome Autoplay::click_at(const ScriptCommand& command, const std::optional<std::string>& path,
-                                     engine::Vec2 pixel) {
-  const std::string& name = command.words[0];
-  const engine::Vec2 from = pointer_;
+std::string Autoplay::click(const std::string* path, engine::Vec2 pixel, std::string& warning) {
   engine::Vec2 target = pixel;
-  const double glide = kGlideSeconds;
+  if (path) {
+    const ClickAim aim = aim_click(window_.game(), *path);
+    if (!aim.found) return "no node at " + *path;
+    target = aim.pixel;
+  }
+  const engine::Vec2 from = pointer_;
   // The target is aimed at again each turn: a node may move while the pointer goes.
-  const bool open = play_for(glide, [&](double t) {
+  const bool open = play_for(kGlideSeconds, [&](double t) {
     if (path && window_.game_running()) {
       const ClickAim aim = aim_click(window_.game(), *path);
       if (aim.found) target = aim.pixel;
@@ -235,10 +251,9 @@ Autoplay::Outcome Autoplay::click_at(const ScriptCommand& command, const std::op
     window_.show_pointer(pointer_, false);
   });
   if (!open) return {};
-  std::string warning;
   if (path) {
     const ClickAim aim = aim_click(window_.game(), *path);
-    if (!aim.found) return {kExitUsage, name + ": no node at " + *path};
+    if (!aim.found) return "no node at " + *path;
     target = aim.pixel;
     warning = aim.warning;
   }
@@ -248,112 +263,20 @@ Autoplay::Outcome Autoplay::click_at(const ScriptCommand& command, const std::op
   window_.deliver_pointer({engine::PointerEvent::Kind::kUp, target});
   double played = 0.0;
   if (!turn(played)) return {};
-  if (!warning.empty()) report(command.line, name + " " + *path + ": " + warning);
   if (!play_for(kPressSeconds, [](double) {})) return {};
   window_.show_pointer(pointer_, false);
   return {};
 }
 
-Autoplay::Outcome Autoplay::execute(const ScriptCommand& command) {
-  const std::string& name = command.words[0];
-  const std::vector<std::string> args(command.words.begin() + 1, command.words.end());
-  const auto script_error = [](std::string message) { return Outcome{kExitUsage, std::move(message)}; };
-  const bool paused = window_.paused();
-  const auto number = [](const std::string& text) { return std::stod(text); };
-
-  if (name == "expect") {
-    Outcome outcome;
-    outcome.code = check_expectation(*this, command, outcome.message);
-    return outcome;
-  }
-  if ((name == "click" || name == "tap" || name == "frames") && paused) {
-    return script_error(name + ": the app is paused (resume first)");
-  }
-  if (name == "click") {
-    const ClickAim aim = aim_click(window_.game(), args[0]);
-    if (!aim.found) return script_error("click: no node at " + args[0]);
-    return click_at(command, args[0], aim.pixel);
-  }
-  if (name == "tap") {
-    return click_at(command, std::nullopt,
-                    {static_cast<float>(number(args[0])), static_cast<float>(number(args[1]))});
-  }
-  if (name == "wait") {
-    play_for(number(args[0]), [](double) {});
-    return {};
-  }
-  if (name == "frames") {
-    const long long n = std::stoll(args[0]);
-    for (long long i = 0; i < n && !closed_;) {
-      double played = 0.0;
-      if (!turn(played)) break;
-      if (window_.ran_frame()) ++i;
-    }
-    return {};
-  }
-  if (name == "pause" || name == "resume") {
-    const bool pausing = name == "pause";
-    if (pausing == paused) {
-      return script_error(pausing ? "pause: the app is paused already" : "resume: the app is not paused");
-    }
-    window_.set_paused_by_request(pausing);
-    return {};
-  }
-  if (name == "relaunch") {
-    std::string error;
-    if (!launch(error)) return script_error("relaunch: " + error);
-    return {};
-  }
-  if (name == "offline") {
-    window_.set_offline(args[0] == "on");
-    return {};
-  }
-  if (name == "screen") {
-    // The window takes the size (as far as the desktop lets it); the game
-    // sees it from the next frame, as when the player resizes it.
-    window_.set_size(static_cast<int>(number(args[0])), static_cast<int>(number(args[1])));
-    double played = 0.0;
-    turn(played);
-    return {};
-  }
-  if (name == "ad") {
-    // The window's house ads load, show and close their cards by themselves.
-    report(command.line, "ad " + args[0] + ": skipped, the window's house ads answer by themselves");
-    return {};
-  }
-  if (name == "dump") {
-    std::string error;
-    if (!write_dump(*this, args[0], error)) return script_error("dump: cannot write " + args[0] + ": " + error);
-    return {};
-  }
-  if (name == "screenshot") {
-    std::string error;
-    const bool written = sdl::write_screenshot(window_.game(), args[0], &error);
-    window_.restore_text_metrics();
-    if (!written) return script_error("screenshot: " + error);
-    return {};
-  }
-  if (name == "log") {
-    out_ << log_text(command) << "\n" << std::flush;
-    return {};
-  }
-  if (name == "clear-sounds") {
-    past_sounds_.clear();
-    audio_.clear();
-    return {};
-  }
-  return script_error("unknown command \"" + name + "\"");
-}
-
 int Autoplay::play(const std::vector<ScriptCommand>& commands) {
   for (const ScriptCommand& command : commands) {
-    const Outcome outcome = execute(command);
+    const ScriptOutcome outcome = executor_.execute(command);
     if (closed_) {
       out_ << "autoplay: the window was closed at " << options_.script << ":" << command.line << "\n";
       return kExitOk;
     }
     if (outcome.code != kExitOk) {
-      report(command.line, outcome.message);
+      executor_.report(command.line, outcome.message);
       return outcome.code;
     }
   }

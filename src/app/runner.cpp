@@ -23,11 +23,6 @@
 
 namespace app {
 
-struct Runner::Outcome {
-  int code = kExitOk;
-  std::string message;  // shown as "FILE:LINE: message" when code is not kExitOk
-};
-
 namespace {
 
 using Args = std::vector<std::string>;  // the words after the command
@@ -277,18 +272,84 @@ bool parse_script(std::string_view text, std::vector<ScriptCommand>& commands, S
   return true;
 }
 
-Runner::Runner(AppSession& session, std::string script_name, std::ostream& out, std::ostream& err)
-    : session_(session), script_name_(std::move(script_name)), out_(out), err_(err) {}
+// The headless session as a script host: a virtual clock that moves only when
+// the script says so.
+class Runner::SessionHost : public ScriptHost {
+ public:
+  explicit SessionHost(AppSession& session) : session_(session) {}
 
-void Runner::report(int line, const std::string& message) {
-  err_ << script_name_ << ":" << line << ": " << message << "\n";
-}
+  engine::Engine& engine() override { return session_.engine(); }
+  std::string data_dir() const override { return session_.data_dir(); }
+  std::vector<SoundRecord> sounds() const override { return session_.sounds(); }
+  std::vector<std::string> opened_urls() const override { return session_.opened_urls(); }
+  std::vector<engine::Log::Line> log_lines() const override { return session_.log_lines(); }
+
+  bool paused() const override { return session_.paused(); }
+  void set_paused(bool paused) override { session_.set_paused(paused); }
+  std::string click(const std::string* path, engine::Vec2 pixel, std::string& warning) override {
+    if (path) {
+      const ClickAim aim = aim_click(session_.engine(), *path);
+      if (!aim.found) return "no node at " + *path;
+      pixel = aim.pixel;
+      warning = aim.warning;
+    }
+    session_.engine().input().push({engine::PointerEvent::Kind::kDown, pixel});
+    session_.engine().input().push({engine::PointerEvent::Kind::kUp, pixel});
+    session_.run_frame(kFrameSeconds);
+    return {};
+  }
+  void wait(double seconds) override {
+    if (session_.paused()) {
+      // In the background no frame runs, but real time goes on.
+      session_.clock().advance(seconds);
+    } else {
+      run_frames_for(seconds);
+    }
+  }
+  void frames(long long n) override {
+    for (long long i = 0; i < n; ++i) session_.run_frame(kFrameSeconds);
+  }
+  bool relaunch(std::string& error) override { return session_.relaunch(error); }
+  void set_offline(bool offline) override { session_.set_offline(offline); }
+  void set_screen(engine::Vec2 size) override { session_.set_screen_size(size); }
+  std::string ad(const std::string& event) override {
+    session_.ads().inject(event);
+    return {};
+  }
+  bool screenshot(const std::string& file, std::string& error) override {
+    return sdl::write_screenshot(session_.engine(), file, &error);
+  }
+  void clear_sounds() override { session_.clear_sounds(); }
+
+ private:
+  void run_frames_for(double seconds) {
+    // Whole frames at 60 a second, the last one shortened so the clock lands
+    // exactly on start + seconds. Steps are taken from fixed targets rather than
+    // summed, so rounding never piles up over a long wait.
+    if (seconds <= 0.0) return;
+    const double start = session_.clock().now();
+    const double target = start + seconds;
+    for (long long k = 1;; ++k) {
+      const double next = start + static_cast<double>(k) * kFrameSeconds;
+      if (next >= target - 1e-9) break;
+      session_.run_frame(next - session_.clock().now());
+    }
+    session_.run_frame(target - session_.clock().now());
+  }
+
+  AppSession& session_;
+};
+
+Runner::Runner(AppSession& session, std::string script_name, std::ostream& out, std::ostream& err)
+    : host_(std::make_unique<SessionHost>(session)), executor_(*host_, std::move(script_name), out, err) {}
+
+Runner::~Runner() = default;
 
 int Runner::run_text(std::string_view text) {
   std::vector<ScriptCommand> commands;
   ScriptError error;
   if (!parse_script(text, commands, error)) {
-    report(error.line, error.message);
+    executor_.report(error.line, error.message);
     return kExitUsage;
   }
   return run(commands);
@@ -296,112 +357,86 @@ int Runner::run_text(std::string_view text) {
 
 int Runner::run(const std::vector<ScriptCommand>& commands) {
   for (const ScriptCommand& command : commands) {
-    const Outcome outcome = execute(command);
+    const ScriptOutcome outcome = executor_.execute(command);
     if (outcome.code != kExitOk) {
-      report(command.line, outcome.message);
+      executor_.report(command.line, outcome.message);
       return outcome.code;
     }
   }
   return kExitOk;
 }
 
-void Runner::run_frames_for(double seconds) {
-  // Whole frames at 60 a second, the last one shortened so the clock lands
-  // exactly on start + seconds. Steps are taken from fixed targets rather than
-  // summed, so rounding never piles up over a long wait.
-  if (seconds <= 0.0) return;
-  const double start = session_.clock().now();
-  const double target = start + seconds;
-  for (long long k = 1;; ++k) {
-    const double next = start + static_cast<double>(k) * kFrameSeconds;
-    if (next >= target - 1e-9) break;
-    session_.run_frame(next - session_.clock().now());
-  }
-  session_.run_frame(target - session_.clock().now());
+void ScriptExecutor::report(int line, const std::string& message) {
+  // Flushed at once so the line keeps its place among the `log` lines.
+  err_ << script_name_ << ":" << line << ": " << message << "\n" << std::flush;
 }
 
-Runner::Outcome Runner::execute(const ScriptCommand& command) {
+ScriptOutcome ScriptExecutor::execute(const ScriptCommand& command) {
   const std::string& name = command.words[0];
   const Args args(command.words.begin() + 1, command.words.end());
-  engine::Engine& engine = session_.engine();
-  const auto script_error = [](std::string message) { return Outcome{kExitUsage, std::move(message)}; };
-  const auto needs_foreground = [&]() -> std::optional<Outcome> {
-    if (!session_.paused()) return std::nullopt;
-    return script_error(name + ": the app is paused (resume first)");
-  };
+  const auto script_error = [](std::string message) { return ScriptOutcome{kExitUsage, std::move(message)}; };
 
-  if (name == "expect") return execute_expect(command);
-
-  if (name == "click") {
-    if (auto busy = needs_foreground()) return *busy;
-    const ClickAim aim = aim_click(engine, args[0]);
-    if (!aim.found) return script_error("click: no node at " + args[0]);
-    engine.input().push({engine::PointerEvent::Kind::kDown, aim.pixel});
-    engine.input().push({engine::PointerEvent::Kind::kUp, aim.pixel});
-    session_.run_frame(kFrameSeconds);
-    if (!aim.warning.empty()) report(command.line, "click " + args[0] + ": " + aim.warning);
-    return {};
+  if (name == "expect") {
+    ScriptOutcome outcome;
+    outcome.code = check_expectation(host_, command, outcome.message);
+    return outcome;
   }
-  if (name == "tap") {
-    if (auto busy = needs_foreground()) return *busy;
-    const engine::Vec2 pixel{static_cast<float>(*parse_number(args[0])),
-                             static_cast<float>(*parse_number(args[1]))};
-    engine.input().push({engine::PointerEvent::Kind::kDown, pixel});
-    engine.input().push({engine::PointerEvent::Kind::kUp, pixel});
-    session_.run_frame(kFrameSeconds);
+  if ((name == "click" || name == "tap" || name == "frames") && host_.paused()) {
+    return script_error(name + ": the app is paused (resume first)");
+  }
+  if (name == "click" || name == "tap") {
+    const bool aimed = name == "click";
+    const engine::Vec2 pixel = aimed ? engine::Vec2{}
+                                     : engine::Vec2{static_cast<float>(*parse_number(args[0])),
+                                                    static_cast<float>(*parse_number(args[1]))};
+    std::string warning;
+    const std::string problem = host_.click(aimed ? &args[0] : nullptr, pixel, warning);
+    if (!problem.empty()) return script_error(name + ": " + problem);
+    if (!warning.empty()) report(command.line, name + " " + args[0] + ": " + warning);
     return {};
   }
   if (name == "wait") {
-    const double seconds = *parse_number(args[0]);
-    if (session_.paused()) {
-      // In the background no frame runs, but real time goes on.
-      session_.clock().advance(seconds);
-    } else {
-      run_frames_for(seconds);
-    }
+    host_.wait(*parse_number(args[0]));
     return {};
   }
   if (name == "frames") {
-    if (auto busy = needs_foreground()) return *busy;
-    const long long n = *parse_integer(args[0]);
-    for (long long i = 0; i < n; ++i) session_.run_frame(kFrameSeconds);
+    host_.frames(*parse_integer(args[0]));
     return {};
   }
   if (name == "pause" || name == "resume") {
     const bool pausing = name == "pause";
-    if (pausing == session_.paused()) {
+    if (pausing == host_.paused()) {
       return script_error(pausing ? "pause: the app is paused already" : "resume: the app is not paused");
     }
-    session_.set_paused(pausing);
+    host_.set_paused(pausing);
     return {};
   }
   if (name == "relaunch") {
     std::string error;
-    if (!session_.relaunch(error)) return script_error("relaunch: " + error);
+    if (!host_.relaunch(error)) return script_error("relaunch: " + error);
     return {};
   }
   if (name == "offline") {
-    session_.set_offline(args[0] == "on");
+    host_.set_offline(args[0] == "on");
     return {};
   }
   if (name == "screen") {
-    session_.set_screen_size({static_cast<float>(*parse_number(args[0])),
-                              static_cast<float>(*parse_number(args[1]))});
+    host_.set_screen({static_cast<float>(*parse_number(args[0])), static_cast<float>(*parse_number(args[1]))});
     return {};
   }
   if (name == "ad") {
-    session_.ads().inject(args[0]);
+    const std::string note = host_.ad(args[0]);
+    if (!note.empty()) report(command.line, "ad " + args[0] + ": " + note);
     return {};
   }
   if (name == "dump") {
     std::string error;
-    SessionRecords records(session_);
-    if (!write_dump(records, args[0], error)) return script_error("dump: cannot write " + args[0] + ": " + error);
+    if (!write_dump(host_, args[0], error)) return script_error("dump: cannot write " + args[0] + ": " + error);
     return {};
   }
   if (name == "screenshot") {
     std::string error;
-    if (!sdl::write_screenshot(session_.engine(), args[0], &error)) return script_error("screenshot: " + error);
+    if (!host_.screenshot(args[0], error)) return script_error("screenshot: " + error);
     return {};
   }
   if (name == "log") {
@@ -410,7 +445,7 @@ Runner::Outcome Runner::execute(const ScriptCommand& command) {
     return {};
   }
   if (name == "clear-sounds") {
-    session_.clear_sounds();
+    host_.clear_sounds();
     return {};
   }
   return script_error("unknown command " + in_quotes(name));
@@ -555,13 +590,6 @@ int check_expectation(RunRecords& run, const ScriptCommand& command, std::string
   const Expectation result = expect_on(run, command);
   message = result.message;
   return result.code;
-}
-
-Runner::Outcome Runner::execute_expect(const ScriptCommand& command) {
-  SessionRecords records(session_);
-  Outcome outcome;
-  outcome.code = check_expectation(records, command, outcome.message);
-  return outcome;
 }
 
 ClickAim aim_click(engine::Engine& engine, const std::string& path) {

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/app_session.h"
+#include "app/options.h"
 #include "engine/log.h"
 #include "engine/math.h"
 
@@ -88,11 +90,61 @@ ClickAim aim_click(engine::Engine& engine, const std::string& path);
 // The script's `log` line: its words joined by one blank.
 std::string log_text(const ScriptCommand& command);
 
+// What a script's commands act on: the headless session, or the window while
+// autoplay plays. The executor below does all that the two share (argument
+// handling, pause checks, expect, dump, log, preferences, the time scale); a
+// host does only what differs between a virtual clock and a real window.
+class ScriptHost : public RunRecords {
+ public:
+  virtual bool paused() const = 0;
+  // The app goes to the background (true) or comes back.
+  virtual void set_paused(bool paused) = 0;
+  // Presses and releases at `pixel` (aimed at `path` when there is one, which
+  // the window follows while its pointer glides), then lets a frame run.
+  // "" when done, else a script error; `warning` gets what to say when another
+  // button, or none, took the click.
+  virtual std::string click(const std::string* path, engine::Vec2 pixel, std::string& warning) = 0;
+  virtual void wait(double seconds) = 0;
+  virtual void frames(long long n) = 0;
+  virtual bool relaunch(std::string& error) = 0;
+  virtual void set_offline(bool offline) = 0;
+  virtual void set_screen(engine::Vec2 size) = 0;
+  // Hands an event to the ad network: "" when done, else a note for stderr.
+  virtual std::string ad(const std::string& event) = 0;
+  virtual bool screenshot(const std::string& file, std::string& error) = 0;
+  virtual void clear_sounds() = 0;
+};
+
+struct ScriptOutcome {
+  int code = kExitOk;
+  std::string message;  // shown as "FILE:LINE: message" when code is not kExitOk
+};
+
+// The one executor of script commands, for the runner and for autoplay.
+class ScriptExecutor {
+ public:
+  // `script_name` prefixes every message ("FILE:LINE: ..."); `out` gets the
+  // script's `log` lines, `err` its failures and warnings.
+  ScriptExecutor(ScriptHost& host, std::string script_name, std::ostream& out, std::ostream& err)
+      : host_(host), script_name_(std::move(script_name)), out_(out), err_(err) {}
+
+  // Runs one (parsed and checked) command.
+  ScriptOutcome execute(const ScriptCommand& command);
+  void report(int line, const std::string& message);
+
+ private:
+  ScriptHost& host_;
+  std::string script_name_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
 class Runner {
  public:
   // `script_name` prefixes every message ("FILE:LINE: ..."); `out` gets the
   // script's `log` lines, `err` its failures and warnings.
   Runner(AppSession& session, std::string script_name, std::ostream& out, std::ostream& err);
+  ~Runner();
 
   // Runs the commands on the (running) session. Returns kExitOk, kExitFailed
   // when an expect failed, or kExitUsage on any other script error.
@@ -104,16 +156,9 @@ class Runner {
   static constexpr double kFrameSeconds = 1.0 / 60.0;
 
  private:
-  struct Outcome;
-  Outcome execute(const ScriptCommand& command);
-  Outcome execute_expect(const ScriptCommand& command);
-  void run_frames_for(double seconds);
-  void report(int line, const std::string& message);
-
-  AppSession& session_;
-  std::string script_name_;
-  std::ostream& out_;
-  std::ostream& err_;
+  class SessionHost;
+  std::unique_ptr<SessionHost> host_;
+  ScriptExecutor executor_;
 };
 
 // The `escape --headless --script FILE` mode: reads the script, launches the app
