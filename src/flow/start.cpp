@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "persistence/ItemRecords.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/PrefKeys.h"
 
@@ -43,14 +44,7 @@ void start::OnLevel_0() {
   prefs.set_int(keys::kPropsFj, 0);
   mirror_level("start.OnLevel_0");
   // "mute" and the "ColorTrue" records are the player's, not the level's: they stay.
-  for (int i = 0; i < keys::kNewGameItemCount; ++i) {
-    prefs.set_int(keys::save(i), 0);
-    prefs.remove(keys::prop(i));
-    prefs.remove(keys::butto(i));
-    prefs.remove(keys::saveitm(i));
-    prefs.set_int(keys::itm_colol(i), 0);
-    prefs.remove(keys::Props_fjname(i));
-  }
+  for (int i = 0; i < keys::kNewGameItemCount; ++i) clear_item_records(prefs, i);
   const std::string archive = archive_file_path();
   if (!engine::remove_file(archive)) {
     engine::log_error("start.OnLevel_0: cannot delete " + archive);

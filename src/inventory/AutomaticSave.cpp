@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "inventory/Props_button.h"
 #include "inventory/node_lists.h"
-#include "persistence/PrefKeys.h"
+#include "persistence/ItemRecords.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ void AutomaticSave::describe(engine::ClassBuilder<AutomaticSave>& b) {
 void AutomaticSave::start() {
   engine::Prefs& prefs = engine::Engine::current().prefs();
   for (std::size_t i = 0; i < props.size(); ++i) {
-    if (prefs.get_int(pref_keys::save(static_cast<int>(i))) != 1) continue;
+    if (read_item_records(prefs, static_cast<int>(i)).place != 1) continue;
     engine::Node* n = props[i].get();
     Props_button* item = n ? n->get<Props_button>() : nullptr;
     if (!item) {

@@ -9,13 +9,15 @@
 #include "engine/log.h"
 #include "inventory/node_lists.h"
 #include "persistence/JsonArchiveControl.h"
-#include "persistence/PrefKeys.h"
+#include "persistence/ItemRecords.h"
 
 namespace game {
 
 namespace {
 
-int stored_place(int index) { return engine::Engine::current().prefs().get_int(pref_keys::save(index)); }
+int stored_place(int index) {
+  return read_item_records(engine::Engine::current().prefs(), index).place.value_or(0);
+}
 
 engine::Button* button_of(engine::Node* node) { return node ? node->get<engine::Button>() : nullptr; }
 
@@ -322,7 +324,9 @@ void Props_button::Onback() {
           report_once(Problem::kNoSecondary, "fe[1], the secondary target, names no node");
         }
       }
-      prefs.set_int(pref_keys::prop(savenu), 0);
+      ItemRecords ended;
+      ended.prop = 0;
+      write_item_records(prefs, savenu, ended);
     }
   } else if (ColorTrue) {
     ColorTrue = false;
@@ -332,7 +336,9 @@ void Props_button::Onback() {
     } else {
       report_once(Problem::kNoOwnImage, "the item's node has no image element");
     }
-    prefs.set_int(pref_keys::itm_colol(savenu), 1);
+    ItemRecords greyed;
+    greyed.used_tint = 1;
+    write_item_records(prefs, savenu, greyed);
   }
   if (JsonArchiveControl* archive = JsonArchiveControl::instance.get()) {
     archive->SaveLevelInfo();

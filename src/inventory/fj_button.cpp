@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "inventory/Props_button.h"
 #include "inventory/node_lists.h"
-#include "persistence/PrefKeys.h"
+#include "persistence/ItemRecords.h"
 
 namespace game {
 
@@ -39,7 +39,7 @@ void fj_button::start() {
     engine::log_error(where("fj_button", *this) + ": needs a Props_button and a button on its node");
     return;
   }
-  if (engine::Engine::current().prefs().get_int(pref_keys::save(item->savenu)) != 0) return;
+  if (read_item_records(engine::Engine::current().prefs(), item->savenu).place.value_or(0) != 0) return;
   button->add_listener(this, "OnProps");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "inventory/Props_button.h"
+#include "persistence/ItemRecords.h"
 #include "persistence/LevelControl.h"
 #include "persistence/PrefKeys.h"
 
@@ -252,7 +253,8 @@ void JsonArchiveControl::reshow_stored_items() {
       engine::log_error("JsonArchiveControl: " + props[i]->path() + " has savenu " +
                         std::to_string(item->savenu) + " at item index " + std::to_string(index));
     }
-    if (eng.prefs().get_int(pref_keys::save(index)) != 1) continue;
+    const ItemRecords records = read_item_records(eng.prefs(), index);
+    if (records.place != 1) continue;
     Props_button* item = item_at(props, i, "JsonArchiveControl");
     if (!item) continue;
     item->node()->set_active(true);
@@ -260,7 +262,7 @@ void JsonArchiveControl::reshow_stored_items() {
     if (item->Fn && !item->rep.empty()) {
       // A silent item shows the stored picture in the bar at once.
       if (auto* image = item->node()->get<engine::Image>()) {
-        image->texture = stored_item_picture(eng.prefs().get_string(pref_keys::saveitm(index)));
+        image->texture = stored_item_picture(records.picture.value_or(std::string()));
       }
     }
   }
@@ -284,18 +286,20 @@ void JsonArchiveControl::OnProp_save() {
     const Props_button* item = n ? n->get<Props_button>() : nullptr;
     if (!item) continue;  // check-scene reports it; nothing to store
     const engine::Node* parent = n->parent();
+    ItemRecords records;
     if (bar && parent == bar) {
-      prefs.set_int(pref_keys::save(index), 1);
-      prefs.set_int(pref_keys::butto(index), item->button ? 1 : 0);
-      prefs.set_int(pref_keys::prop(index), item->prop ? 1 : 0);
+      records.place = 1;
+      records.button = item->button ? 1 : 0;
+      records.prop = item->prop ? 1 : 0;
       if (!item->rep.empty()) {
         const auto picture = item->current_picture();
-        prefs.set_string(pref_keys::saveitm(index), picture ? picture->name : std::string());
+        records.picture = picture ? picture->name : std::string();
       }
-      prefs.set_int(pref_keys::ColorTrue(index), item->ColorTrue ? 1 : 0);
+      records.spare_use = item->ColorTrue ? 1 : 0;
     } else if (holder && parent == holder) {
-      prefs.set_int(pref_keys::save(index), 2);
+      records.place = 2;
     }
+    write_item_records(prefs, index, records);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "inventory/Props_button.h"
 #include "persistence/GameInfo.h"
+#include "persistence/ItemRecords.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/PrefKeys.h"
 
@@ -145,7 +146,8 @@ void LevelControl::OnProp_Load() {
   engine::Node* holder = archive->dy.get();
   for (std::size_t i = 0; i < archive->props.size(); ++i) {
     const int index = static_cast<int>(i);
-    const int place = prefs.get_int(pref_keys::save(index));
+    const ItemRecords records = read_item_records(prefs, index);
+    const int place = records.place.value_or(0);
     if (place != 1 && place != 2) continue;
     engine::Node* n = archive->props[i].get();
     Props_button* item = n ? n->get<Props_button>() : nullptr;
@@ -176,17 +178,17 @@ void LevelControl::OnProp_Load() {
       add_listener_once(primary->get<engine::Button>(), item, "Onback");
     }
     engine::Image* image = n->get<engine::Image>();
-    if (image && prefs.get_int(pref_keys::itm_colol(index)) == 1) image->color = kUsedTint;
-    if (prefs.get_int(pref_keys::butto(index)) == 1) {
+    if (image && records.used_tint == 1) image->color = kUsedTint;
+    if (records.button == 1) {
       item->button = true;
     } else {
       item->button = false;
       if (own) own->set_enabled(true);
     }
-    if (prefs.get_int(pref_keys::prop(index)) != 1) item->prop = false;
-    item->ColorTrue = prefs.get_int(pref_keys::ColorTrue(index)) == 1;
-    if (prefs.has_key(pref_keys::saveitm(index)) && !item->rep.empty()) {
-      auto picture = stored_item_picture(prefs.get_string(pref_keys::saveitm(index)));
+    if (records.prop != 1) item->prop = false;
+    item->ColorTrue = records.spare_use == 1;
+    if (records.picture && !item->rep.empty()) {
+      auto picture = stored_item_picture(*records.picture);
       item->set_current_picture(picture);
       if (image) image->texture = picture;
       item->me = false;

@@ -12,20 +12,23 @@ inline std::string indexed(const char* prefix, int index) {
   return std::string(prefix) + std::to_string(index);
 }
 
-// Where item i is: 0 or absent never collected, 1 in the inventory bar, 2 out of play.
-inline std::string save(int index) { return indexed("save", index); }
-// The item's `button` flag, 1 or 0.
-inline std::string butto(int index) { return indexed("butto", index); }
-// The item's `prop` flag (first-use stage), 1 or 0.
-inline std::string prop(int index) { return indexed("prop", index); }
-// String: texture name, under "mate1/", of the item's current picture.
-inline std::string saveitm(int index) { return indexed("saveitm", index); }
-// The item's `ColorTrue` flag (spare use), 1 or 0.
-inline std::string ColorTrue(int index) { return indexed("ColorTrue", index); }
-// 1 when the item carries the used tint.
-inline std::string itm_colol(int index) { return indexed("itm_colol", index); }
-// Never written; a new game removes it.
-inline std::string Props_fjname(int index) { return indexed("Props_fjname", index); }
+// Prefixes of the item records; ItemRecords.h is the one table of what each holds,
+// who writes it and what a new game does to it.
+inline constexpr const char* kSavePrefix = "save";
+inline constexpr const char* kButtoPrefix = "butto";
+inline constexpr const char* kPropPrefix = "prop";
+inline constexpr const char* kSaveitmPrefix = "saveitm";
+inline constexpr const char* kColorTruePrefix = "ColorTrue";
+inline constexpr const char* kItmCololPrefix = "itm_colol";
+inline constexpr const char* kPropsFjnamePrefix = "Props_fjname";
+
+inline std::string save(int index) { return indexed(kSavePrefix, index); }
+inline std::string butto(int index) { return indexed(kButtoPrefix, index); }
+inline std::string prop(int index) { return indexed(kPropPrefix, index); }
+inline std::string saveitm(int index) { return indexed(kSaveitmPrefix, index); }
+inline std::string ColorTrue(int index) { return indexed(kColorTruePrefix, index); }
+inline std::string itm_colol(int index) { return indexed(kItmCololPrefix, index); }
+inline std::string Props_fjname(int index) { return indexed(kPropsFjnamePrefix, index); }
 
 // 1 or more clears `Assemble` on every assembly recipe.
 inline constexpr const char* kPropsFj = "Props_fj";

@@ -1,0 +1,54 @@
+// Writing, reading and clearing an item's records, each by walking the one table.
+#include "persistence/ItemRecords.h"
+
+#include <type_traits>
+
+namespace game {
+
+namespace {
+
+template <class T>
+constexpr bool kIsText = std::is_same_v<T, std::optional<std::string>>;
+
+}  // namespace
+
+void write_item_records(engine::Prefs& prefs, int index, const ItemRecords& records) {
+  for_each_item_record([&](const char* prefix, auto member, OnNewGame) {
+    const auto& value = records.*member;
+    if (!value) return;
+    const std::string key = pref_keys::indexed(prefix, index);
+    if constexpr (kIsText<std::decay_t<decltype(value)>>) {
+      prefs.set_string(key, *value);
+    } else {
+      prefs.set_int(key, *value);
+    }
+  });
+}
+
+ItemRecords read_item_records(const engine::Prefs& prefs, int index) {
+  ItemRecords records;
+  for_each_item_record([&](const char* prefix, auto member, OnNewGame) {
+    const std::string key = pref_keys::indexed(prefix, index);
+    if (!prefs.has_key(key)) return;
+    auto& value = records.*member;
+    if constexpr (kIsText<std::decay_t<decltype(value)>>) {
+      value = prefs.get_string(key);
+    } else {
+      value = prefs.get_int(key);
+    }
+  });
+  return records;
+}
+
+void clear_item_records(engine::Prefs& prefs, int index) {
+  for_each_item_record([&](const char* prefix, auto, OnNewGame rule) {
+    const std::string key = pref_keys::indexed(prefix, index);
+    switch (rule) {
+      case OnNewGame::kKeep: break;
+      case OnNewGame::kZero: prefs.set_int(key, 0); break;
+      case OnNewGame::kRemove: prefs.remove(key); break;
+    }
+  });
+}
+
+}  // namespace game
