@@ -8,6 +8,7 @@
 #include "app/runner.h"
 #include "engine/elements.h"
 #include "engine/files.h"
+#include "engine/json_input.h"
 #include "engine/node.h"
 
 namespace app {
@@ -52,11 +53,12 @@ Json node_json(engine::Node& node) {
 Json archive_json(const std::string& data_dir) {
   const std::optional<std::string> text = engine::read_file(data_dir + "/" + kArchiveFileName);
   if (!text) return nullptr;
-  Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  // A file that does not parse is shown as it is, so a torn or hand-edited
-  // archive can still be read in the dump.
-  if (parsed.is_discarded()) return *text;
-  return parsed;
+  std::string problem;
+  std::optional<Json> parsed = engine::parse_json_input<Json>(*text, problem);
+  // A file that does not parse (or nests too deep to show as a tree) is shown as
+  // it is, so a torn or hand-edited archive can still be read in the dump.
+  if (!parsed) return *text;
+  return std::move(*parsed);
 }
 
 }  // namespace

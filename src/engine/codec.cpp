@@ -2,6 +2,7 @@
 // errors that name the JSON path. Needs the resource loader and Node's paths.
 #include "engine/codec.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/component.h"
@@ -38,6 +39,18 @@ void expected(ReadContext& ctx, const std::string& what, const nlohmann::json& j
   ctx.error("expected " + what + ", not " + kind_of(j));
 }
 
+// A JSON number as a float; a double beyond the float range (1e300) is an
+// error, not an infinity that later breaks layout and drawing.
+bool read_float(const nlohmann::json& j, float& out, ReadContext& ctx) {
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    ctx.error("number out of range: " + j.dump());
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
 // Reads `count` numbers from an array into out[0..count).
 bool read_numbers(const nlohmann::json& j, float* out, std::size_t count, const char* what,
                   ReadContext& ctx) {
@@ -58,7 +71,7 @@ bool read_numbers(const nlohmann::json& j, float* out, std::size_t count, const 
       ok = false;
       continue;
     }
-    out[i] = j[i].get<float>();
+    ok = read_float(j[i], out[i], ctx) && ok;
   }
   return ok;
 }
@@ -118,7 +131,7 @@ void Codec<int>::read(const nlohmann::json& j, int& v, ReadContext& ctx) {
 
 void Codec<float>::read(const nlohmann::json& j, float& v, ReadContext& ctx) {
   if (!j.is_number()) return expected(ctx, "a number", j);
-  v = j.get<float>();
+  read_float(j, v, ctx);
 }
 
 void Codec<std::string>::read(const nlohmann::json& j, std::string& v, ReadContext& ctx) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
+#include "engine/json_input.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -128,9 +129,14 @@ void Resources::scan_scenes() {
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
     const auto content = read_file(file);
-    const auto json = content ? nlohmann::json::parse(*content, nullptr, false)
-                              : nlohmann::json(nlohmann::json::value_t::discarded);
-    if (json.is_discarded() || !json.is_object()) {
+    std::string problem = "cannot be read";
+    const auto parsed = content ? parse_json_input(*content, problem) : std::nullopt;
+    if (!parsed) {
+      log_error("scene file " + file + ": " + problem + "; skipped");
+      continue;
+    }
+    const nlohmann::json& json = *parsed;
+    if (!json.is_object()) {
       log_error("scene file " + file + " is not a JSON object; skipped");
       continue;
     }

@@ -9,6 +9,7 @@
 
 #include "engine/elements.h"
 #include "engine/files.h"
+#include "engine/json_input.h"
 #include "engine/node.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
@@ -70,22 +71,27 @@ class SceneBuilder {
 
   std::unique_ptr<SceneData> build(const std::string& text) {
     const std::size_t errors_before = ctx_.errors->size();
-    Json doc;
-    try {
-      doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-      ctx_.error(parse_message(e.what()));
+    std::string problem;
+    std::optional<Json> doc = parse_json_input(text, problem);
+    if (!doc) {
+      ctx_.error(problem);
       return nullptr;
     }
     auto data = std::make_unique<SceneData>();
     data_ = data.get();
-    read_top(doc);
-    for (auto& b : behaviours_) read_behaviour_fields(b);
-    for (auto& a : animators_) read_clips(a);
-    for (auto& l : listeners_) read_listeners(l);
-    if (on_load_) {
-      ctx_.path = {"on_load"};
-      data_->on_load = read_listener_list(*on_load_);
+    try {
+      read_top(*doc);
+      for (auto& b : behaviours_) read_behaviour_fields(b);
+      for (auto& a : animators_) read_clips(a);
+      for (auto& l : listeners_) read_listeners(l);
+      if (on_load_) {
+        ctx_.path = {"on_load"};
+        data_->on_load = read_listener_list(*on_load_);
+      }
+    } catch (const Json::exception& e) {
+      // The readers check every value's type before using it; a file that gets
+      // past them anyway is still only a bad file, never a crash.
+      ctx_.error(std::string("cannot be read: ") + e.what());
     }
     if (ctx_.errors->size() != errors_before) return nullptr;
     return data;
@@ -99,14 +105,6 @@ class SceneBuilder {
     const Json* json = nullptr;  // fields object, on_click list or clips list (may be null)
     std::vector<std::string> path;
   };
-
-  static std::string parse_message(const std::string& what) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    const std::string marker = "parse error at ";
-    const auto at = what.find(marker);
-    if (at == std::string::npos) return "invalid JSON: " + what;
-    return "invalid JSON at " + what.substr(at + marker.size());
-  }
 
   // ---- small readers ----
 
@@ -355,7 +353,11 @@ class SceneBuilder {
         }
         break;
       case MethodInfo::Arg::kFloat:
-        if (arg->is_number()) return arg->get<float>();
+        if (arg->is_number()) {
+          float v = 0.0f;
+          Codec<float>::read(*arg, v, ctx_);
+          return v;
+        }
         break;
       case MethodInfo::Arg::kString:
         if (arg->is_string()) return arg->get<std::string>();

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/json_input.h"
 #include "engine/log.h"
 
 namespace game {
@@ -32,9 +33,11 @@ const SettingsFile& settings_for(const std::string& asset_dir) {
   SettingsFile file;
   file.path = asset_dir + "/" + kSettingsFile;
   if (const auto text = engine::read_file(file.path)) {
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_object()) {
-      file.values = std::move(parsed);
+    std::optional<nlohmann::json> parsed = engine::parse_json_input(*text, file.problem);
+    if (!parsed) {
+      file.problem = "cannot be used: " + file.problem;
+    } else if (parsed->is_object()) {
+      file.values = std::move(*parsed);
     } else {
       file.problem = "is not a JSON object";
     }

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_input.h"
+
 namespace game {
 
 namespace {
@@ -94,18 +96,22 @@ std::string to_archive_text(const GameInfo& info) {
 }
 
 std::optional<GameInfo> parse_archive_text(const std::string& text, std::string* problem) {
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    if (problem) *problem = std::string("not valid JSON (") + e.what() + ")";
+  std::string json_problem;
+  const std::optional<nlohmann::json> j = engine::parse_json_input(text, json_problem);
+  if (!j) {
+    if (problem) *problem = json_problem;
     return std::nullopt;
   }
   std::vector<std::string> errors;
   engine::ReadContext ctx;
   ctx.errors = &errors;
   GameInfo info;
-  engine::read_record(j, info, ctx, /*strict=*/false);
+  try {
+    engine::read_record(*j, info, ctx, /*strict=*/false);
+  } catch (const nlohmann::json::exception& e) {
+    // Only a net: the field readers check each value's type first.
+    errors.push_back(std::string("cannot be read: ") + e.what());
+  }
   if (!errors.empty()) {
     if (problem) {
       *problem = errors.front();

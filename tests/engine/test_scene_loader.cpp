@@ -472,6 +472,35 @@ TEST(SceneLoader, InvalidJsonAndUnreadableFiles) {
             std::vector<std::string>{kFixtures + "/no_such_file.json: cannot read the file"});
 }
 
+// Values the engine cannot hold are problems of the file, with their place, and
+// the build never throws or runs out of stack on them.
+TEST(SceneLoader, NumbersAndNestingBeyondTheEnginesReachAreProblems) {
+  register_probes();
+  engine::Resources resources(kAssets);
+  const std::string head = R"({"scene": "x", "nodes": [{"name": "A", )";
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {head + R"("position": [1e400, 0, 0]}]})",
+       "f.json: /: invalid JSON at line 1, column 53: number overflow parsing '1e400'"},
+      {head + R"("position": [0, 1e300, 0]}]})",
+       "f.json: /nodes/0/position/1: number out of range: 1e+300"},
+      {head + R"("button": {"on_click": [{"target": "A", "class": "Node", "call": "SetActive",)"
+              R"( "arg": 1e39}]}}]})",
+       "f.json: /nodes/0/button/on_click/0/arg: operation \"SetActive\" takes a flag, not 1e+39"},
+      {head + R"("children": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
+       "f.json: /: invalid JSON at line 1, column 561: nested deeper than 512 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    engine::SceneProblems problems;
+    EXPECT_FALSE(engine::build_scene(c.text, "f.json", resources, problems));
+    EXPECT_EQ(problems.errors, std::vector<std::string>{c.error});
+  }
+}
+
 // ---- check-scene ----
 
 std::vector<std::string> lines_of(const std::string& text) {

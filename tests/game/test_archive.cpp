@@ -233,6 +233,8 @@ TEST_F(ArchiveTest, UnusableArchiveIsSetAsideAndLoggedAndInfoIsKept) {
       R"({"activeSelf":"yes"})",
       R"({"textureName":[1,2]})",
       R"({"OpenNum":"seven"})",
+      R"({"OpenNum":1e400})",
+      std::string(100000, '[') + std::string(100000, ']'),
   };
   for (const std::string& bad : cases) {
     SCOPED_TRACE(bad);

@@ -434,6 +434,14 @@ TEST_F(RunnerTest, DumpShowsTheArchiveParsedOrAsText) {
   ASSERT_TRUE(engine::write_file_atomic(archive, "{\"torn"));
   dump = app::dump_state(*session_);
   EXPECT_EQ(dump["archive"], "{\"torn");
+
+  // Nesting deep enough to overflow the stack of a recursive writer is shown
+  // as text too, and the dump still writes.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  ASSERT_TRUE(engine::write_file_atomic(archive, deep));
+  dump = app::dump_state(*session_);
+  EXPECT_EQ(dump["archive"], deep);
+  EXPECT_FALSE(dump.dump().empty());
 }
 
 TEST_F(RunnerTest, DumpToAFolderThatIsNotThereIsAScriptError) {
