@@ -21,7 +21,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "assets"))
 
-SAVE_VERSION = "night-cafe-1"
+SAVE_VERSION = "night-cafe-2"
 NOARG = object()
 
 
@@ -213,9 +213,19 @@ def item(name, parent, pos, picture, targets=None, rep=None, zh=0, active=True, 
              beh=[B("Props_button", **fields)] + list(extra_beh))
 
 
+def leafing(pages, times=40):
+    """The picture sequence of an item read page by page: the pages over and over,
+    so the last page turns back to the first (a sequence stops at its end, and a
+    relaunch starts it again from the page shown)."""
+    return pages * times
+
+
 def hotspot(name, pos, size, tex, view, active=True, extra=()):
     """A thing on a wall that opens its puzzle view."""
     return N(name, pos=pos, size=size, tex=tex, active=active, click=[show(V + "/" + view)] + list(extra))
+
+
+BOARD_TEXT = "Stuck? Ask the board."
 
 
 def wall0():
@@ -244,7 +254,7 @@ def wall0():
         item("Coin", w, (60, 0), "coin", targets=[V + "/JukeboxView/CoinSlot"], ColorTrue=True),
         N("TipJar", pos=(60, 0), size=(140, 180), tex="mate1/tipjar",
           click=[show(w + "/JarTipped"), show(w + "/TipJar", False)], beh=[B("se_button", a=9, doors=[])]),
-        item("Receipt", w, (330, -150), "receipt_front", rep=["receipt_front", "receipt_back"], zh=1),
+        item("Receipt", w, (330, -150), "receipt_front", rep=leafing(["receipt_front", "receipt_back"]), zh=1),
         N("Napkin", pos=(330, -150), size=(200, 120), tex="mate1/napkin"),
         N("PourSpot", active=False, pos=(330, -20), size=(180, 100), tex="mate1/pour_spot",
           click=[show(w + "/Napkin", False),
@@ -252,7 +262,7 @@ def wall0():
                  L(ITEMS_LATE("Cup"), "Props_button", "Onback")],
           beh=[B("se_button", a=7, doors=[])]),
         N("MenuBoard", pos=(600, 150), size=(420, 300), tex="mate1/menu_board", kids=[
-            N("Display", pos=(0, 50), size=(380, 100), text=T("", 26, (0.93, 0.94, 0.91, 1))),
+            N("Display", pos=(0, 50), size=(380, 100), text=T(BOARD_TEXT, 26, (0.93, 0.94, 0.91, 1))),
         ] + toys + [
             N("Wipe", pos=(0, -118), size=(110, 50), tex="mate1/btn_wipe",
               click=[L(board + "/Wipe", "Ontoyback", "Onback")],
@@ -315,7 +325,7 @@ def wall2():
         item("Battery", w, (-180, -250), "battery"),
         hotspot("DrawerClosed", (-250, -250), (300, 120), "mate1/drawer_closed", "DrawerView"),
         N("VentOpen", active=False, pos=(-250, 250), size=(220, 160), tex="mate1/vent_open"),
-        item("Note", w, (-250, 250), "note_p1", rep=["note_p1", "note_p2", "note_p3"], zh=1, Fn=True),
+        item("Note", w, (-250, 250), "note_p1", rep=leafing(["note_p1", "note_p2", "note_p3"]), zh=1, Fn=True),
         N("VentCover", pos=(-250, 250), size=(220, 160), tex="mate1/vent_cover"),
         N("VentScrews", pos=(-250, 250), size=(220, 160), tex="mate1/vent_screws",
           click=[show(w + "/VentCover", False), show(w + "/VentScrews", False), show(w + "/VentOpen")],
@@ -349,10 +359,10 @@ def wall3():
           beh=[B("se_door", open=[w + "/DoorClosedPic", w + "/Exit", w + "/NightGlow"], op=[False, True, True])]),
         N("DoorPanelOpen", active=False, pos=(260, -20), size=(100, 140), tex="mate1/door_panel_open"),
         N("DoorSpark", active=False, pos=(260, 60), size=(90, 60), tex="mate1/panel_light"),
+        N("DoorPanelHinge", beh=[B("WaitOpen", open=[w + "/DoorPanelOpen"], waitopen=[w + "/DoorSpark"])]),
         N("DoorPanel", pos=(260, -20), size=(100, 140), tex="mate1/door_panel_closed",
-          click=[L(w + "/DoorPanel", "WaitOpen", "OnMyButton"), L(w + "/DoorPanel", "WaitOpen", "ChangeColor")],
-          beh=[B("WaitOpen", open=[w + "/DoorPanelOpen"], waitopen=[w + "/DoorSpark"]),
-               B("se_button", a=8, doors=[])]),
+          click=[L(w + "/DoorPanelHinge", "WaitOpen", "OnMyButton"), show(w + "/DoorPanel", False)],
+          beh=[B("se_button", a=8, doors=[])]),
         N("JukeboxDark", pos=(-620, 250), size=(240, 240), tex="mate1/panel_open"),
         N("JukeboxLit", active=False, pos=(-620, 250), size=(240, 240), tex="mate1/jukebox_lit"),
         hotspot("Jukebox", (-620, -180), (220, 300), "mate1/jukebox", "JukeboxView"),
@@ -382,13 +392,23 @@ def resolve_late(obj):
     return obj
 
 
+def shade(pos=(0, 0)):
+    """A dark full-screen veil that takes every press behind a modal panel."""
+    return N("Shade", pos=pos, size=(1920, 1080), tex="UI/curtain", color=(1, 1, 1, 0.82))
+
+
 def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None):
     """A puzzle view: a panel over the walls with its lock and a Back button that
     resets the lock and closes the view."""
     path = V + "/" + name
     back = [L(path, lock_class, "Onback")] if lock_class else []
     back += list(back_extra) + [show(path, False)]
-    return N(name, active=False, pos=(0, 70), size=(1400, 860), tex="mate1/view_panel", beh=beh, kids=[
+    # The shade covers the walls, the arrows and the menu button while the view is
+    # open: it takes their presses, so the view never floats over another wall. The
+    # inventory bar and the close-up lie above Root and stay usable.
+    return N(name, active=False, pos=(0, 70), beh=beh, kids=[
+        shade((0, -70)),
+        N("Panel", size=(1400, 860), tex="mate1/view_panel"),
         N("Caption", pos=(0, 370), size=(1000, 60), text=T(caption, 36)),
     ] + kids + [
         N("Back", pos=(590, 370), size=(140, 70), tex="UI/back", click=back,
@@ -468,12 +488,16 @@ def views():
         B("MyPassword", myNumbers=[{"image": p + "/Light%d" % i, "number": 0} for i in range(4)])],
         pads + [
             N("SlotPicture", pos=(560, 120), size=(120, 160), tex="mate1/coin_slot"),
+            # Plugging in and the coin each start the tune afresh: pads pressed while
+            # the jukebox was silent do not count.
             N("CoinSlot", active=False, pos=(560, 120), size=(150, 180), tex="mate1/target_glow",
-              click=[L(p, "ColorButtonControl", "ChangeIsTrue")], beh=[B("se_button", a=9, doors=[])]),
+              click=[L(p, "ColorButtonControl", "ChangeIsTrue"), L(p, "ColorButtonControl", "Onback"),
+                     L(p, "MyPassword", "Onback")], beh=[B("se_button", a=9, doors=[])]),
             N("Plug", pos=(560, -150), size=(160, 70), tex="mate1/plug_out",
-              click=[L(p, "ColorButtonControl", "ChangeIsTrue2"), show(p + "/Plugged")]),
+              click=[L(p, "ColorButtonControl", "ChangeIsTrue2"), L(p, "ColorButtonControl", "Onback"),
+                     L(p, "MyPassword", "Onback"), show(p + "/Plugged")]),
             N("Plugged", active=False, pos=(560, -240), size=(160, 70), tex="mate1/plug_in"),
-        ], lock_class="ColorButtonControl"))
+        ], lock_class="ColorButtonControl", back_extra=[L(p, "MyPassword", "Onback")]))
     # Wall panel: a 3 x 3 grid
     p = V + "/PanelView"
     cells = [N("Cell%d" % i, pos=(-170 + (i % 3) * 170, 170 - (i // 3) * 170 - 20), size=(140, 140),
@@ -676,7 +700,13 @@ def closeup():
                  N("TurnNoteB", active=False, pos=(130, -290), size=(160, 60), tex="UI/turn",
                    click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
+                 N("TurnNoteC", active=False, pos=(130, -290), size=(160, 60), tex="UI/turn",
+                   click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
+                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
                  N("TurnReceipt", active=False, pos=(130, -290), size=(160, 60), tex="UI/turn",
+                   click=[L(ITEMS_LATE("Receipt"), "Props_button", "OnPicture"),
+                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
+                 N("TurnReceiptB", active=False, pos=(130, -290), size=(160, 60), tex="UI/turn",
                    click=[L(ITEMS_LATE("Receipt"), "Props_button", "OnPicture"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
              ])
@@ -688,7 +718,8 @@ def watchers():
                  Props14=ITEMS_LATE("Cup"), textre="mate1/cup_coffee", coffe=W0 + "/PourSpot")
     p = V + "/CoffeeView"
     return N("Watchers", beh=[
-        turner("note_p1", "TurnNoteA"), turner("note_p2", "TurnNoteB"), turner("receipt_front", "TurnReceipt"),
+        turner("note_p1", "TurnNoteA"), turner("note_p2", "TurnNoteB"), turner("note_p3", "TurnNoteC"),
+        turner("receipt_front", "TurnReceipt"), turner("receipt_back", "TurnReceiptB"),
         B("CupWaterChange", SignObj=p + "/CoffeeTaken", watersign=p + "/WaterSign", cupsign=p + "/CupSign",
           water=p + "/WaterPic", cup=p + "/CupPic", waterandcup=p + "/ReadyPic", coffesuccess=p + "/CoffeeDone"),
     ])
@@ -732,6 +763,7 @@ def level_scene():
 def start_scene():
     t = C + "/Title"
     more = C + "/MorePanel"
+    confirm = C + "/Confirm"
     games = [("Lighthouse Keeper", 0), ("Greenhouse at Dawn", 1), ("The Last Tram", 2)]
     infors = [{"AndroidName": name, "AndroidLink": "https://example.com/night-cafe/games/%d" % i,
                "AndroidIcon": "UI/game_icon_%d" % i, "IosName": name,
@@ -742,9 +774,8 @@ def start_scene():
         N("Title", size=(1920, 1080), tex="UI/title", beh=[B("start", m=False)], kids=[
             N("Name", pos=(0, 380), size=(1400, 120), text=T("THE NIGHT CAFE", 96, (1, 0.92, 0.6, 1)),
               beh=[B("TextSpacing", _textSpacing=8.0)]),
-            N("NewGame", pos=(-520, -330), size=(320, 90), tex="UI/btn_new",
-              click=[L(t, "start", "OnLevel_0"), L(t + "/NewGame", "Scense", "OnPlay")],
-              beh=[scense("level"), B("se_button", a=12, doors=[])]),
+            N("NewGame", pos=(-520, -330), size=(320, 90), tex="UI/btn_new", click=[show(confirm)],
+              beh=[B("se_button", a=12, doors=[])]),
             N("Continue", pos=(-170, -330), size=(320, 90), tex="UI/btn_continue",
               click=[L(t + "/Continue", "Scense", "OnPlay")], beh=[scense("level"), B("se_button", a=12, doors=[])]),
             N("Settings", pos=(180, -330), size=(320, 90), tex="UI/btn_settings",
@@ -754,8 +785,9 @@ def start_scene():
             N("Sound", pos=(850, 450), size=(100, 100), tex="UI/sound_on", click=[L(t + "/Sound", "Mute", "Onmute")],
               beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
         ]),
-        N("MorePanel", active=False, size=(1000, 700), tex="UI/panel",
-          beh=[B("MoreGame", Infors=infors, MoreGameContainer=more + "/List")], kids=[
+        N("MorePanel", active=False, beh=[B("MoreGame", Infors=infors, MoreGameContainer=more + "/List")], kids=[
+              shade(),
+              N("Panel", size=(1000, 700), tex="UI/panel"),
               N("Caption", pos=(0, 300), size=(800, 60), text=T("More games", 48)),
               N("List", pos=(0, 20), size=(800, 420),
                 layout={"kind": "column", "cell_size": [800, 120], "spacing": [0, 16], "padding": [0, 0]},
@@ -767,6 +799,19 @@ def start_scene():
                 beh=[B("se_back")]),
               N("Privacy", pos=(0, -290), size=(320, 90), tex="UI/btn_privacy", click=[L(more, "MoreGame", "Onprav")]),
           ]),
+        # A new game erases the saved one: it asks first, and nothing else on the
+        # title takes a press meanwhile.
+        N("Confirm", active=False, kids=[
+            shade(),
+            N("Panel", size=(1000, 560), tex="UI/panel"),
+            N("Question", pos=(0, 150), size=(900, 80), text=T("Start a new game?", 56)),
+            N("Warning", pos=(0, 50), size=(900, 60), text=T("The game you have started will be erased.", 36)),
+            N("Yes", pos=(-220, -150), size=(320, 90), tex="UI/btn_new",
+              click=[L(t, "start", "OnLevel_0"), L(confirm + "/Yes", "Scense", "OnPlay")],
+              beh=[scense("level"), B("se_button", a=12, doors=[])]),
+            N("No", pos=(220, -150), size=(320, 90), tex="UI/btn_continue", click=[show(confirm, False)],
+              beh=[B("se_back")]),
+        ]),
         transition(C),
     ])
     return {"scene": "start", "build_index": 0, "nodes": common_top() + [music(), cv]}
@@ -823,6 +868,14 @@ def provisional_archive():
             "SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0, "ColorList": []}
 
 
+def initial_archive_version(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f).get("SaveVersion")
+    except (OSError, ValueError, AttributeError):
+        return None
+
+
 def capture_initial_archive(escape, assets):
     """Plays the fresh level headless, lets one harmless press (the intro's Next,
     which changes only a text) capture it, and returns the archive file's text."""
@@ -844,7 +897,7 @@ def take_screenshots(escape, assets, out_dir):
     from docs/solution.script."""
     os.makedirs(out_dir, exist_ok=True)
     out_dir = os.path.abspath(out_dir)
-    walls = ["click Canvas/Title/NewGame", "wait 1.2"] + ["click Canvas/Root/Intro/Next"] * 3 + ["wait 1.2"]
+    walls = ["click Canvas/Title/NewGame", "click Canvas/Confirm/Yes", "wait 1.2"] + ["click Canvas/Root/Intro/Next"] * 3 + ["wait 1.2"]
     for i in range(4):
         walls.append("screenshot %s/wall%d.png" % (out_dir, i))
         walls.append("click Canvas/Root/Nav/Right")
@@ -882,7 +935,9 @@ def main(argv):
     write_json(os.path.join(ASSETS, "scenes", "setting.json"), setting_scene())
     write_json(os.path.join(ASSETS, "scenes", "level.json"), level_scene())
     init = os.path.join(ASSETS, "text", "InitArchiveFile.json")
-    if not os.path.exists(init):
+    # The capture starts from the initial archive in place, whose version it keeps:
+    # after a bump, start from a stand-in of the new version.
+    if initial_archive_version(init) != SAVE_VERSION:
         write_json(init, provisional_archive(), compact=True)
     if escape:
         text = capture_initial_archive(escape, ASSETS)

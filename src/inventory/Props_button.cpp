@@ -301,7 +301,11 @@ void Props_button::Onitm() {
   } else {
     report_once(Problem::kNoCloseUp, "PropsXX, the close-up picture, names no image");
   }
-  if (engine::Node* p = primary_target()) p->set_active(false);
+  // A target that `itme` keeps shown (a lid of the coffee machine is off) stays:
+  // nothing else would bring it back while the flag is set.
+  if (!itme) {
+    if (engine::Node* p = primary_target()) p->set_active(false);
+  }
   if (frame && close_up && node() &&
       engine::approx_equal(frame->world_position(), node()->world_position())) {
     close_up->texture = current_picture();

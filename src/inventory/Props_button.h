@@ -58,8 +58,8 @@ class Props_button : public engine::Behaviour {
   void SetOnItem();
   // Select: the frame goes onto the item and its targets show as the flags say.
   void OnProps_y();
-  // Close-up: hides the frame and the primary target; shows the current picture
-  // when the frame lies on this item.
+  // Close-up: hides the frame and the primary target (unless `itme` keeps it);
+  // shows the current picture when the frame lies on this item.
   void Onitm();
   // Use: spends the first-use stage, the spare use, or greys the item; then saves.
   void Onback();

@@ -10,7 +10,24 @@ void MyNumber::describe(engine::RecordBuilder<MyNumber>& b) {
 }
 
 void MyPassword::describe(engine::ClassBuilder<MyPassword>& b) {
-  b.field("myNumbers", &MyPassword::myNumbers).method("Onbutclick", &MyPassword::Onbutclick);
+  b.field("myNumbers", &MyPassword::myNumbers)
+      .method("Onbutclick", &MyPassword::Onbutclick)
+      .method("Onback", &MyPassword::Onback);
+}
+
+void MyPassword::start() {
+  unlit_.clear();
+  for (const MyNumber& symbol : myNumbers) {
+    const engine::Image* image = symbol.image.get();
+    unlit_.push_back(image ? image->color : engine::Color::white());
+  }
+}
+
+void MyPassword::Onback() {
+  for (std::size_t k = 0; k < myNumbers.size(); ++k) {
+    if (engine::Image* image = myNumbers[k].image.get(); image && k < unlit_.size()) image->color = unlit_[k];
+    myNumbers[k].number = 0;
+  }
 }
 
 void MyPassword::Onbutclick(int num) {

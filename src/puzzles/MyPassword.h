@@ -26,8 +26,15 @@ class MyPassword : public engine::Behaviour {
 
   static void describe(engine::ClassBuilder<MyPassword>& b);
 
+  void start() override;
+
   // Lights symbol `num` (opaque white) and steps its counter.
   void Onbutclick(int num);
+  // Puts every symbol out again: the tints the scene gave them, counters at 0.
+  void Onback();
+
+ private:
+  std::vector<engine::Color> unlit_;  // each symbol's tint when the scene started
 };
 
 }  // namespace game

@@ -363,6 +363,23 @@ TEST_F(ItemsLevel, PressingTheFrameOpensTheCloseUpOnTheSelectedItemOnly) {
   EXPECT_EQ(listener_count(button(frame_), key(), "Onitm"), 1);
 }
 
+// A target kept shown by `itme` (a lid left open) is not the frame's to hide:
+// selecting its item would never show it again while the flag is set.
+TEST_F(ItemsLevel, PressingTheFrameLeavesATargetThatItmeKeeps) {
+  pick_up(key());
+  pick_up(gem());
+  gem()->itme = true;
+  te_.click(item_path(key()));
+  room("Pedestal")->set_active(true);
+  te_.click("Canvas/Bar/Key/Frame");
+  EXPECT_TRUE(close_up_->active_self());
+  EXPECT_FALSE(room("Door")->active_self());
+  EXPECT_TRUE(room("Pedestal")->active_self());
+  te_.click(item_path(gem()));
+  te_.step();
+  EXPECT_TRUE(room("Pedestal")->active_self());
+}
+
 // ---- use ----
 
 TEST_F(ItemsLevel, UsesSpendTheFirstUseStageThenTheSpareUseThenGrey) {

@@ -447,4 +447,17 @@ TEST_F(RotatingLocks, SymbolPressLightsItAndCountsZeroToSeven) {
   EXPECT_EQ(errors(), 1);
 }
 
+TEST_F(RotatingLocks, SymbolsGoOutAgainOnBack) {
+  auto* symbols = lock<game::MyPassword>("Root/SymbolView");
+  clicks("Root/SymbolView/Symbol1", 3);
+  click("Root/SymbolView/Symbol0");
+  symbols->Onback();
+  for (const char* path : {"Root/SymbolView/Symbol0", "Root/SymbolView/Symbol1"}) {
+    EXPECT_TRUE(engine::approx_equal(image(path)->color, engine::Color::clear())) << path;
+  }
+  EXPECT_EQ(symbols->myNumbers[1].number, 0);
+  click("Root/SymbolView/Symbol1");
+  EXPECT_TRUE(engine::approx_equal(image("Root/SymbolView/Symbol1")->color, engine::Color::white()));
+}
+
 }  // namespace

@@ -19,7 +19,7 @@ using level_play::Player;
 
 // From the title into the level, past the story, onto the first wall.
 const char* kEnterLevel =
-    "click Canvas/Title/NewGame\nwait 1.2\n"
+    "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"
     "click Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\nwait 1.2\n";
 
 std::string repeat(const std::string& line, int times) {

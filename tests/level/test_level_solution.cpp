@@ -87,7 +87,7 @@ TEST(LevelSolution, NewGameMidwayFindsTheLevelFresh) {
   ASSERT_EQ(midway.play(solution.commands, 0, middle), 0) << midway.err.str();
   ASSERT_EQ(midway.play(level_play::commands_of(
                 "click Canvas/Root/Nav/Menu\nwait 1.2\nexpect scene start\n"
-                "click Canvas/Title/NewGame\nwait 1.2\nexpect scene level\n")),
+                "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\nexpect scene level\n")),
             0)
       << midway.err.str();
   level_play::SavedState again = level_play::saved_state(midway.engine());
@@ -109,7 +109,7 @@ TEST(LevelSolution, NewGameMidwayFindsTheLevelFresh) {
 // this one: entering the level replaces it with the initial archive.
 TEST(LevelArchive, ASaveOfAnOlderLayoutIsReplacedByTheInitialArchive) {
   Player player;
-  ASSERT_EQ(player.play(level_play::commands_of("click Canvas/Title/NewGame\nwait 1.2\n"
+  ASSERT_EQ(player.play(level_play::commands_of("click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"
                                                 "click Canvas/Root/Intro/Next\n")),
             0)
       << player.err.str();
@@ -145,7 +145,7 @@ TEST(LevelScenes, EveryShippedSceneChecksClean) {
 // archive file pairs with the level's nodes.
 TEST(LevelArchive, InitialArchiveIsTheFreshLevelsCapture) {
   Player player;
-  ASSERT_EQ(player.play(level_play::commands_of("click Canvas/Title/NewGame\nwait 1.2\n"
+  ASSERT_EQ(player.play(level_play::commands_of("click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"
                                                 "click Canvas/Root/Intro/Next\n")),
             0)
       << player.err.str();
@@ -162,7 +162,7 @@ TEST(LevelArchive, InitialArchiveIsTheFreshLevelsCapture) {
   };
   count(*player.engine().tree().find(level_play::kRootPath));
   EXPECT_EQ(shipped["activeSelf"].size(), static_cast<std::size_t>(nodes));
-  EXPECT_EQ(shipped["SaveVersion"], "night-cafe-1");
+  EXPECT_EQ(shipped["SaveVersion"], "night-cafe-2");
 }
 
 }  // namespace

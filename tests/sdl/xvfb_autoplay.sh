@@ -36,6 +36,7 @@ cat >"$work/short.script" <<SCRIPT
 # Into the level through the story, a picture and a dump, then a relaunch
 # back to the title and on again with Continue.
 click Canvas/Title/NewGame
+click Canvas/Confirm/Yes
 wait 1.2
 expect scene level
 click Canvas/Root/Intro/Next
@@ -75,12 +76,12 @@ grep -q '"name": "level"' "$work/state.json" || fail "the dump does not show the
 [ -z "$(ls -A "$XDG_DATA_HOME")" ] || fail "the autoplay wrote into the player's data folder"
 
 # 2. A failed expect ends the program at once with the runner's message.
-printf 'click Canvas/Title/NewGame\nwait 1.2\nexpect scene start\n' >"$work/wrong.script"
+printf 'click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\nexpect scene start\n' >"$work/wrong.script"
 code=0
 timeout 60 "$escape" --autoplay "$work/wrong.script" --autoplay-speed 5 --data-dir "$work/data" \
   >"$work/wrong.out" 2>"$work/wrong.err" || code=$?
 [ "$code" -eq 1 ] || fail "a failed expect exited with $code, not 1"
-grep -q "wrong.script:3: expect failed: scene start, got level" "$work/wrong.err" ||
+grep -q "wrong.script:4: expect failed: scene start, got level" "$work/wrong.err" ||
   fail "the failed expect's message is missing"
 [ -f "$work/data/prefs.sqlite" ] || fail "--data-dir was not used"
 
