@@ -595,7 +595,10 @@ def views():
         N("CoffeeDone", active=False, kids=[
             N("FullCup", pos=(0, 40), size=(200, 160), tex="mate1/full_cup"),
             N("TakeCup", pos=(0, -230), size=(200, 70), tex="mate1/take_cup",
+              # Taking the cup of coffee takes the cup: the machine brews with the cup
+              # place alone, and the picture of a cup left in the room is not kept.
               click=[L(p + "/CoffeeDone/TakeCup", "changeCupState", "mychange"),
+                     L(ITEMS_LATE("Cup"), "Props_button", "OnProps"),
                      L(ITEMS_LATE("Cup"), "Props_button", "OnPicture"),
                      show(p + "/CoffeeDone/FullCup", False), show(p + "/CoffeeDone/TakeCup", False)],
               beh=[B("changeCupState", cupstate=p + "/CupPic", changecupstate=p + "/CoffeeTaken")]),
@@ -826,7 +829,10 @@ def setting_scene():
               N("Caption", pos=(0, 280), size=(800, 60), text=T("Settings", 56)),
               N("SoundLabel", pos=(-150, 100), size=(300, 60), text=T("Sound", 40)),
               N("Sound", pos=(150, 100), size=(100, 100), tex="UI/sound_on", click=[]),
-              N("Save", pos=(0, -60), size=(320, 90), tex="UI/btn_save", click=[L(p, "setting", "OnSava")]),
+              N("Save", pos=(0, -60), size=(320, 90), tex="UI/btn_save",
+                click=[L(p, "setting", "OnSava"), show(p + "/Saved")], beh=[B("se_button", a=5, doors=[])]),
+              N("Saved", active=False, pos=(0, -135), size=(800, 50),
+                text=T("Your game is saved.", 32, (0.6, 1, 0.6, 1))),
               N("Back", pos=(0, -220), size=(140, 70), tex="UI/back",
                 click=[L(p + "/Back", "PlayTOPMusic", "Onback"), L(p + "/Back", "Scense", "Onback")],
                 beh=[B("se_back"), B("PlayTOPMusic"), B("Scense", a=1, anim=C + "/Transition", scene="start")]),

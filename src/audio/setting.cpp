@@ -117,7 +117,9 @@ void setting::OnSava() {
   if (JsonArchiveControl* archive = JsonArchiveControl::instance.get()) {
     archive->SaveLevelInfo();
   } else {
-    engine::log_error("setting.OnSava: no level scene to save");
+    // Off the level (the settings scene itself) the game has nothing unsaved:
+    // every press in the level saves it. Not a failure.
+    engine::log_info("setting.OnSava: the level is saved with every press; nothing to save here");
   }
 }
 

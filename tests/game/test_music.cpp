@@ -173,7 +173,9 @@ TEST(MusicSettings, ThePanelsOwnButtonMutesTheMusic) {
   EXPECT_TRUE(music->is_playing()) << "muted, not stopped";
 }
 
-TEST(MusicSettings, SaveWritesTheLevelSnapshotAndWithoutALevelLogsOneLine) {
+// Off the level there is nothing unsaved (every press in the level saves it), so
+// the settings' SAVE writes nothing there and reports no failure either.
+TEST(MusicSettings, SaveWritesTheLevelSnapshotAndWithoutALevelIsNoError) {
   auto panel = std::make_shared<game::setting>();
   {
     FlowApp app;
@@ -192,7 +194,9 @@ TEST(MusicSettings, SaveWritesTheLevelSnapshotAndWithoutALevelLogsOneLine) {
   app.engine().log().clear_lines();
   panel->OnSava();
   EXPECT_FALSE(engine::file_exists(app.data_dir() + "/ArchiveFile.Json"));
-  EXPECT_EQ(app.errors().size(), 1u);
+  EXPECT_TRUE(app.errors().empty()) << ::testing::PrintToString(app.errors());
+  ASSERT_FALSE(app.engine().log().lines().empty());
+  EXPECT_NE(app.engine().log().lines().back().text.find("nothing to save"), std::string::npos);
 }
 
 // ---- the music buttons ----

@@ -120,6 +120,28 @@ class Player {
         << err.str();
   }
 
+  // Runs a few lines of script; the runner's complaints land in `err`.
+  int run(const std::string& text) {
+    app::Runner runner(*session_, "play", out, err);
+    return runner.run_text(text);
+  }
+
+  // Whether an expectation (what follows `expect` in a script) holds now; a line
+  // the runner cannot read fails the test.
+  bool holds(const std::string& expectation) {
+    std::ostringstream quiet_out, quiet_err;
+    app::Runner runner(*session_, "check", quiet_out, quiet_err);
+    const int code = runner.run_text("expect " + expectation + "\n");
+    if (code != 0 && code != 1) ADD_FAILURE() << "expect " << expectation << ": " << quiet_err.str();
+    return code == 0;
+  }
+
+  // Quits the app and starts it again on the same phone, on the title.
+  void relaunch() {
+    std::string error;
+    ASSERT_TRUE(session_->relaunch(error)) << error;
+  }
+
   engine::Engine& engine() { return session_->engine(); }
   std::string scene() { return engine().tree().scene_name(); }
   const std::string& data_dir() const { return folder_.path(); }
@@ -134,7 +156,8 @@ class Player {
 
 // What the level keeps across a relaunch, read off the live scene: every node under
 // the root (own active flag, texture, button enabled), every item (its place, tint,
-// current picture, `button`, `prop`, `ColorTrue`, `zh`) and the preference store.
+// current picture, `button`, `prop`, `ColorTrue`, the picture its next turn shows)
+// and the preference store.
 // Left out, because the game does not keep them:
 // - texts (wheel letters and digits, the menu board, the intro page);
 // - tints of anything but items (grid marks, pad flashes, jukebox lights, key slots,
@@ -170,6 +193,14 @@ inline std::string texture_name(const engine::Image* image) {
   return image && image->texture ? image->texture->name : "-";
 }
 
+// What the item's next turn shows: its position `zh` in `rep` matters only through
+// that (a sequence may repeat its pages, and a restore finds the first repeat).
+inline std::string next_picture(const game::Props_button& props) {
+  if (props.zh < 0 || static_cast<std::size_t>(props.zh) >= props.rep.size()) return "-";
+  const auto& next = props.rep[static_cast<std::size_t>(props.zh)];
+  return next ? next->name : "-";
+}
+
 inline void walk(const engine::Node& node, const Derived& derived, std::vector<std::string>& out) {
   const std::string path = node.path();
   std::ostringstream line;
@@ -203,7 +234,7 @@ inline SavedState saved_state(engine::Engine& engine) {
       if (props) {
         line << " picture=" << (props->pe.empty() || !props->pe[0] ? "-" : props->pe[0]->name)
              << " button=" << props->button << " prop=" << props->prop << " ColorTrue=" << props->ColorTrue
-             << " zh=" << props->zh;
+             << " next=" << next_picture(*props);
       }
       state.items.push_back(line.str());
     }
