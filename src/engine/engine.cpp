@@ -68,6 +68,12 @@ Engine::Engine(EngineConfig config, Platform platform)
   if (!data_folder_.empty()) {
     make_dirs(data_folder_);
     log_.set_file(data_folder_ + "/escape.log");
+    // A crash in the middle of a save leaves its temporary behind; the file it
+    // was replacing is whole, so the leftover is only litter.
+    if (const int n = remove_stale_temporaries(data_folder_); n > 0) {
+      log_info("removed " + std::to_string(n) + (n == 1 ? " temporary file" : " temporary files") +
+               " left by an interrupted save in " + data_folder_);
+    }
   }
   resources_ = std::make_unique<Resources>(config_.asset_dir);
   prefs_ = std::make_unique<Prefs>();

@@ -2,7 +2,9 @@
 // small folder chores around them. Needs POSIX file calls (fsync, rename).
 #include "engine/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,14 +61,24 @@ bool sync_folder(const std::string& folder, int* err) {
 
 bool file_exists(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool something_else_at(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISREG(st.st_mode)) return false;
+  // A link to a regular file reads like one.
+  return !(S_ISLNK(st.st_mode) && file_exists(path));
 }
 
 std::optional<std::string> read_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a FIFO (or a device) put where a file should be
+  // returns at once instead of waiting for a writer; only a regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return std::nullopt;
   }
@@ -104,30 +116,28 @@ bool write_file_atomic(const std::string& path, const std::string& content,
     return false;
   }
   temp.assign(name.data());
+  // Locked while it is ours: the start-up sweep of a crashed write's leftovers
+  // (remove_stale_temporaries) skips a temporary that another running copy of
+  // the game is still writing. The lock goes with the descriptor.
+  ::flock(fd, LOCK_EX | LOCK_NB);
   auto fail = [&](const std::string& what, int err) {
     ::unlink(temp.c_str());
+    ::close(fd);
     set_error(error, what, err);
     return false;
   };
 
   ::fchmod(fd, 0644);
-  if (!write_all(fd, content)) {
-    const int err = errno;
-    ::close(fd);
-    return fail("cannot write " + temp, err);
-  }
-  if (::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return fail("cannot flush " + temp, err);
-  }
-  if (::close(fd) != 0) return fail("cannot close " + temp, errno);
+  if (!write_all(fd, content)) return fail("cannot write " + temp, errno);
+  if (::fsync(fd) != 0) return fail("cannot flush " + temp, errno);
   if (testing::fail_before_rename && testing::fail_before_rename(temp)) {
     return fail("write of " + path + " stopped before the rename (test)", EIO);
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     return fail("cannot rename " + temp + " to " + path, errno);
   }
+  // The content is flushed and in place; closing cannot lose it any more.
+  ::close(fd);
   int err = 0;
   if (!sync_folder(folder_of(path), &err)) {
     // The new file is in place; only the durability of its folder entry is in
@@ -157,6 +167,42 @@ std::optional<std::string> set_aside(const std::string& path) {
     return candidate;
   }
   return std::nullopt;
+}
+
+bool is_write_temporary(const std::string& name) {
+  const std::string marker = ".tmp-";
+  constexpr std::size_t kSuffix = 6;  // mkstemp's XXXXXX
+  if (name.size() < marker.size() + kSuffix + 1) return false;
+  const std::size_t at = name.size() - kSuffix - marker.size();
+  if (name.compare(at, marker.size(), marker) != 0) return false;
+  for (std::size_t i = name.size() - kSuffix; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+int remove_stale_temporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!is_write_temporary(name)) continue;
+    const std::string path = folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) continue;
+    struct stat st {};
+    // A write still under way holds the lock; a crashed one left it free.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::unlink(path.c_str()) == 0) {
+      ++removed;
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 bool make_dirs(const std::string& path) {

@@ -7,7 +7,13 @@
 
 namespace engine {
 
+// True for a regular file (or a link to one); false for folders, FIFOs, devices.
 bool file_exists(const std::string& path);
+// True when something that does not read as a regular file (a folder, a FIFO, a
+// dangling link) is at the path.
+bool something_else_at(const std::string& path);
+// The whole content of a regular file; nothing for anything else, without ever
+// blocking on a FIFO.
 std::optional<std::string> read_file(const std::string& path);
 // Writes a temporary file beside `path`, flushes it to disk, renames it over
 // `path` and flushes the folder. On failure the old file is untouched, the
@@ -21,6 +27,11 @@ bool remove_file(const std::string& path);
 // Moves a file aside (for a save that cannot be read): "<path>.bad-<n>" with the
 // first free n. Returns the new name, or nothing on failure.
 std::optional<std::string> set_aside(const std::string& path);
+// True for the name of a write_file_atomic temporary ("<file>.tmp-XXXXXX").
+bool is_write_temporary(const std::string& name);
+// Removes the temporaries that writes interrupted by a crash left in `folder`
+// (never one that a live write holds). Returns how many were removed.
+int remove_stale_temporaries(const std::string& folder);
 // Creates the folder and any missing parents; true when the folder exists after.
 bool make_dirs(const std::string& path);
 

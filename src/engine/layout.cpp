@@ -26,9 +26,13 @@ void Layout::apply() {
       if (columns > 0) {
         per_row = columns;
       } else if (step_x > 0.0f) {
-        // As many cells as fit between the paddings, at least one.
+        // As many cells as fit between the paddings, at least one. More columns
+        // than there are children change nothing, and a huge width over tiny
+        // cells (or an infinite or NaN one) must not reach the int conversion.
         const float room = n->size.x - 2.0f * padding.x + spacing.x;
-        per_row = std::max(1, static_cast<int>(std::floor(room / step_x + 1e-4f)));
+        const float fit = std::floor(room / step_x + 1e-4f);
+        const float most = static_cast<float>(std::max<std::size_t>(1, n->children().size()));
+        per_row = fit >= 1.0f ? static_cast<int>(std::min(fit, most)) : 1;
       }
       break;
   }

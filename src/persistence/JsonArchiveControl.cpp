@@ -130,7 +130,17 @@ std::optional<GameInfo> JsonArchiveControl::read_init_archive() {
   return record;
 }
 
+// A folder, a FIFO or a dangling link where the archive belongs would make every
+// save fail (or a read wait forever): it is moved aside like a bad archive.
+void JsonArchiveControl::set_aside_what_is_not_a_file() {
+  if (Path.empty() || !engine::something_else_at(Path)) return;
+  std::optional<std::string> aside = engine::set_aside(Path);
+  report(Path, std::string("is not a regular file; ") +
+                   (aside ? "kept as " + *aside : "could not be set aside"));
+}
+
 void JsonArchiveControl::StartInit() {
+  set_aside_what_is_not_a_file();
   if (!engine::file_exists(Path)) InitJson();
   LoadJson();
   LoadInitJson();
@@ -148,6 +158,7 @@ void JsonArchiveControl::InitJson() {
 void JsonArchiveControl::LoadJson() { try_load_json(); }
 
 bool JsonArchiveControl::try_load_json() {
+  set_aside_what_is_not_a_file();
   if (!engine::file_exists(Path)) SaveJson();
   std::optional<std::string> text = engine::read_file(Path);
   std::string problem;

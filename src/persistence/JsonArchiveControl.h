@@ -78,6 +78,8 @@ class JsonArchiveControl : public engine::Behaviour {
   void reshow_stored_items();
   // Inventory's part of the capture walk: lists a spent item in colorList.
   void capture_item_step(engine::Node& node);
+  // Moves anything but a regular file away from Path, with one log line.
+  void set_aside_what_is_not_a_file();
   // Loads and parses the initial archive; logs and gives nothing when it cannot.
   std::optional<GameInfo> read_init_archive();
 

@@ -2,6 +2,8 @@
 // the animation player and the audio player.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -148,6 +150,28 @@ TEST(LayoutPlacement, ActiveChildrenGoInCellsFromTheTopLeft) {
           << placed[i]->local_position.y;
     }
     EXPECT_FLOAT_EQ(kids[1]->local_position.x, 900.0f);  // skipped, untouched
+  }
+}
+
+// A grid whose width holds more cells than an int can count puts every child on
+// the first row; a width that is no number at all gives one column.
+TEST(LayoutPlacement, HugeOrBrokenGridWidthsStayInRange) {
+  const struct {
+    float width;
+    bool one_row;
+  } cases[] = {{3e38f, true}, {std::numeric_limits<float>::infinity(), true},
+               {std::numeric_limits<float>::quiet_NaN(), false}, {-5.0f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    auto n = Node::create("Grid");
+    n->size = {c.width, 100.0f};
+    auto* layout = n->add<engine::Layout>();
+    layout->kind = engine::Layout::Kind::kGrid;
+    layout->cell_size = {1e-30f, 10.0f};
+    Node* a = n->add_child(Node::create("A"));
+    Node* b = n->add_child(Node::create("B"));
+    layout->apply();
+    EXPECT_EQ(a->local_position.y == b->local_position.y, c.one_row);
   }
 }
 

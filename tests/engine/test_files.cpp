@@ -2,6 +2,11 @@
 // never a torn one or a stray temporary), set-aside naming, folder creation.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -130,6 +135,92 @@ TEST_F(FilesTest, ExistsReadAndRemove) {
   EXPECT_FALSE(engine::file_exists(path("f")));
   EXPECT_TRUE(engine::remove_file(path("f")));  // already gone: still success
   EXPECT_FALSE(engine::remove_file(path("sub")));
+}
+
+// Only regular files are files: a FIFO is refused at once (a blocking open would
+// wait for a writer forever), a folder or a dangling link is "something else".
+TEST_F(FilesTest, OnlyRegularFilesAreReadAndAnythingElseIsNamed) {
+  ASSERT_TRUE(engine::write_file_atomic(path("real"), "x"));
+  fs::create_symlink(path("real"), path("link"));
+  fs::create_symlink(path("gone"), path("dangling"));
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  ASSERT_TRUE(engine::make_dirs(path("folder")));
+  const struct {
+    const char* name;
+    bool regular;
+  } cases[] = {{"real", true}, {"link", true}, {"fifo", false}, {"folder", false},
+               {"dangling", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(engine::file_exists(path(c.name)), c.regular);
+    EXPECT_EQ(engine::read_file(path(c.name)).has_value(), c.regular);
+    EXPECT_EQ(engine::something_else_at(path(c.name)), !c.regular);
+  }
+  EXPECT_FALSE(engine::something_else_at(path("missing")));
+}
+
+// Temporaries that a crash left beside their files are removed; the files, other
+// programs' files (the store's journal) and a write still under way are not.
+TEST_F(FilesTest, StaleTemporariesAreRemovedButNotALiveOne) {
+  for (const char* name : {"ArchiveFile.Json", "ArchiveFile.Json.bad-1", "prefs.sqlite-journal",
+                           "notes.tmp-abc", "ArchiveFile.Json.tmp-a1B2c3", "p.json.tmp-ZZZZZZ"}) {
+    ASSERT_TRUE(engine::write_file_atomic(path(name), "left"));
+  }
+  ASSERT_TRUE(engine::make_dirs(path("x.tmp-ab")));
+  ASSERT_TRUE(engine::write_file_atomic(path("x.tmp-ab/cdef"), ""));
+  // Another copy of the game in the middle of a write holds its temporary's lock.
+  ASSERT_TRUE(engine::write_file_atomic(path("live.tmp-QWERTY"), "busy"));
+  const int held = ::open(path("live.tmp-QWERTY").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  EXPECT_EQ(engine::remove_stale_temporaries(dir_), 2);
+  std::set<std::string> expected = {"ArchiveFile.Json", "ArchiveFile.Json.bad-1",
+                                    "prefs.sqlite-journal", "notes.tmp-abc", "x.tmp-ab",
+                                    "live.tmp-QWERTY"};
+  EXPECT_EQ(listing(), expected);
+  ::close(held);
+  EXPECT_EQ(engine::remove_stale_temporaries(dir_), 1);
+  EXPECT_EQ(engine::remove_stale_temporaries(path("no-such-folder")), 0);
+}
+
+// The write's own temporary is locked from creation to rename: a sweep at that
+// moment (a second copy of the game starting) leaves it, and the write lands.
+TEST_F(FilesTest, AWriteUnderWayKeepsItsTemporaryThroughASweep) {
+  static std::string folder;
+  static int removed = -1;
+  folder = dir_;
+  engine::testing::fail_before_rename = [](const std::string&) {
+    removed = engine::remove_stale_temporaries(folder);
+    return false;
+  };
+  std::string error;
+  ASSERT_TRUE(engine::write_file_atomic(path("save.json"), "new", &error)) << error;
+  EXPECT_EQ(removed, 0);
+  EXPECT_EQ(engine::read_file(path("save.json")).value_or(""), "new");
+  EXPECT_EQ(listing(), std::set<std::string>{"save.json"});
+}
+
+// The engine sweeps its data folder as it starts, and says so in one line.
+TEST_F(FilesTest, TheEngineSweepsItsDataFolderAtStart) {
+  ASSERT_TRUE(engine::write_file_atomic(path("ArchiveFile.Json.tmp-Ab12Cd"), "torn"));
+  headless::VirtualClock clock;
+  headless::RecordingAudio audio;
+  headless::HeadlessDevice device(dir_);
+  engine::EngineConfig config;
+  config.asset_dir = testing_support::kFixtureAssets;
+  config.data_dir = dir_;
+  engine::Platform platform;
+  platform.clock = &clock;
+  platform.audio = &audio;
+  platform.device = &device;
+  engine::Engine eng(std::move(config), platform);
+  EXPECT_FALSE(fs::exists(path("ArchiveFile.Json.tmp-Ab12Cd")));
+  int lines = 0;
+  for (const auto& line : eng.log().lines()) {
+    if (line.text.find("temporary file left by an interrupted save") != std::string::npos) ++lines;
+  }
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(FilesTest, SetAsideTakesFirstFreeNumber) {

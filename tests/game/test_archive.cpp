@@ -2,6 +2,7 @@
 // from the initial one, and what happens to files that cannot be used. Needs the
 // test engine (a temporary data folder) and an asset folder of the test's own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -262,6 +263,46 @@ TEST_F(ArchiveTest, UnusableArchiveIsSetAsideAndLoggedAndInfoIsKept) {
     archive_->SaveJson();
     EXPECT_EQ(file_text(), before);
     EXPECT_EQ(read_all(aside), bad);
+  }
+}
+
+// A folder or a FIFO where the archive belongs: the launch neither hangs on it
+// nor leaves every later save failing. It is moved aside with one line, and the
+// archive starts again from the initial one.
+TEST_F(ArchiveTest, SomethingThatIsNotAFileAtTheArchivesPlaceIsSetAside) {
+  const struct {
+    const char* what;
+    void (*make)(const fs::path&);
+  } cases[] = {
+      {"folder",
+       [](const fs::path& p) {
+         fs::create_directories(p);
+         write_all(p / "inside", "kept");
+       }},
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(te_->data_dir)) {
+      if (entry.path().filename().string().rfind("ArchiveFile", 0) == 0) fs::remove_all(entry.path());
+    }
+    c.make(archive_file());
+    clear_log();
+
+    archive_->StartInit();
+    EXPECT_TRUE(archive_->try_load_json());
+    EXPECT_EQ(archive_->info.SaveVersion, "3");
+    EXPECT_EQ(file_record().SaveVersion, "3");
+    const fs::path aside = archive_file().string() + ".bad-1";
+    EXPECT_TRUE(fs::exists(fs::symlink_status(aside)));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find(archive_->Path + ": is not a regular file; kept as " + aside.string()),
+              std::string::npos)
+        << errors()[0];
+
+    archive_->info.OpenNum = 5;
+    archive_->SaveJson();
+    EXPECT_EQ(file_record().OpenNum, 5);
   }
 }
 
