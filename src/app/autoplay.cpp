@@ -199,6 +199,7 @@ class Autoplay : public ScriptHost {
   PacedClock clock_;
   RecordedAudio audio_;
   int launches_ = 0;
+  int line_ = 0;  // the script line playing, for the log of presses
   engine::Vec2 pointer_;
   bool closed_ = false;
   std::chrono::steady_clock::time_point last_turn_ = std::chrono::steady_clock::now();
@@ -261,6 +262,15 @@ std::string Autoplay::click(const std::string* path, engine::Vec2 pixel, std::st
   window_.show_pointer(pointer_, true);
   window_.deliver_pointer({engine::PointerEvent::Kind::kDown, target});
   window_.deliver_pointer({engine::PointerEvent::Kind::kUp, target});
+  // When the press happened on the sound device's clock: what the press plays
+  // is heard from this frame on, so a recording of the device can be checked
+  // against it without trusting the wall clock.
+  const sdl::SdlAudio& sound = window_.sdl_audio();
+  if (!sound.silent()) {
+    window_.game().log().info("autoplay: press at " + options_.script + ":" + std::to_string(line_) +
+                              ", sound frame " + std::to_string(sound.frames_mixed()) + " at " +
+                              std::to_string(sound.device_rate()) + " Hz");
+  }
   double played = 0.0;
   if (!turn(played)) return {};
   if (!play_for(kPressSeconds, [](double) {})) return {};
@@ -270,6 +280,7 @@ std::string Autoplay::click(const std::string* path, engine::Vec2 pixel, std::st
 
 int Autoplay::play(const std::vector<ScriptCommand>& commands) {
   for (const ScriptCommand& command : commands) {
+    line_ = command.line;
     const ScriptOutcome outcome = executor_.execute(command);
     if (closed_) {
       out_ << "autoplay: the window was closed at " << options_.script << ":" << command.line << "\n";

@@ -37,14 +37,30 @@ bool SdlAudio::open() {
     return false;
   }
   Mix_Init(MIX_INIT_OGG);
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  device_rate_ = rate;
+  frame_bytes_ = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
+  frames_mixed_.store(0, std::memory_order_relaxed);
+  Mix_SetPostMix(&SdlAudio::count_mixed, this);
   channel_count_ = Mix_AllocateChannels(kChannels);
   owners_.assign(static_cast<std::size_t>(channel_count_), nullptr);
   open_ = true;
   return true;
 }
 
+// Runs on the audio thread after each buffer is mixed, just before the device gets it.
+void SdlAudio::count_mixed(void* self, std::uint8_t* /*stream*/, int bytes) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  audio->frames_mixed_.fetch_add(static_cast<std::uint64_t>(bytes / audio->frame_bytes_),
+                                 std::memory_order_relaxed);
+}
+
 void SdlAudio::close() {
   if (!open_) return;
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& [file, chunk] : chunks_) {
     if (chunk) Mix_FreeChunk(chunk);

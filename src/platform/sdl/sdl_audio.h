@@ -2,6 +2,8 @@
 // one-shots on mixer channels, with a mute flag per player. Needs SDL2_mixer.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +45,13 @@ class SdlAudio : public engine::AudioOutput {
   // Channels this player sounds on right now (own clip first); for tests.
   std::vector<int> channels_of(const engine::AudioPlayer& player) const;
 
+  // The sound device's own clock: frames the mixer has handed to the device
+  // since it opened. A sound started now is heard from the next buffer on, so
+  // this is where it lands in what the device plays (or records, with SDL's
+  // disk driver), whatever the wall clock says. 0 while there is no device.
+  std::uint64_t frames_mixed() const { return frames_mixed_.load(std::memory_order_relaxed); }
+  int device_rate() const { return device_rate_; }
+
  private:
   struct PlayerState {
     int main_channel = -1;       // the player's own clip, -1 when none
@@ -59,8 +68,13 @@ class SdlAudio : public engine::AudioOutput {
   void halt(int channel);
   int channel_volume(const PlayerState& state) const;
 
+  static void count_mixed(void* self, std::uint8_t* stream, int bytes);
+
   bool open_ = false;
   int channel_count_ = 0;
+  int device_rate_ = 0;
+  int frame_bytes_ = 0;
+  std::atomic<std::uint64_t> frames_mixed_{0};
   std::map<const engine::AudioPlayer*, PlayerState> players_;
   // Which player last started a sound on each channel: a channel that finished
   // and went to another player no longer counts for the first one.
