@@ -589,44 +589,43 @@ def ui():
 
 
 # ---- sounds ----
+#
+# Every effect is built from a few plain parts (struck resonances, filtered noise,
+# plucked tones) and then scaled to its own peak from PEAKS, so the mix has headroom:
+# the music (at the Music node's volume) and any two effects at their loudest still
+# add up to less than full scale. The music is rendered into a ring, so the notes
+# that ring past the loop's end sound again at its start, and the ring is cut at a
+# zero crossing: the last sample leads into the first like any other two.
 
 RATE = 22050
+TAU = 2 * math.pi
+
+# The loudest sample of each sound, as a share of full scale.
+EFFECT_PEAK = 0.30
+PEAKS = {"sfx12_click": 0.22, "sfx08_switch": 0.24, "sfx04_creak": 0.18, "sfx06_chalk": 0.2,
+         "sfx10_page": 0.2, "sfx02_back": 0.22}
+MUSIC_PEAK = 0.45
+MUSIC_VOLUME = 0.6  # the Music node's volume in tools/build_level.py
 
 
-def tone(freq, seconds, volume=0.5, shape="sine", decay=6.0, attack=0.005):
-    n = int(RATE * seconds)
-    out = []
-    for i in range(n):
-        t = i / RATE
-        phase = (freq * t) % 1.0
-        if shape == "sine":
-            v = math.sin(2 * math.pi * phase)
-        elif shape == "square":
-            v = 1.0 if phase < 0.5 else -1.0
-        elif shape == "triangle":
-            v = 4 * abs(phase - 0.5) - 1
-        else:
-            v = 2 * phase - 1
-        env = min(1.0, t / attack) * math.exp(-decay * t)
-        out.append(v * env * volume)
-    return out
+def silence(seconds):
+    return [0.0] * int(RATE * seconds)
 
 
-def noise(seconds, volume=0.4, decay=20.0, seed=1, smooth=0.0):
-    rnd = random.Random(seed)
-    n = int(RATE * seconds)
-    out, last = [], 0.0
-    for i in range(n):
-        t = i / RATE
-        v = rnd.uniform(-1, 1)
-        last = smooth * last + (1 - smooth) * v
-        out.append(last * volume * math.exp(-decay * t))
+def place(out, part, at):
+    """Adds part into out from sample `at`, growing out as needed."""
+    if len(out) < at + len(part):
+        out.extend([0.0] * (at + len(part) - len(out)))
+    for i, v in enumerate(part):
+        out[at + i] += v
     return out
 
 
 def mix(*parts):
-    n = max(len(p) for p in parts)
-    return [sum(p[i] for p in parts if i < len(p)) for i in range(n)]
+    out = []
+    for p in parts:
+        place(out, p, 0)
+    return out
 
 
 def seq(*parts, gap=0.0):
@@ -637,66 +636,329 @@ def seq(*parts, gap=0.0):
     return out
 
 
-def sweep(f0, f1, seconds, volume=0.4, decay=3.0):
-    n = int(RATE * seconds)
-    out, phase = [], 0.0
+def at(seconds, part):
+    return silence(seconds) + part
+
+
+def scaled(part, gain):
+    return [v * gain for v in part]
+
+
+def envelope(n, attack, release_at=None, release=0.0, decay=0.0):
+    """Attack ramp, exponential decay, and a smooth (raised cosine) fade to zero."""
+    a = max(1, int(RATE * attack))
+    r0 = n if release_at is None else int(RATE * release_at)
+    r = max(1, int(RATE * release))
+    out = []
     for i in range(n):
         t = i / RATE
-        f = f0 + (f1 - f0) * (i / n)
-        phase += f / RATE
-        out.append(math.sin(2 * math.pi * phase) * volume * math.exp(-decay * t) * min(1.0, t / 0.005))
+        e = min(1.0, i / a) * math.exp(-decay * t)
+        if i >= r0:
+            k = min(1.0, (i - r0) / r)
+            e *= 0.5 + 0.5 * math.cos(math.pi * k)
+        out.append(e)
     return out
 
 
-def chime(freqs, step=0.09, length=0.35, volume=0.35):
-    return mix(*[[0.0] * int(RATE * step * i) + tone(f, length, volume, "sine", 7) for i, f in enumerate(freqs)])
+def ring(freqs, seconds, decay, volume=1.0, attack=0.002, amps=None):
+    """A struck thing: a few partials dying away, faded to zero at the end."""
+    n = int(RATE * seconds)
+    env = envelope(n, attack, seconds * 0.8, seconds * 0.2, decay)
+    amps = amps or [1.0] * len(freqs)
+    return [volume * env[i] * sum(a * math.sin(TAU * f * i / RATE) for f, a in zip(freqs, amps))
+            for i in range(n)]
+
+
+def pluck(freq, seconds, decay=4.0, volume=1.0, bright=0.35):
+    """A soft plucked or struck string: fundamental with a fading octave and fifth."""
+    n = int(RATE * seconds)
+    env = envelope(n, 0.004, seconds * 0.75, seconds * 0.25, decay)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        b = bright * math.exp(-decay * 2.5 * t)
+        v = math.sin(TAU * freq * t) + b * math.sin(TAU * 2 * freq * t) + 0.5 * b * math.sin(TAU * 3 * freq * t)
+        out.append(volume * env[i] * v)
+    return out
+
+
+def white(seconds, seed):
+    rnd = random.Random(seed)
+    return [rnd.uniform(-1.0, 1.0) for _ in range(int(RATE * seconds))]
+
+
+def lowpass(x, freq):
+    k = 1.0 - math.exp(-TAU * freq / RATE)
+    out, y = [], 0.0
+    for v in x:
+        y += k * (v - y)
+        out.append(y)
+    return out
+
+
+def highpass(x, freq):
+    low = lowpass(x, freq)
+    return [a - b for a, b in zip(x, low)]
+
+
+def bandpass(x, freq, q):
+    """A two-pole resonance (constant peak gain), for noise with a colour."""
+    w = TAU * freq / RATE
+    alpha = math.sin(w) / (2 * q)
+    b0, b2 = alpha, -alpha
+    a0, a1, a2 = 1 + alpha, -2 * math.cos(w), 1 - alpha
+    out, x1, x2, y1, y2 = [], 0.0, 0.0, 0.0, 0.0
+    for v in x:
+        y = (b0 * v + b2 * x2 - a1 * y1 - a2 * y2) / a0
+        x2, x1, y2, y1 = x1, v, y1, y
+        out.append(y)
+    return out
+
+
+def shaped(x, env):
+    return [a * b for a, b in zip(x, env)]
+
+
+def burst(seconds, seed, freq, q, decay, attack=0.0005):
+    """A short coloured noise hit: the transient of a click, a knock, a latch."""
+    n = int(RATE * seconds)
+    return shaped(bandpass(white(seconds, seed), freq, q), envelope(n, attack, seconds * 0.7, seconds * 0.3, decay))
+
+
+def normalised(x, peak):
+    top = max(abs(v) for v in x) or 1.0
+    return [v * peak / top for v in x]
+
+
+def click():
+    """A lock's button: a hard little plastic tick with a bright ring."""
+    return mix(burst(0.025, 12, 3200, 1.2, 180), ring([2350, 4100], 0.05, 90, 0.5))
+
+
+def latch(seed):
+    """A metal latch snapping: a sharp transient and a short inharmonic ring."""
+    return mix(burst(0.03, seed, 2500, 2.0, 150), ring([1870, 2960, 4420], 0.09, 45, 0.45, amps=[1, 0.6, 0.3]))
+
+
+def slide(seconds, seed, freq=900):
+    """Wood sliding on wood: rough low noise that swells and fades."""
+    n = int(RATE * seconds)
+    rough = lowpass(lowpass(bandpass(white(seconds, seed), freq, 0.8), 2 * freq), 2 * freq)
+    rnd = random.Random(seed + 1)
+    grain, g = [], 1.0
+    for i in range(n):
+        if i % 220 == 0:
+            g = 0.6 + 0.4 * rnd.random()
+        grain.append(g)
+    swell = [math.sin(math.pi * i / n) ** 1.5 for i in range(n)]
+    return shaped(rough, [a * b for a, b in zip(grain, swell)])
+
+
+def chime(freqs, step=0.09, length=0.5, volume=0.4):
+    return mix(*[at(step * i, ring([f, 2 * f, 3.01 * f], length, 6, volume, 0.003, [1, 0.25, 0.08]))
+                 for i, f in enumerate(freqs)])
+
+
+def knock(seed):
+    """Knuckles on a wooden door: a dull thud with a body resonance."""
+    return mix(burst(0.05, seed, 700, 1.0, 90), ring([165, 240, 410], 0.16, 30, 0.9, amps=[1, 0.7, 0.35]))
+
+
+def pour():
+    """Coffee poured into a cup: a stream of noise and bubbles whose pitch climbs as it fills."""
+    seconds = 1.1
+    n = int(RATE * seconds)
+    # the stream itself: a dark, even rush under the bubbles
+    stream = shaped(lowpass(lowpass(white(seconds, 70), 1200), 1200), envelope(n, 0.08, seconds - 0.25, 0.25))
+    out = scaled(stream, 1.2)
+    rnd = random.Random(71)
+    t = 0.05
+    while t < seconds - 0.3:
+        fill = t / seconds
+        f = rnd.uniform(500, 800) * (1 + 0.9 * fill)
+        length = rnd.uniform(0.025, 0.05)
+        m = int(RATE * length)
+        bubble, phase = [], 0.0
+        for i in range(m):
+            phase += (f * (1 + 0.6 * i / m)) / RATE  # a bubble's pitch rises as it pops
+            bubble.append(math.sin(TAU * phase) * math.sin(math.pi * i / m) * rnd.uniform(0.8, 1.0))
+        place(out, scaled(bubble, rnd.uniform(0.25, 0.6)), int(RATE * t))
+        t += rnd.uniform(0.018, 0.045)
+    return out[:n]
+
+
+def coin():
+    """A coin dropping on a counter: bright metal partials, bouncing to rest."""
+    out = []
+    gap, loud, t = 0.11, 1.0, 0.0
+    for k in range(5):
+        place(out, ring([2310, 3720, 5380], 0.22, 16, loud, 0.0008, [1, 0.7, 0.4]), int(RATE * t))
+        t += gap
+        gap *= 0.62
+        loud *= 0.6
+    return out
+
+
+def chalk():
+    """Chalk on a board: three scratchy strokes."""
+    out = []
+    for k, (start, length) in enumerate([(0.0, 0.16), (0.2, 0.12), (0.36, 0.2)]):
+        n = int(RATE * length)
+        rnd = random.Random(60 + k)
+        scratch = [0.5 + 0.5 * math.sin(TAU * (38 + 9 * k) * i / RATE) * rnd.uniform(0.6, 1.0) for i in range(n)]
+        noise_ = bandpass(white(length, 61 + k), 3600, 1.5)
+        place(out, shaped(noise_, [a * b for a, b in zip(scratch, envelope(n, 0.01, length * 0.6, length * 0.4))]),
+              int(RATE * start))
+    return out
+
+
+def paper_turn():
+    """A sheet of paper turned: a soft rustle that swells and ends in a flick."""
+    seconds = 0.32
+    n = int(RATE * seconds)
+    rustle = shaped(bandpass(white(seconds, 10), 2400, 0.6), [math.sin(math.pi * i / n) ** 2 for i in range(n)])
+    return mix(rustle, at(0.24, scaled(burst(0.04, 11, 4200, 1.0, 80), 0.7)))
+
+
+def switch():
+    """A lamp's rocker switch: click-clack."""
+    return mix(burst(0.02, 8, 2000, 1.5, 200), at(0.028, scaled(burst(0.025, 9, 1400, 1.5, 160), 0.8)),
+               ring([980], 0.04, 80, 0.3))
+
+
+def creak():
+    """A floorboard underfoot as the player turns: a short soft groan."""
+    seconds = 0.32
+    n = int(RATE * seconds)
+    rnd = random.Random(4)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        f = 150 + 70 * t / seconds + 12 * math.sin(TAU * 7 * t)
+        phase += f / RATE
+        stick = 0.6 + 0.4 * (1 if (i // 160) % 2 else rnd.random())
+        out.append((2 * (phase % 1.0) - 1) * stick)
+    return shaped(lowpass(lowpass(out, 900), 900), envelope(n, 0.04, seconds * 0.6, seconds * 0.4))
+
+
+def whoosh(f0, f1, seconds, seed):
+    """A soft swish, its colour gliding from f0 to f1 (going back, closing a view)."""
+    n = int(RATE * seconds)
+    noise_ = white(seconds, seed)
+    out = []
+    # a resonance that glides: filter the noise in short blocks
+    block = 256
+    for b in range(0, n, block):
+        f = f0 + (f1 - f0) * (b / n)
+        out.extend(bandpass(noise_[max(0, b - 512):b + block], f, 1.2)[-min(block, n - b):])
+    return shaped(out, [math.sin(math.pi * i / n) ** 2 for i in range(n)])
+
+
+def success():
+    """A lock gives way: the latch snaps back, a door or drawer slides, a small bright chime."""
+    return mix(latch(50), at(0.07, scaled(latch(51), 0.7)), at(0.14, scaled(slide(0.32, 52), 0.6)),
+               at(0.28, chime([659, 988], step=0.08, length=0.55, volume=0.5)))
+
+
+def door_unlock():
+    """The front door's key lock: two beeps, the motor drawing the bolt, a heavy clunk, a chime."""
+    def beep(f):
+        return ring([f, 2 * f], 0.07, 6, 0.5, 0.004, [1, 0.15])
+    motor_s = 0.28
+    m = int(RATE * motor_s)
+    motor = shaped(lowpass([(2 * ((95 * i / RATE) % 1.0) - 1) for i in range(m)], 700), envelope(m, 0.03, motor_s * 0.7, motor_s * 0.3))
+    clunk = mix(burst(0.06, 27, 500, 0.9, 60), ring([70, 110, 190], 0.25, 20, 1.0, amps=[1, 0.6, 0.3]))
+    return mix(beep(1320), at(0.1, beep(1760)), at(0.22, scaled(motor, 0.5)), at(0.5, clunk),
+               at(0.7, chime([523, 659, 784, 1047], step=0.07, length=0.6, volume=0.45)))
+
+
+def fanfare():
+    """The level is done: a warm rolled chord and a bell on top."""
+    notes = [262, 330, 392, 494, 523, 659]
+    return mix(*[at(0.06 * i, pluck(f, 1.6, 2.2, 0.5)) for i, f in enumerate(notes)],
+               at(0.45, ring([1047, 2094, 3141], 1.2, 3, 0.35, 0.003, [1, 0.3, 0.1])))
 
 
 def sounds():
     s = {}
-    s["sfx00_unmute"] = chime([660, 880])
-    s["sfx01_pickup"] = chime([523, 659, 784], step=0.06)
-    s["sfx02_back"] = sweep(700, 350, 0.18, 0.4, 8)
-    s["sfx03_knock"] = seq(noise(0.08, 0.7, 40, 3, 0.85), noise(0.08, 0.7, 40, 4, 0.85), gap=0.07)
-    s["sfx04_creak"] = sweep(180, 320, 0.35, 0.3, 2)
-    s["sfx05_success"] = chime([523, 659, 784, 1047], step=0.08, length=0.5)
-    s["sfx06_chalk"] = noise(0.2, 0.35, 10, 6, 0.2)
-    s["sfx07_pour"] = noise(0.6, 0.3, 2, 7, 0.9)
-    s["sfx08_switch"] = mix(noise(0.03, 0.8, 80, 8, 0.5), tone(1800, 0.04, 0.2, "square", 60))
-    s["sfx09_coin"] = mix(tone(1568, 0.4, 0.3, "sine", 6), tone(2093, 0.4, 0.2, "sine", 8))
-    s["sfx10_page"] = noise(0.25, 0.3, 12, 10, 0.6)
-    s["sfx11_fanfare"] = seq(tone(523, 0.15, 0.4, "square", 3), tone(659, 0.15, 0.4, "square", 3),
-                             tone(784, 0.15, 0.4, "square", 3), tone(1047, 0.5, 0.4, "square", 2))
-    s["sfx12_click"] = mix(tone(1200, 0.05, 0.35, "square", 50), noise(0.02, 0.3, 100, 12, 0.3))
+    s["sfx00_unmute"] = chime([660, 880], step=0.08, length=0.4)
+    s["sfx01_pickup"] = mix(whoosh(1200, 2600, 0.14, 1), at(0.06, chime([784, 1175], step=0.06, length=0.35)))
+    s["sfx02_back"] = mix(whoosh(2200, 900, 0.16, 2), at(0.01, scaled(burst(0.03, 3, 900, 1.0, 120), 0.6)))
+    s["sfx03_knock"] = seq(knock(31), knock(32), gap=0.07)
+    s["sfx04_creak"] = creak()
+    s["sfx05_success"] = success()
+    s["sfx06_chalk"] = chalk()
+    s["sfx07_pour"] = pour()
+    s["sfx08_switch"] = switch()
+    s["sfx09_coin"] = coin()
+    s["sfx10_page"] = paper_turn()
+    s["sfx11_fanfare"] = fanfare()
+    s["sfx12_click"] = click()
+    # Unused indices: soft tones, each its own, so a wrong index is heard as wrong.
     spare = [330, 370, 392, 415, 440, 494, 554, 587, 622, 698, 740, 831, 932]
     idx = [13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 26]
     for i, f in zip(idx, spare):
-        shape = ("sine", "triangle", "square")[i % 3]
-        s["sfx%02d_tone" % i] = tone(f, 0.2 + (i % 4) * 0.05, 0.3, shape, 8)
-    s["sfx22_settings"] = chime([784, 659], step=0.07)
-    s["sfx27_unlock"] = seq(mix(noise(0.06, 0.6, 50, 27, 0.7), tone(220, 0.1, 0.3, "square", 20)),
-                            chime([392, 523, 659, 784], step=0.07, length=0.45), gap=0.05)
-    return s
+        s["sfx%02d_tone" % i] = pluck(f, 0.2 + (i % 4) * 0.05, 8, 1.0, 0.2 + 0.1 * (i % 3))
+    s["sfx22_settings"] = chime([784, 659], step=0.07, length=0.4)
+    s["sfx27_unlock"] = door_unlock()
+    return {name: normalised(x, PEAKS.get(name, EFFECT_PEAK)) for name, x in s.items()}
+
+
+def zero_crossing_cut(loop):
+    """The ring rotated to start where it crosses zero upwards, near its start, quietly."""
+    n = len(loop)
+    best, best_i = None, 0
+    for i in range(n // 50):
+        a, b = loop[i - 1], loop[i]
+        if a < 0.0 <= b:
+            slope = b - a
+            if best is None or slope < best:
+                best, best_i = slope, i
+    rotated = loop[best_i:] + loop[:best_i]
+    return rotated
 
 
 def music():
-    """A four-bar loop: a bass line and a soft melody, 8 seconds at 120 bpm."""
+    """A night-café loop: four bars of brushed swing at 120 bpm over ii-V-I-VI in C
+    (Dm7, G7, Cmaj7, A7), electric-piano chords, a walking bass and a sparse vibraphone."""
     beat = 0.5
-    bass = [110, 110, 147, 147, 131, 131, 98, 98] * 2
-    melody = [440, 494, 523, 587, 523, 494, 440, 392, 440, 523, 587, 659, 587, 523, 494, 440]
     n = int(RATE * beat * 16)
     out = [0.0] * n
+
+    def put(part, start):
+        i0 = int(RATE * start)
+        for j, v in enumerate(part):
+            out[(i0 + j) % n] += v  # a ring: tails past the end sound at the start
+
+    chords = [[147, 175, 220, 262], [98, 247, 294, 349], [131, 247, 330, 392], [110, 277, 330, 392]]
+    bass = [73, 87, 110, 98, 98, 123, 147, 139, 131, 165, 196, 185, 110, 139, 165, 156]
+    melody = [(0.5, 587), (1.25, 523), (1.5, 440), (2.5, 494), (3.0, 587), (3.25, 698), (4.5, 659),
+              (5.0, 587), (5.5, 494), (6.5, 554), (7.0, 659), (7.5, 587)]
+    for bar, chord in enumerate(chords):
+        for hit, (off, vol) in enumerate([(0.0, 0.11), (1.5 * beat, 0.08), (2.5 * beat, 0.07)]):
+            for k, f in enumerate(chord[1:]):
+                put(pluck(f, 1.0, 3.0, vol, 0.25), bar * 2.0 + off + 0.006 * k)
     for i, f in enumerate(bass):
-        start = int(RATE * beat * i)
-        for j, v in enumerate(tone(f, beat, 0.25, "triangle", 2)):
-            if start + j < n:
-                out[start + j] += v
-    for i, f in enumerate(melody):
-        start = int(RATE * beat * i)
-        for j, v in enumerate(tone(f, beat * 0.9, 0.12, "sine", 4)):
-            if start + j < n:
-                out[start + j] += v
-    return out
+        put(pluck(f, beat * 0.95, 3.5, 0.32, 0.5), i * beat)
+    for k, (t, f) in enumerate(melody):
+        vib = ring([f, 4 * f], 0.9, 3.0, 0.12 + 0.01 * (k % 3), 0.004, [1, 0.12])
+        put(vib, t)
+    # Brushes: swung eighths, each stroke its own noise, so no stretch repeats.
+    for i in range(16):
+        for off, vol in [(0.0, 0.035), (beat * 0.66, 0.02)]:
+            stroke = shaped(highpass(white(0.09, 1000 + 2 * i + (off > 0)), 3000),
+                            envelope(int(RATE * 0.09), 0.003, 0.05, 0.04, 25))
+            put(scaled(stroke, vol * (1.4 if i % 2 else 1.0)), i * beat + off)
+    return normalised(zero_crossing_cut(out), MUSIC_PEAK)
+
+
+def check_headroom(effects, loop):
+    """The music at its node's volume and the two loudest effects, peaks aligned, stay
+    below full scale (with a margin for the mixer's resampling)."""
+    loudest = sorted((max(abs(v) for v in x) for x in effects.values()), reverse=True)[:2]
+    total = MUSIC_VOLUME * max(abs(v) for v in loop) + sum(loudest)
+    assert total <= 0.9, "the mix can clip: music and two effects reach %.2f" % total
+    assert abs(loop[0]) < 0.01 and abs(loop[-1] - loop[0]) < 0.02, "the loop's ends do not meet"
 
 
 # ---- writing ----
@@ -750,6 +1012,7 @@ def main():
             count += 1
     snd = sounds()
     snd["music_loop"] = music()
+    check_headroom({k: v for k, v in snd.items() if k != "music_loop"}, snd["music_loop"])
     for name, samples in sorted(snd.items()):
         write(os.path.join(out, "sounds", name + ".wav"), wav_bytes(samples))
     os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
