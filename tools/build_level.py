@@ -21,7 +21,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "assets"))
 
-SAVE_VERSION = "night-cafe-2"
+SAVE_VERSION = "night-cafe-3"
 NOARG = object()
 
 
@@ -392,6 +392,15 @@ def resolve_late(obj):
     return obj
 
 
+WRONG_RED = (1, 0.42, 0.36, 1)
+WRONG_SOUND = 13  # a spare chime of the sound table
+
+
+def wrong_sign(text, pos):
+    """The sign a WrongSign shows for a second after a wrong try."""
+    return N("Wrong", active=False, pos=pos, size=(700, 60), text=T(text, 44, WRONG_RED))
+
+
 def shade(pos=(0, 0)):
     """A dark full-screen veil that takes every press behind a modal panel."""
     return N("Shade", pos=pos, size=(1920, 1080), tex="UI/curtain", color=(1, 1, 1, 0.82))
@@ -413,7 +422,8 @@ def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None):
     ] + kids + [
         N("Back", pos=(590, 370), size=(140, 70), tex="UI/back", click=back,
           beh=[B("se_back")] + list(back_beh)),
-    ])
+    ] + ([N("BackHint", pos=(590, 318), size=(300, 30), text=T("resets the lock", 22, (0.85, 0.8, 0.7, 1)))]
+         if lock_class else []))
 
 
 def views():
@@ -465,12 +475,14 @@ def views():
         cipher.append({"num": 0, "n": (-5, -2, -8)[d],
                        "number": [dp + "/P0"] + [dp + "/Rest/P%d" % j for j in range(1, 10)]})
     out.append(view("SafeView", "The safe", [
-        B("Password_lock", Prompt_information=POWER_ON, Disk=cipher, Disappear=W3 + "/Safe", Open=W3 + "/SafeOpen")],
+        B("Password_lock", Prompt_information=POWER_ON, Disk=cipher, Disappear=W3 + "/Safe", Open=W3 + "/SafeOpen"),
+        B("WrongSign", opened=W3 + "/SafeOpen", gate=POWER_ON, sign=p + "/Wrong", sound=WRONG_SOUND)],
         disks + [
             N("Handle", pos=(0, -250), size=(160, 70), tex="mate1/safe_handle",
-              click=[L(p, "Password_lock", "OnOpen")]),
+              click=[L(p, "Password_lock", "OnOpen"), L(p, "WrongSign", "OnTry")]),
+            wrong_sign("The handle does not move.", (0, -330)),
             N("Hint", pos=(0, 250), size=(800, 50), text=T("Turn the disks to the code, then pull the handle.", 28)),
-        ], lock_class="Password_lock",
+        ], lock_class="Password_lock", back_extra=[L(p, "WrongSign", "Onback")],
         back_beh=[B("jugemats3active", mats3=W3 + "/SafeOpen", mats4=W3 + "/Safe")]))
     # Jukebox: four flashing pads, four lights, the coin slot and the plug
     p = V + "/JukeboxView"
@@ -478,39 +490,51 @@ def views():
     for i, colour in enumerate(("red", "green", "blue", "yellow")):
         pads.append(N("Pad%d" % i, pos=(-330 + i * 220, -60), size=(140, 140), tex="mate1/pad_" + colour, kids=[
             N("Flash", size=(140, 140), tex="mate1/pad_flash", color=CLEAR,
-              click=[L(p, "ColorButtonControl", "OnColorButtonClick", i), L(p, "MyPassword", "Onbutclick", i)]),
+              click=[L(p, "ColorButtonControl", "OnColorButtonClick", i), L(p, "MyPassword", "Onbutclick", i),
+                     L(p, "WrongSign", "OnTry")]),
         ]))
         pads.append(N("Light%d" % i, pos=(-330 + i * 220, 150), size=(60, 60), tex="mate1/jukebox_light", color=DIM))
     out.append(view("JukeboxView", "The jukebox", [
         B("ColorButtonControl", result="2031", Openlist=[W3 + "/JukeboxLit", W2 + "/PanelLight"],
           Closelist=[W3 + "/JukeboxDark"], ButtonList=[p + "/Pad%d/Flash" % i for i in range(4)],
           PS5=ITEMS_LATE("Coin")),
-        B("MyPassword", myNumbers=[{"image": p + "/Light%d" % i, "number": 0} for i in range(4)])],
+        B("MyPassword", myNumbers=[{"image": p + "/Light%d" % i, "number": 0} for i in range(4)]),
+        B("WrongSign", opened=W3 + "/JukeboxLit", sign=p + "/Wrong", reset=p + "/Reset", sound=WRONG_SOUND,
+          presses=4, delay=0.5)],
         pads + [
             N("SlotPicture", pos=(560, 120), size=(120, 160), tex="mate1/coin_slot"),
             # Plugging in and the coin each start the tune afresh: pads pressed while
             # the jukebox was silent do not count.
             N("CoinSlot", active=False, pos=(560, 120), size=(150, 180), tex="mate1/target_glow",
               click=[L(p, "ColorButtonControl", "ChangeIsTrue"), L(p, "ColorButtonControl", "Onback"),
-                     L(p, "MyPassword", "Onback")], beh=[B("se_button", a=9, doors=[])]),
+                     L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback")], beh=[B("se_button", a=9, doors=[])]),
             N("Plug", pos=(560, -150), size=(160, 70), tex="mate1/plug_out",
               click=[L(p, "ColorButtonControl", "ChangeIsTrue2"), L(p, "ColorButtonControl", "Onback"),
-                     L(p, "MyPassword", "Onback"), show(p + "/Plugged")]),
+                     L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback"), show(p + "/Plugged")]),
             N("Plugged", active=False, pos=(560, -240), size=(160, 70), tex="mate1/plug_in"),
-        ], lock_class="ColorButtonControl", back_extra=[L(p, "MyPassword", "Onback")]))
+            # Pressed after a tune that did not play: the pads start afresh.
+            N("Reset", active=False, click=[L(p, "ColorButtonControl", "Onback"), L(p, "MyPassword", "Onback")]),
+            wrong_sign("Not the tune. Try again.", (-110, -250)),
+        ], lock_class="ColorButtonControl", back_extra=[L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback")]))
     # Wall panel: a 3 x 3 grid
     p = V + "/PanelView"
     cells = [N("Cell%d" % i, pos=(-170 + (i % 3) * 170, 170 - (i // 3) * 170 - 20), size=(140, 140),
-               tex="mate1/grid_mark", click=[L(p, "Matrix_password", "OnPassword", i)]) for i in range(9)]
+               tex="mate1/grid_mark", click=[L(p, "Matrix_password", "OnPassword", i), L(p, "WrongSign", "OnTry")])
+             for i in range(9)]
     out.append(view("PanelView", "The wall panel", [
         B("Matrix_password", Prompt_information=W2 + "/PanelLight", Disappear=W2 + "/PanelClosed",
           Open=W2 + "/PanelOpen", number=[p + "/Cell%d" % i for i in range(9)], value1="06428", value2=""),
-        B("mypass")], cells, lock_class="Matrix_password"))
+        B("mypass"),
+        B("WrongSign", opened=W2 + "/PanelOpen", gate=W2 + "/PanelLight", sign=p + "/Wrong", reset=p + "/Reset",
+          sound=WRONG_SOUND, presses=5)],
+        cells + [N("Reset", active=False, click=[L(p, "Matrix_password", "Onback")]),
+                 wrong_sign("The panel stays shut.", (0, -370))],
+        lock_class="Matrix_password", back_extra=[L(p, "WrongSign", "Onback")]))
     # Fuse box: three string wheels, the fuse socket, the sticker
     p = V + "/FuseView"
     colours = ["RED", "BLUE", "GREEN", "WHITE", "BLACK"]
     wires = [N("Wire%d" % i, pos=(180, 150 - i * 130), size=(220, 100), tex="mate1/wire_wheel",
-               text=T("", 40, (1, 1, 1, 1)), click=[L(p, "MYlock", "OnMybuttonClick", i)]) for i in range(3)]
+               text=T(colours[0], 40, (1, 1, 1, 1)), click=[L(p, "MYlock", "OnMybuttonClick", i)]) for i in range(3)]
     out.append(view("FuseView", "The fuse box", [
         B("MYlock", true1=p + "/FuseIn", true2=W2 + "/LampLight", true3=W3 + "/DoorPanelOpen",
           UseMynumber=[{"number": colours, "nub": 0} for _ in range(3)],
@@ -532,13 +556,21 @@ def views():
         keys.append(N("Key%d" % k, pos=pos, size=(100, 90), tex="mate1/key_%d" % k,
                       click=[L(p, "KeyboardControl", "Keyin", str(k))]))
     keys.append(N("Enter", pos=(250, -150), size=(210, 90), tex="mate1/key_enter",
-                  click=[L(p, "KeyboardControl", "MyEnter")]))
+                  click=[L(p, "KeyboardControl", "MyEnter"), L(p, "WrongSign", "OnTry")]))
+    keys.append(N("Clear", pos=(-250, -150), size=(210, 90), tex="mate1/wire_wheel", text=T("CLEAR", 34),
+                  click=[L(p, "KeyboardControl", "Onback")]))
     out.append(view("RegisterView", "The cash register", [
         B("KeyboardControl", OBJactive=POWER_ON, answer="", Openlist=[W0 + "/CashDrawer"],
-          Closelist=[W0 + "/CashDrawerClosed"], result="7315")],
-        keys + [N("Brand", pos=(0, 280), size=(600, 60), text=T("CAFE REGISTER", 40),
-                  beh=[B("TextSpacing", _textSpacing=6.0)])],
-        lock_class="KeyboardControl",
+          Closelist=[W0 + "/CashDrawerClosed"], result="7315"),
+        B("CodeDisplay", keyboard=p, text=p + "/Display/Digits", blank="----"),
+        B("WrongSign", opened=W0 + "/CashDrawer", gate=POWER_ON, sign=p + "/Wrong", reset=p + "/Clear",
+          sound=WRONG_SOUND)],
+        keys + [N("Brand", pos=(0, 300), size=(600, 50), text=T("CAFE REGISTER", 34),
+                  beh=[B("TextSpacing", _textSpacing=6.0)]),
+                N("Display", pos=(0, 235), size=(440, 80), tex="mate1/wire_wheel", kids=[
+                    N("Digits", size=(420, 70), text=T("----", 56, (0.55, 1, 0.6, 1)))]),
+                wrong_sign("Wrong code.", (0, -260))],
+        lock_class="KeyboardControl", back_extra=[L(p, "WrongSign", "Onback")],
         back_beh=[B("Myback0102", istrue=W0 + "/CashDrawer", mylist=[W0 + "/Register"])]))
     # Bust: three digit wheels
     p = V + "/BustView"
@@ -654,7 +686,6 @@ def root():
               click=[L(nav + "/Menu", "Scense", "Onback")],
               beh=[B("se_back"), B("Scense", a=1, anim=C + "/Transition", scene="start")]),
         ]),
-        N("Views", kids=views()),
         N("Power", kids=[
             N("PowerOff", pos=(640, 490), size=(200, 50), tex="mate1/power_off"),
             N("PowerOn", active=False, pos=(640, 490), size=(200, 50), tex="mate1/power_on",
@@ -664,6 +695,8 @@ def root():
               beh=[B("playChangeTran", anim=POWER_ON, obj=POWER_ON + "/PowerFlash")],
               kids=[N("PowerFlash", active=False, pos=(-640, -90), size=(600, 120), tex="mate1/power_flash")]),
         ]),
+        # The views come after the power sign and its flash: an open view covers them.
+        N("Views", kids=views()),
         N("Intro", pos=(0, 0), size=(1920, 1080), tex="UI/intro_panel",
           animator={"clips": [
               clip("mycolor", 0.5, [track("Text", "text_color", [(0, [1, 1, 1, 0]), (0.5, [1, 1, 1, 1])])]),

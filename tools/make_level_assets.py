@@ -448,7 +448,7 @@ def text_strip(text, w, h, fill, colour, size):
 
 def views():
     out = {}
-    img, d = card(700, 430, (60, 50, 60, 250), outline=BRASS, width=8, radius=24)
+    img, d = card(700, 430, (60, 50, 60, 255), outline=BRASS, width=8, radius=24)
     out["view_panel"] = img
     img, d = canvas(120, 120)
     arrow_shape(d, 60, 60, 50, 0, RED)
@@ -558,10 +558,12 @@ def ui():
     out["next"] = box(200, 80, BRASS, "NEXT", 34)
     out["intro_panel"] = box(1200, 600, (20, 18, 30, 240), outline=BRASS, radius=30)
     out["no_target"] = box(8, 8, CLEAR, outline=CLEAR)
-    out["loading"] = box(480, 270, (10, 10, 16, 235), outline=CLEAR, radius=4)
+    out["loading"] = canvas(480, 270, (10, 10, 16, 255))[0]
     out["network_error"] = box(600, 140, (160, 30, 30, 255), "NO CONNECTION", 40, text_fill=CREAM)
     out["signal_bar"] = box(30, 80, CREAM, radius=6)
-    out["curtain"] = box(64, 36, (0, 0, 0, 255), outline=(0, 0, 0, 255), radius=1)
+    # Full-screen covers are solid to their edges: a rounded box would leave a
+    # frame of the screen behind showing once stretched.
+    out["curtain"] = canvas(64, 36, (0, 0, 0, 255))[0]
     out["congrats"] = box(1000, 240, BRASS, "YOU ESCAPED!", 80)
     img, d = canvas(960, 540, NIGHT)
     for i in range(40):

@@ -36,6 +36,7 @@
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/LevelControl.h"
 #include "puzzles/Arrow_password.h"
+#include "puzzles/CodeDisplay.h"
 #include "puzzles/ColorButtonControl.h"
 #include "puzzles/HeadPassWord.h"
 #include "puzzles/KeyboardControl.h"
@@ -46,6 +47,7 @@
 #include "puzzles/MyPassword.h"
 #include "puzzles/Password.h"
 #include "puzzles/Password_lock.h"
+#include "puzzles/WrongSign.h"
 #include "ui/MoreGame.h"
 #include "ui/MyCanvas.h"
 #include "ui/TextSpacing.h"
@@ -104,6 +106,8 @@ void register_game_classes() {
   r.add<LockControl>("LockControl");
   r.add<HeadPassWord>("HeadPassWord");
   r.add<MYlock>("MYlock");
+  r.add<WrongSign>("WrongSign");
+  r.add<CodeDisplay>("CodeDisplay");
 
   // audio/
   r.add<Volume>("Volume");

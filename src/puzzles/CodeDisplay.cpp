@@ -1,0 +1,33 @@
+// The keyboard lock's display.
+#include "puzzles/CodeDisplay.h"
+
+#include "engine/elements.h"
+#include "puzzles/KeyboardControl.h"
+
+namespace game {
+
+void CodeDisplay::describe(engine::ClassBuilder<CodeDisplay>& b) {
+  b.field("keyboard", &CodeDisplay::keyboard)
+      .field("text", &CodeDisplay::text)
+      .field("blank", &CodeDisplay::blank)
+      .validate([](const CodeDisplay& self, engine::ReadContext& ctx) {
+        if (!self.keyboard || !self.keyboard->get<KeyboardControl>()) {
+          engine::ReadContext::Scope s(ctx, "keyboard");
+          ctx.error("keyboard names no node with a KeyboardControl");
+        }
+        if (!self.text || !self.text->get<engine::Text>()) {
+          engine::ReadContext::Scope s(ctx, "text");
+          ctx.error("text names no node with a text element");
+        }
+      });
+}
+
+void CodeDisplay::update() {
+  const KeyboardControl* lock = keyboard ? keyboard->get<KeyboardControl>() : nullptr;
+  engine::Text* shown = text ? text->get<engine::Text>() : nullptr;
+  if (!lock || !shown) return;  // check-scene says so
+  const std::string& typed = lock->answer.empty() ? blank : lock->answer;
+  if (shown->text != typed) shown->text = typed;
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+// The sign of a wrong try. Needs lock_support for the sound.
+#include "puzzles/WrongSign.h"
+
+#include "puzzles/lock_support.h"
+
+namespace game {
+
+namespace {
+constexpr float kSignSeconds = 1.0f;
+}
+
+void WrongSign::describe(engine::ClassBuilder<WrongSign>& b) {
+  b.field("opened", &WrongSign::opened)
+      .field("gate", &WrongSign::gate)
+      .field("sign", &WrongSign::sign)
+      .field("reset", &WrongSign::reset)
+      .field("sound", &WrongSign::sound)
+      .field("presses", &WrongSign::presses)
+      .field("delay", &WrongSign::delay)
+      .method("OnTry", &WrongSign::OnTry)
+      .method("Onback", &WrongSign::Onback)
+      .validate([](const WrongSign& self, engine::ReadContext& ctx) {
+        if (!self.opened) {
+          engine::ReadContext::Scope s(ctx, "opened");
+          ctx.error("opened names no node: nothing tells a right try from a wrong one");
+        }
+        if (!self.sign) {
+          engine::ReadContext::Scope s(ctx, "sign");
+          ctx.error("sign names no node");
+        }
+        if (self.reset && !self.reset->get<engine::Button>()) {
+          engine::ReadContext::Scope s(ctx, "reset");
+          ctx.error(self.reset->path() + " has no button element to press");
+        }
+        if (self.presses < 1) {
+          engine::ReadContext::Scope s(ctx, "presses");
+          ctx.error("presses must be at least 1");
+        }
+      });
+}
+
+void WrongSign::on_enable() { locks::hide(sign); }
+
+void WrongSign::OnTry() {
+  if (++counted_ < presses) return;
+  counted_ = 0;
+  if (gate && !locks::gate_open(gate)) return;
+  start_routine(judge());
+}
+
+void WrongSign::Onback() {
+  counted_ = 0;
+  stop_all_routines();
+  locks::hide(sign);
+}
+
+engine::Routine WrongSign::judge() {
+  co_await engine::WaitSeconds{delay};
+  if (!opened || opened->active_self()) co_return;
+  if (sound >= 0) locks::play_sound(sound);
+  locks::show(sign);
+  if (engine::Button* button = reset ? reset->get<engine::Button>() : nullptr) button->click();
+  co_await engine::WaitSeconds{kSignSeconds};
+  locks::hide(sign);
+}
+
+}  // namespace game
