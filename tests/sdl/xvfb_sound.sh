@@ -82,7 +82,20 @@ click Canvas/Root/Views/RegisterView/Back
 wait 1
 click Canvas/Root/Nav/Right
 wait 1.5
-expect scene level
+click Canvas/Root/Nav/Right
+wait 1
+click Canvas/Root/Walls/Wall2/LampSwitch
+wait 1
+click Canvas/Root/Walls/Wall2/DrawerClosed
+wait 1
+click Canvas/Root/Views/DrawerView/Arrow0
+click Canvas/Root/Views/DrawerView/Arrow0
+click Canvas/Root/Views/DrawerView/Arrow1
+click Canvas/Root/Views/DrawerView/Arrow2
+click Canvas/Root/Views/DrawerView/Arrow2
+click Canvas/Root/Views/DrawerView/Arrow2
+wait 2
+expect active Canvas/Root/Walls/Wall2/DrawerOpen true
 SCRIPT
 
 # The view's back button and the arrows were shown after the scene started, so
@@ -101,16 +114,19 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
   --data-dir "$data" >"$work/play.out" 2>"$work/play.err" || fail "the autoplay failed"
 grep -q "sound frame" "$data/escape.log" || fail "no sound device: the disk driver did not open"
 
-# Lines 3, 12, 14, 16, 18, 20, 22, 24, 28, 34, 36: the back sound, New Game and its
-# Yes, three pages, the tip jar's coin, the chalk, the register's first key, the
-# view's back, the arrow. Lines 2 (the More button) and 26 (opening a view) play
-# nothing. Lines 5 to 10: muted, with a back press at line 8 that stays silent,
-# until the switch (line 10) plays its own sound. The keys at lines 29 to 32
-# overlap: nothing may clip.
+# Lines 3, 12, 14, 16, 18, 20, 22, 24, 28, 34, 36, 38, 40, 44: the back sound, New
+# Game and its Yes, three pages, the tip jar's coin, the chalk, the register's first
+# key, the view's back, two arrows, the lamp switch, the drawer lock's first arrow.
+# Lines 2 (the More button), 26 and 42 (opening a view) play nothing. Lines 5 to 10:
+# muted, with a back press at line 8 that stays silent, until the switch (line 10)
+# plays its own sound. The keys at lines 29 to 32 and the arrows at 45 to 49
+# overlap, and the last arrow opens the drawer with its lock's sound over the clicks
+# and the music: nothing may clip.
 check=("$python" "$here/sound_check.py" "$work/sound.raw" --log "$data/escape.log"
        --music "$root/assets/sounds/music_loop.wav"
        --effect 3 --effect 12 --effect 14 --effect 16 --effect 18 --effect 20 --effect 22
-       --effect 24 --effect 28 --effect 34 --effect 36 --quiet 2 --quiet 26 --mute 5 --unmute 10)
+       --effect 24 --effect 28 --effect 34 --effect 36 --effect 38 --effect 40 --effect 44
+       --quiet 2 --quiet 26 --quiet 42 --mute 5 --unmute 10)
 "${check[@]}" >"$work/check.out" || fail "$(cat "$work/check.out")"
 cat "$work/check.out"
 
