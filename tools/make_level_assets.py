@@ -4,7 +4,7 @@
 """Writes assets/textures/mate1/*.png, assets/textures/UI/*.png, assets/sounds/*.wav and
 assets/fonts/DejaVuSans.ttf. The output is the same, byte for byte, on every run: no
 time stamps, fixed seeds. The game uses the committed files; run this only to change
-them: /usr/bin/python3 tools/make_level_assets.py [ASSET_DIR]"""
+them: /usr/bin/python3 tools/make_level_assets.py [--sounds] [ASSET_DIR]"""
 
 import io
 import math
@@ -1005,22 +1005,34 @@ def all_textures():
     return {"mate1": mate1, "UI": ui()}
 
 
-def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUT
-    count = 0
-    for folder, textures in all_textures().items():
-        for name, img in sorted(textures.items()):
-            write(os.path.join(out, "textures", folder, name + ".png"), png_bytes(img))
-            count += 1
+def write_sounds(out):
     snd = sounds()
     snd["music_loop"] = music()
     check_headroom({k: v for k, v in snd.items() if k != "music_loop"}, snd["music_loop"])
     for name, samples in sorted(snd.items()):
         write(os.path.join(out, "sounds", name + ".wav"), wav_bytes(samples))
+    return len(snd)
+
+
+def main():
+    args = sys.argv[1:]
+    # --sounds: only the sounds (quick, for checking that the shipped ones are current)
+    only_sounds = "--sounds" in args
+    args = [a for a in args if a != "--sounds"]
+    out = args[0] if args else DEFAULT_OUT
+    if only_sounds:
+        print("wrote %d sounds under %s" % (write_sounds(out), os.path.normpath(out)))
+        return
+    count = 0
+    for folder, textures in all_textures().items():
+        for name, img in sorted(textures.items()):
+            write(os.path.join(out, "textures", folder, name + ".png"), png_bytes(img))
+            count += 1
+    sound_count = write_sounds(out)
     os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
     with open(FONT, "rb") as f:
         write(os.path.join(out, "fonts", "DejaVuSans.ttf"), f.read())
-    print("wrote %d textures, %d sounds and the font under %s" % (count, len(snd), os.path.normpath(out)))
+    print("wrote %d textures, %d sounds and the font under %s" % (count, sound_count, os.path.normpath(out)))
 
 
 if __name__ == "__main__":
