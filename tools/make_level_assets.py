@@ -856,6 +856,15 @@ def whoosh(f0, f1, seconds, seed):
     return shaped(out, [math.sin(math.pi * i / n) ** 2 for i in range(n)])
 
 
+def wrong():
+    """A try that did not open the lock: a soft low buzzer, two notes going down."""
+    def buzz(f, seconds):
+        n = int(RATE * seconds)
+        square = [1.0 if (f * i / RATE) % 1.0 < 0.5 else -1.0 for i in range(n)]
+        return shaped(lowpass(lowpass(square, 1400), 1400), envelope(n, 0.006, seconds * 0.7, seconds * 0.3, 3))
+    return mix(buzz(311, 0.13), at(0.16, buzz(233, 0.2)))
+
+
 def success():
     """A lock gives way: the latch snaps back, a door or drawer slides, a small bright chime."""
     return mix(latch(50), at(0.07, scaled(latch(51), 0.7)), at(0.14, scaled(slide(0.32, 52), 0.6)),
@@ -897,10 +906,11 @@ def sounds():
     s["sfx11_fanfare"] = fanfare()
     s["sfx12_click"] = click()
     # Unused indices: soft tones, each its own, so a wrong index is heard as wrong.
-    spare = [330, 370, 392, 415, 440, 494, 554, 587, 622, 698, 740, 831, 932]
-    idx = [13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 26]
+    spare = [370, 392, 415, 440, 494, 554, 587, 622, 698, 740, 831, 932]
+    idx = [14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 26]
     for i, f in zip(idx, spare):
         s["sfx%02d_tone" % i] = pluck(f, 0.2 + (i % 4) * 0.05, 8, 1.0, 0.2 + 0.1 * (i % 3))
+    s["sfx13_tone"] = wrong()  # the locks' wrong tries (WrongSign)
     s["sfx22_settings"] = chime([784, 659], step=0.07, length=0.4)
     s["sfx27_unlock"] = door_unlock()
     return {name: normalised(x, PEAKS.get(name, EFFECT_PEAK)) for name, x in s.items()}
