@@ -346,7 +346,8 @@ def wall3():
     return N("Wall3", pos=(0, 70), size=(1920, 940), tex="mate1/wall3", kids=[
         N("NightGlow", active=False, pos=(0, 270), size=(240, 100), tex="mate1/panel_light"),
         N("Exit", active=False, pos=(0, -20), size=(300, 440), tex="mate1/door_open",
-          click=[L(w + "/Exit", "se_button", "Ondoor"), L(w + "/Exit", "PlayAnimition", "OnbuttonClick")],
+          click=[L(w + "/Exit", "se_button", "Ondoor"), L(w + "/Exit", "PlayAnimition", "OnbuttonClick"),
+                 L(C + "/Finished", "FinishedMark", "Onfinished")],
           animator={"clips": [clip("endstart", 2.0, [
               track("", "scale", [(0, [1, 1, 1]), (1.0, [1.08, 1.08, 1]), (2.0, [1.15, 1.15, 1])]),
           ], [event(2.0, "LevelGame", "Onlevel")])]},
@@ -766,6 +767,11 @@ def level_scene():
     info = {"SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0}
     cv = canvas([
         root(),
+        # Outside Root, so the room's saved tree keeps its shape: the mark of a
+        # finished level, shown when the player comes back into the open room.
+        N("Finished", beh=[B("FinishedMark", mark=C + "/Finished/Mark")], kids=[
+            N("Mark", active=False, pos=(0, 380), size=(1100, 50),
+              text=T("You escaped! NEW GAME on the title plays again.", 34, (1, 0.92, 0.6, 1)))]),
         N("Bar", pos=(0, -468), size=(1860, 150), tex="UI/bar",
           layout={"kind": "row", "cell_size": [120, 120], "spacing": [8, 0], "padding": [16, 15]}),
         N("Holder", active=False),
@@ -818,6 +824,9 @@ def start_scene():
               click=[L(t + "/Settings", "PlayTOPMusic", "OnSettingButtonClick"), L(t + "/Settings", "Scense", "OnPlay")],
               beh=[B("PlayTOPMusic"), scense("setting")]),
             N("More", pos=(530, -330), size=(320, 90), tex="UI/btn_more", click=[L(more, "MoreGame", "Show")]),
+            N("Finished", beh=[B("FinishedMark", mark=t + "/Finished/Mark")], kids=[
+                N("Mark", active=False, pos=(0, 280), size=(1200, 60),
+                  text=T("You escaped the Night Cafe. Well done!", 44, (1, 0.92, 0.6, 1)))]),
             N("Sound", pos=(850, 450), size=(100, 100), tex="UI/sound_on", click=[L(t + "/Sound", "Mute", "Onmute")],
               beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
         ]),
@@ -843,7 +852,8 @@ def start_scene():
             N("Question", pos=(0, 150), size=(900, 80), text=T("Start a new game?", 56)),
             N("Warning", pos=(0, 50), size=(900, 60), text=T("The game you have started will be erased.", 36)),
             N("Yes", pos=(-220, -150), size=(320, 90), tex="UI/btn_new",
-              click=[L(t, "start", "OnLevel_0"), L(confirm + "/Yes", "Scense", "OnPlay")],
+              click=[L(t, "start", "OnLevel_0"), L(t + "/Finished", "FinishedMark", "Onnewgame"),
+                     L(confirm + "/Yes", "Scense", "OnPlay")],
               beh=[scense("level"), B("se_button", a=12, doors=[])]),
             N("No", pos=(220, -150), size=(320, 90), tex="UI/btn_continue", click=[show(confirm, False)],
               beh=[B("se_back")]),

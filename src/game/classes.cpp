@@ -13,6 +13,7 @@
 #include "audio/se_door.h"
 #include "audio/setting.h"
 #include "engine/registry.h"
+#include "flow/FinishedMark.h"
 #include "flow/GameManager.h"
 #include "flow/LevelGame.h"
 #include "flow/LoadingText.h"
@@ -131,6 +132,7 @@ void register_game_classes() {
 
   // flow/ (level end)
   r.add<LevelGame>("LevelGame");
+  r.add<FinishedMark>("FinishedMark");
   r.add<animt>("animt");
 
   // ui/

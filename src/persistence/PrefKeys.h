@@ -38,6 +38,8 @@ inline constexpr const char* kM = "M";
 inline constexpr const char* kLevel = "level";
 // 1: music and sound effects are muted.
 inline constexpr const char* kMute = "mute";
+// 1: the player has walked out of the level's door; a new game clears it.
+inline constexpr const char* kFinished = "finished";
 
 // A new game clears the item records of indices 0 up to this count (exclusive).
 inline constexpr int kNewGameItemCount = 15;

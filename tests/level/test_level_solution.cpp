@@ -40,6 +40,27 @@ TEST(LevelSolution, FinishesFromANewGameBackToTheTitle) {
   ASSERT_EQ(player.play(solution.commands), 0) << player.err.str();
   EXPECT_EQ(player.scene(), "start");
   expect_every_click_landed(player.err.str());
+
+  // The title, and the open room that CONTINUE leads back to, say the level is
+  // finished, also after a relaunch; a new game forgets it.
+  EXPECT_EQ(player.play(level_play::commands_of(
+                "expect active Canvas/Title/Finished/Mark true\n"
+                "relaunch\n"
+                "expect active Canvas/Title/Finished/Mark true\n"
+                "click Canvas/Title/Continue\n"
+                "wait 1.2\n"
+                "expect scene level\n"
+                "expect active Canvas/Finished/Mark true\n"
+                "click Canvas/Root/Nav/Menu\n"
+                "wait 1.2\n"
+                "click Canvas/Title/NewGame\n"
+                "click Canvas/Confirm/Yes\n"
+                "wait 1.2\n"
+                "expect scene level\n"
+                "expect active Canvas/Finished/Mark false\n"
+                "expect no-key finished\n")),
+            0)
+      << player.err.str();
 }
 
 // Quit and relaunched at every point between two puzzles, one after the other in
