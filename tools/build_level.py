@@ -282,7 +282,7 @@ def wall1():
                  button=w + "/Poster/Flip")],
           kids=[
               N("Pin", pos=(0, 110), size=(50, 50), tex="mate1/poster_pin",
-                click=[L(w + "/Poster", "ChangeImage", "Onback", 3)]),
+                click=[L(w + "/Poster", "ChangeImage", "Onback", 3), show(w + "/Poster/Pin", False)]),
               N("Flip", active=False, pos=(0, -160), size=(120, 44), tex="mate1/poster_flip",
                 click=[L(w + "/Poster", "ChangeImage", "OnbuttonClick")]),
           ]),
@@ -307,7 +307,8 @@ def wall1():
         N("ShelfDark", pos=(300, 230), size=(320, 90), tex="mate1/shelf_spot"),
         N("ShelfGate", active=False, pos=(300, 230), kids=[
             N("ShelfSpot", active=False, size=(320, 110), tex="mate1/target_glow",
-              click=[show(w + "/ShelfSymbols"), L(w + "/ShelfGate/ShelfSpot", "Node", "SetActive", False)]),
+              click=[show(w + "/ShelfSymbols"), show(w + "/ShelfDark", False),
+                     L(w + "/ShelfGate/ShelfSpot", "Node", "SetActive", False)]),
         ]),
         N("ShelfSymbols", active=False, pos=(300, 230), size=(320, 90), tex="mate1/shelf_symbols"),
     ])
@@ -633,7 +634,8 @@ def views():
               click=[L(p + "/CoffeeDone/TakeCup", "changeCupState", "mychange"),
                      L(ITEMS_LATE("Cup"), "Props_button", "OnProps"),
                      L(ITEMS_LATE("Cup"), "Props_button", "OnPicture"),
-                     show(p + "/CoffeeDone/FullCup", False), show(p + "/CoffeeDone/TakeCup", False)],
+                     show(p + "/CoffeeDone/FullCup", False), show(p + "/CoffeeDone/TakeCup", False),
+                     show(p + "/CoffeeStream", False), show(p + "/BrewOk", False)],
               beh=[B("changeCupState", cupstate=p + "/CupPic", changecupstate=p + "/CoffeeTaken")]),
         ]),
         N("CoffeeTaken", active=False, pos=(0, 40), size=(200, 40), tex="mate1/coffee_taken"),

@@ -139,10 +139,11 @@ SYMBOLS = {
 # ---- item icons (256 x 256 cards: they are also the close-up pictures) ----
 
 def item_card(title, draw_fn, fill=CREAM):
+    """An item's picture. `title` names it for whoever reads this file; it is not
+    drawn: in the bar a card is 100 units wide, and its label would be a few pixels
+    tall, so the drawing alone has to say what the item is."""
     img, d = card(256, 256, fill)
     draw_fn(d)
-    if title:
-        label(d, (128, 226), title, 22, bold=True)
     return img
 
 
@@ -256,7 +257,8 @@ def furniture():
             d.rectangle((34 + j * 40, 86 + i * 34, 62 + j * 40, 110 + i * 34), fill=CREAM, outline=INK)
     out["register"] = img
     img, d = canvas(140, 180)
-    d.polygon([(20, 20), (120, 20), (110, 170), (30, 170)], fill=(200, 230, 240, 140), outline=INK)
+    # Frosted glass: the coin that lies under the jar does not show through it.
+    d.polygon([(20, 20), (120, 20), (110, 170), (30, 170)], fill=(200, 230, 240, 245), outline=INK)
     label(d, (70, 60), "TIPS", 22, bold=True)
     for x, y in ((50, 140), (80, 150), (95, 128)):
         d.ellipse((x - 12, y - 12, x + 12, y + 12), fill=BRASS, outline=INK)
