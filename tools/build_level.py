@@ -21,7 +21,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "assets"))
 
-SAVE_VERSION = "night-cafe-3"
+SAVE_VERSION = "night-cafe-4"
 NOARG = object()
 
 
@@ -602,6 +602,7 @@ def views():
     # Coffee machine
     p = V + "/CoffeeView"
     out.append(view("CoffeeView", "The coffee machine", [], [
+        N("Machine", pos=(0, -10), size=(1200, 700), tex="mate1/coffee_closeup"),
         N("WaterPic", active=False, pos=(-420, 40), size=(200, 120), tex="mate1/water_pic"),
         # A use target lies under its lid, which covers it until the lid is taken off.
         N("TankHole", active=False, pos=(-420, 170), size=(190, 66), tex="mate1/target_glow",

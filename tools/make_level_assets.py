@@ -1008,9 +1008,70 @@ def write(path, data):
     return True
 
 
+# ---- close-up drawings ----
+
+def blend(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(4))
+
+
+def shaded_box(d, box, top, bottom, outline=INK, radius=18, width=4):
+    """A rounded box lit from above: its colour runs from `top` to `bottom`."""
+    x0, y0, x1, y1 = box
+    for y in range(int(y0), int(y1)):
+        t = (y - y0) / max(1, (y1 - y0 - 1))
+        d.line((x0 + 2, y, x1 - 2, y), fill=blend(top, bottom, t))
+    d.rounded_rectangle(box, radius=radius, outline=outline, width=width)
+
+
+def closeups():
+    """Pictures behind the close-up views, laid out in the views' own units (the
+    picture's centre is the view's centre, y down here, up in the scene)."""
+    out = {}
+    w, h = 1200, 700
+
+    def at(vx, vy):  # view units to picture pixels
+        return vx + w // 2, h // 2 - vy
+
+    def rect(vx0, vy0, vx1, vy1):
+        (ax, ay), (bx, by) = at(vx0, vy1), at(vx1, vy0)
+        return (ax, ay, bx, by)
+
+    img, d = canvas(w, h)
+    steel_top, steel_bottom = (196, 202, 210, 255), (104, 110, 122, 255)
+    # The body, the group head and the spout.
+    shaded_box(d, rect(-560, -310, 560, 300), steel_top, steel_bottom, radius=36, width=6)
+    shaded_box(d, rect(-150, 210, 150, 290), (220, 224, 230, 255), (150, 156, 166, 255), radius=14)
+    shaded_box(d, rect(-30, 130, 30, 215), (120, 126, 136, 255), (70, 74, 82, 255), radius=8)
+    # The water tank: glass with a highlight, its rim where the lid sits.
+    shaded_box(d, rect(-530, -80, -310, 200), (214, 236, 248, 255), (150, 190, 214, 255), radius=20)
+    d.rectangle(rect(-505, -60, -490, 180), fill=(246, 252, 255, 255))
+    shaded_box(d, rect(-540, 140, -300, 205), (90, 96, 106, 255), (54, 58, 66, 255), radius=10)
+    # The cup bay, recessed, with its drip tray.
+    shaded_box(d, rect(-210, -230, 210, 125), (52, 54, 62, 255), (86, 90, 100, 255), radius=20)
+    for k in range(9):
+        x = -180 + k * 45
+        d.rectangle(rect(x, -222, x + 22, -196), fill=(30, 30, 36, 255))
+    # The control panel: a pressure gauge over the brew button.
+    shaded_box(d, rect(290, -280, 540, 270), (150, 40, 36, 255), (96, 24, 22, 255), radius=24)
+    cx, cy = at(415, 150)
+    d.ellipse((cx - 80, cy - 80, cx + 80, cy + 80), fill=CREAM, outline=INK, width=6)
+    for k in range(7):
+        a = math.radians(210 - k * 40)
+        d.line((cx + 60 * math.cos(a), cy - 60 * math.sin(a), cx + 72 * math.cos(a), cy - 72 * math.sin(a)),
+               fill=INK, width=4)
+    d.line((cx, cy, cx + 55 * math.cos(math.radians(60)), cy - 55 * math.sin(math.radians(60))), fill=RED, width=6)
+    d.ellipse((cx - 10, cy - 10, cx + 10, cy + 10), fill=INK)
+    label(d, at(415, 245), "NIGHT CAFE", 30, fill=CREAM, bold=True)
+    # Feet.
+    for x in (-480, 400):
+        d.rounded_rectangle(rect(x, -345, x + 80, -305), radius=8, fill=(40, 40, 46, 255))
+    out["coffee_closeup"] = img
+    return out
+
+
 def all_textures():
     mate1 = {}
-    for group in (items(), walls(), furniture(), views()):
+    for group in (items(), walls(), furniture(), views(), closeups()):
         for name, img in group.items():
             assert name not in mate1, name
             mate1[name] = img
