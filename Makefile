@@ -2,6 +2,8 @@
 # SANITIZE=1 builds with AddressSanitizer and UBSan (CI does).
 # COMPILER=clang builds with clang++ in a folder of its own (CI does that too:
 # the phone and browser toolchains are clang).
+# `make fuzz` builds the libFuzzer targets of fuzz/ in build-fuzz/ and runs each
+# for FUZZ_SECONDS (CI: FUZZ_SECONDS=5).
 
 SANITIZE ?= 0
 COMPILER ?= gcc
@@ -23,7 +25,9 @@ COMPILER_FLAGS = -DCMAKE_CXX_COMPILER=g++
 endif
 CMAKE_FLAGS = $(COMPILER_FLAGS) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DESCAPE_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) -DESCAPE_WERROR=ON
 
-.PHONY: all deps configure build test play bench check-scenes clean
+FUZZ_SECONDS ?= 600
+
+.PHONY: all deps configure build test play bench fuzz check-scenes clean
 
 all: build
 
@@ -47,5 +51,12 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) --target escape_bench
 	@build-bench/escape_bench
 
+# Only the libraries and the fuzz programs, at -O1: small enough for CI.
+fuzz: deps
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Fuzz \
+	  -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" -DESCAPE_FUZZ=ON -DESCAPE_WERROR=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@scripts/fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-san build-bench build-clang build-san-clang
+	rm -rf build build-san build-bench build-clang build-san-clang build-fuzz

@@ -1,0 +1,82 @@
+// Fuzzes the launch into the level with whatever a device kept as
+// "ArchiveFile.Json": the shipped assets, a fresh data folder holding only the
+// fuzzed archive, the level scene started, a few frames and a press, then quit.
+// The game must play on, and leave an archive that reads.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/app_session.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/node.h"
+#include "game/classes.h"
+#include "persistence/GameInfo.h"
+#include "persistence/JsonArchiveControl.h"
+
+namespace {
+
+std::string g_data_dir;
+
+void clear_data_dir() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(g_data_dir, ec)) {
+    std::filesystem::remove_all(entry.path(), ec);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  game::register_game_classes();
+  // A memory-backed folder when there is one: every save flushes to disk.
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+  std::string pattern = (base / "escape-fuzz-XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!::mkdtemp(name.data())) std::abort();
+  g_data_dir = name.data();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  clear_data_dir();
+  const std::string archive = g_data_dir + "/" + game::kArchiveFileName;
+  if (!engine::write_file_atomic(archive, std::string(reinterpret_cast<const char*>(data), size))) {
+    std::abort();
+  }
+  app::SessionOptions options;
+  options.asset_dir = ESCAPE_SOURCE_DIR "/assets";
+  options.scene = "level";
+  options.data_dir = g_data_dir;
+  options.echo_log = false;
+  {
+    app::AppSession session(options);
+    std::string error;
+    if (!session.launch(error)) std::abort();  // the shipped level always loads
+    for (int i = 0; i < 3; ++i) session.run_frame(1.0 / 60.0);
+    // A press on the first button under the level's root saves the level.
+    engine::Node* pressed = nullptr;
+    session.engine().tree().for_each_node([&](engine::Node& node) {
+      if (!pressed && node.get<engine::Button>() && node.active_in_hierarchy()) pressed = &node;
+    });
+    if (pressed) {
+      if (auto* button = pressed->get<engine::Button>()) button->click();
+    }
+    session.run_frame(1.0 / 60.0);
+    session.quit();
+  }
+  // Whatever was there, the game leaves an archive it can read.
+  const auto text = engine::read_file(archive);
+  if (text && !game::parse_archive_text(*text)) std::abort();
+  return 0;
+}
