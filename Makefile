@@ -26,6 +26,9 @@ endif
 CMAKE_FLAGS = $(COMPILER_FLAGS) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DESCAPE_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) -DESCAPE_WERROR=ON
 
 FUZZ_SECONDS ?= 600
+# -O1 runs about twice as many inputs a second; -O0 compiles in half the time,
+# which is what CI's few seconds a target want.
+FUZZ_FLAGS ?= -O1 -gline-tables-only
 
 .PHONY: all deps configure build test play bench fuzz check-scenes clean
 
@@ -51,10 +54,10 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) --target escape_bench
 	@build-bench/escape_bench
 
-# Only the libraries and the fuzz programs, at -O1: small enough for CI.
+# Only the libraries and the fuzz programs: small enough for CI.
 fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Fuzz \
-	  -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" -DESCAPE_FUZZ=ON -DESCAPE_WERROR=ON >/dev/null
+	  -DCMAKE_CXX_FLAGS_FUZZ="$(FUZZ_FLAGS)" -DESCAPE_FUZZ=ON -DESCAPE_WERROR=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@scripts/fuzz $(FUZZ_SECONDS)
 
