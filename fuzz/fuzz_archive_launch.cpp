@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -62,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     app::AppSession session(options);
     std::string error;
-    if (!session.launch(error)) std::abort();  // the shipped level always loads
+    if (!session.launch(error)) {  // the shipped level always loads
+      std::fprintf(stderr, "the level did not launch: %s\n", error.c_str());
+      std::abort();
+    }
     for (int i = 0; i < 3; ++i) session.run_frame(1.0 / 60.0);
     // A press on the first button under the level's root saves the level.
     engine::Node* pressed = nullptr;
