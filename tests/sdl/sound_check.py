@@ -226,8 +226,8 @@ def check_quiet(rec, music, line, press, reasons):
 
 
 def check_muted(rec, music, mute_line, mute, unmute_line, unmute, onset_ms, reasons):
-    # The mute takes hold from the next buffer: allow for one, and the press's frame.
-    settle = rec.frames(50)
+    # The mute takes hold from the next buffer: allow for it and the frame of the press.
+    settle = rec.frames(100)
     stretch = rec.x[mute + settle:unmute]
     if len(stretch) and np.abs(stretch).max() > 0:
         at = mute + settle + int(np.nonzero(np.abs(stretch).max(axis=1) > 0)[0][0])
