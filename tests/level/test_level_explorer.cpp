@@ -283,17 +283,18 @@ class Walk {
   std::string trail_;
 };
 
-// Forty seeded walks, shared among shards so they run in parallel. Walks 108 and
-// 130 ran into the coffee machine's old dead end (an examined item hid the tank's
-// opening for good while its lid was off).
+// Four seeded walks, one per shard so they run in parallel: the sanitizer builds
+// play a walk in tens of seconds, so the many walks are scripts/explore-level's.
+// Walk 108 ran into the coffee machine's old dead end (an examined item hid the
+// tank's opening for good while its lid was off).
 constexpr int kShards = 4;
 
 class LevelExplorer : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelExplorer, RandomPlayNeverLogsAnErrorLosesASavedFieldOrLeavesADeadEnd) {
-  const int walks = env_int("ESCAPE_EXPLORE_WALKS", 40);
+  const int walks = env_int("ESCAPE_EXPLORE_WALKS", 4);
   const int steps = env_int("ESCAPE_EXPLORE_STEPS", 200);
-  const unsigned first_seed = static_cast<unsigned>(env_int("ESCAPE_EXPLORE_SEED", 101));
+  const unsigned first_seed = static_cast<unsigned>(env_int("ESCAPE_EXPLORE_SEED", 105));
   for (int w = GetParam(); w < walks; w += kShards) {
     Walk walk(first_seed + static_cast<unsigned>(w), steps);
     const std::string found = walk.run();
