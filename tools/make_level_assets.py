@@ -1014,12 +1014,17 @@ def blend(a, b, t):
     return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(4))
 
 
-def shaded_box(d, box, top, bottom, outline=INK, radius=18, width=4):
+def shaded_box(img, d, box, top, bottom, outline=INK, radius=18, width=4):
     """A rounded box lit from above: its colour runs from `top` to `bottom`."""
-    x0, y0, x1, y1 = box
-    for y in range(int(y0), int(y1)):
-        t = (y - y0) / max(1, (y1 - y0 - 1))
-        d.line((x0 + 2, y, x1 - 2, y), fill=blend(top, bottom, t))
+    x0, y0, x1, y1 = (int(v) for v in box)
+    w, h = x1 - x0, y1 - y0
+    shade = Image.new("RGBA", (w, h))
+    sd = ImageDraw.Draw(shade)
+    for y in range(h):
+        sd.line((0, y, w, y), fill=blend(top, bottom, y / max(1, h - 1)))
+    mask = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(mask).rounded_rectangle((0, 0, w - 1, h - 1), radius=radius, fill=255)
+    img.paste(shade, (x0, y0), mask)
     d.rounded_rectangle(box, radius=radius, outline=outline, width=width)
 
 
@@ -1039,20 +1044,20 @@ def closeups():
     img, d = canvas(w, h)
     steel_top, steel_bottom = (196, 202, 210, 255), (104, 110, 122, 255)
     # The body, the group head and the spout.
-    shaded_box(d, rect(-560, -310, 560, 300), steel_top, steel_bottom, radius=36, width=6)
-    shaded_box(d, rect(-150, 210, 150, 290), (220, 224, 230, 255), (150, 156, 166, 255), radius=14)
-    shaded_box(d, rect(-30, 130, 30, 215), (120, 126, 136, 255), (70, 74, 82, 255), radius=8)
+    shaded_box(img, d, rect(-560, -310, 560, 300), steel_top, steel_bottom, radius=36, width=6)
+    shaded_box(img, d, rect(-150, 210, 150, 290), (220, 224, 230, 255), (150, 156, 166, 255), radius=14)
+    shaded_box(img, d, rect(-30, 130, 30, 215), (120, 126, 136, 255), (70, 74, 82, 255), radius=8)
     # The water tank: glass with a highlight, its rim where the lid sits.
-    shaded_box(d, rect(-530, -80, -310, 200), (214, 236, 248, 255), (150, 190, 214, 255), radius=20)
+    shaded_box(img, d, rect(-530, -80, -310, 200), (214, 236, 248, 255), (150, 190, 214, 255), radius=20)
     d.rectangle(rect(-505, -60, -490, 180), fill=(246, 252, 255, 255))
-    shaded_box(d, rect(-540, 140, -300, 205), (90, 96, 106, 255), (54, 58, 66, 255), radius=10)
+    shaded_box(img, d, rect(-540, 140, -300, 205), (90, 96, 106, 255), (54, 58, 66, 255), radius=10)
     # The cup bay, recessed, with its drip tray.
-    shaded_box(d, rect(-210, -230, 210, 125), (52, 54, 62, 255), (86, 90, 100, 255), radius=20)
+    shaded_box(img, d, rect(-210, -230, 210, 125), (52, 54, 62, 255), (86, 90, 100, 255), radius=20)
     for k in range(9):
         x = -180 + k * 45
         d.rectangle(rect(x, -222, x + 22, -196), fill=(30, 30, 36, 255))
     # The control panel: a pressure gauge over the brew button.
-    shaded_box(d, rect(290, -280, 540, 270), (150, 40, 36, 255), (96, 24, 22, 255), radius=24)
+    shaded_box(img, d, rect(290, -280, 540, 270), (150, 40, 36, 255), (96, 24, 22, 255), radius=24)
     cx, cy = at(415, 150)
     d.ellipse((cx - 80, cy - 80, cx + 80, cy + 80), fill=CREAM, outline=INK, width=6)
     for k in range(7):
