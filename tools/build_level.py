@@ -775,6 +775,10 @@ def level_scene():
         N("Finished", beh=[B("FinishedMark", mark=C + "/Finished/Mark")], kids=[
             N("Mark", active=False, pos=(0, 380), size=(1100, 50),
               text=T("You escaped! NEW GAME on the title plays again.", 34, (1, 0.92, 0.6, 1)))]),
+        # The title's sound switch again, outside Root: entering the room applies the
+        # stored choice to the room's own music, and the player can change it here.
+        N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],
+          beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
         N("Bar", pos=(0, -468), size=(1860, 150), tex="UI/bar",
           layout={"kind": "row", "cell_size": [120, 120], "spacing": [8, 0], "padding": [16, 15]}),
         N("Holder", active=False),

@@ -142,6 +142,7 @@ const std::map<std::string, Spec>& expect_specs() {
                 }}},
       {"text", {"expect text PATH \"TEXT\"", 2, 2, no_check()}},
       {"enabled", {"expect enabled PATH true|false", 2, 2, flag_at(1, "the flag")}},
+      {"muted", {"expect muted PATH true|false", 2, 2, flag_at(1, "the flag")}},
       {"key", {"expect key KEY VALUE", 2, 2, no_check()}},
       {"no-key", {"expect no-key KEY", 1, 1, no_check()}},
       {"file", {"expect file NAME exists|absent", 2, 2, one_of(1, "exists", "absent")}},
@@ -164,7 +165,7 @@ std::string check_command(const std::vector<std::string>& words) {
   Args args(words.begin() + 1, words.end());
   const Spec* form = nullptr;
   if (name == "expect") {
-    if (args.empty()) return "expect needs a form (active, shown, texture, tint, text, enabled, key, no-key, file, sound, no-sound, scene, log)";
+    if (args.empty()) return "expect needs a form (active, shown, texture, tint, text, enabled, muted, key, no-key, file, sound, no-sound, scene, log)";
     const auto it = expect_specs().find(args[0]);
     if (it == expect_specs().end()) return "unknown expect form " + in_quotes(args[0]);
     form = &it->second;
@@ -468,7 +469,7 @@ Expectation expect_on(RunRecords& run, const ScriptCommand& command) {
   };
 
   if (form == "active" || form == "shown" || form == "texture" || form == "tint" ||
-      form == "text" || form == "enabled") {
+      form == "text" || form == "enabled" || form == "muted") {
     const std::string& path = args[0];
     std::string detail = form == "text" ? in_quotes(args[1]) : args[1];
     for (std::size_t i = 2; i < args.size(); ++i) detail += " " + args[i];
@@ -489,6 +490,13 @@ Expectation expect_on(RunRecords& run, const ScriptCommand& command) {
       if (!button) return failed(expected, "no button");
       const bool want = *parse_flag(args[1]);
       if (button->enabled() != want) return failed(expected, button->enabled() ? "true" : "false");
+      return {};
+    }
+    if (form == "muted") {
+      const engine::AudioPlayer* player = node->get<engine::AudioPlayer>();
+      if (!player) return failed(expected, "no audio player");
+      const bool want = *parse_flag(args[1]);
+      if (player->mute() != want) return failed(expected, player->mute() ? "true" : "false");
       return {};
     }
     if (form == "text") {
