@@ -82,21 +82,22 @@ void admobdemo::initAdmob() {
   rewarded_video_request_ = engine::AdRequest{};
 
   // Handlers outlive nothing: each checks that this controller is still there.
-  const engine::Ref<admobdemo> self(this);
-  const auto handler = [self](void (admobdemo::*fn)()) {
-    return [self, fn] {
+  // The controller is their owner, named in the log if one throws.
+  const auto hook = [this](engine::AdObject& ad, engine::AdEvent event, void (admobdemo::*fn)()) {
+    const engine::Ref<admobdemo> self(this);
+    ad.on(event, [self, fn] {
       if (admobdemo* controller = self.get()) (controller->*fn)();
-    };
+    }, this);
   };
   using engine::AdEvent;
-  interstitial_->on(AdEvent::kLoaded, handler(&admobdemo::HandleInterstitialLoaded));
-  interstitial_->on(AdEvent::kFailedToLoad, handler(&admobdemo::HandleInterstitialFailedToLoad));
-  interstitial_->on(AdEvent::kOpening, handler(&admobdemo::HandleInterstitialOpening));
-  rewarded_video_->on(AdEvent::kLoaded, handler(&admobdemo::HandleRewardedVideoLoaded));
-  rewarded_video_->on(AdEvent::kFailedToLoad, handler(&admobdemo::HandleRewardedVideoFailedToLoad));
-  rewarded_video_->on(AdEvent::kOpening, handler(&admobdemo::HandleRewardedVideoOpening));
-  rewarded_video_->on(AdEvent::kClosed, handler(&admobdemo::HandleRewardedVideoClosed));
-  rewarded_video_->on(AdEvent::kCompleted, handler(&admobdemo::HandleRewardedVideoCompleted));
+  hook(*interstitial_, AdEvent::kLoaded, &admobdemo::HandleInterstitialLoaded);
+  hook(*interstitial_, AdEvent::kFailedToLoad, &admobdemo::HandleInterstitialFailedToLoad);
+  hook(*interstitial_, AdEvent::kOpening, &admobdemo::HandleInterstitialOpening);
+  hook(*rewarded_video_, AdEvent::kLoaded, &admobdemo::HandleRewardedVideoLoaded);
+  hook(*rewarded_video_, AdEvent::kFailedToLoad, &admobdemo::HandleRewardedVideoFailedToLoad);
+  hook(*rewarded_video_, AdEvent::kOpening, &admobdemo::HandleRewardedVideoOpening);
+  hook(*rewarded_video_, AdEvent::kClosed, &admobdemo::HandleRewardedVideoClosed);
+  hook(*rewarded_video_, AdEvent::kCompleted, &admobdemo::HandleRewardedVideoCompleted);
 }
 
 void admobdemo::ShowInterstitial() {

@@ -1,5 +1,6 @@
 // The `escape` program: play in a window, play a script in it, run a script
 // headless, or check a scene file. Needs the app library (options, runner, check-scene) and the game's classes.
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "game/classes.h"
 #include "platform/sdl/window_app.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
   std::string error;
@@ -42,4 +45,20 @@ int main(int argc, char** argv) {
       break;
   }
   return sdl::run_window(options);
+}
+
+}  // namespace
+
+// The engine catches what the game's code throws; this catches the rest (the
+// app's own faults, running out of memory) so the program ends with a line
+// saying why instead of an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "escape: stopped by an unexpected error: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "escape: stopped by an unexpected error\n";
+  }
+  return app::kExitFailed;
 }

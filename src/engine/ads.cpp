@@ -3,6 +3,7 @@
 #include "engine/ads.h"
 
 #include "engine/engine.h"
+#include "engine/guarded_call.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -23,12 +24,18 @@ const char* ad_event_name(AdEvent event) {
   return "?";
 }
 
+void AdObject::on(AdEvent event, Handler handler, const Object* owner) {
+  handlers_[event] = Registered{std::move(handler), Ref<const Object>(owner)};
+}
+
 void AdObject::fire(AdEvent event) {
   const auto it = handlers_.find(event);
-  if (it == handlers_.end() || !it->second) return;
+  if (it == handlers_.end() || !it->second.handler) return;
   // A handler may register handlers again; run a copy so it cannot free itself.
-  const Handler handler = it->second;
-  handler();
+  const Registered registered = it->second;
+  const std::string entry = std::string("the \"") + ad_event_name(event) + "\" handler of ad \"" +
+                            unit_id_ + "\"";
+  guarded_call(registered.owner.get(), entry, registered.handler);
 }
 
 void AdEventQueue::post(const std::shared_ptr<AdObject>& object, AdEvent event) {

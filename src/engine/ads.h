@@ -1,5 +1,5 @@
 // The ad network as the game sees it: interstitial, rewarded-video and banner objects
-// with load, show, hide and destroy, and their events. Needs nothing but the library.
+// with load, show, hide and destroy, and their events. Needs object.h for handles.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/object.h"
 
 namespace engine {
 
@@ -34,6 +36,8 @@ struct AdPosition {
 
 // One ad object of the network. Handlers are kept per event; registering again
 // replaces the earlier one. The network calls fire() while it delivers events.
+// A handler's owner (the behaviour that registered it) is named in the error
+// line when the handler throws; the exception goes no further.
 class AdObject {
  public:
   using Handler = std::function<void()>;
@@ -47,7 +51,7 @@ class AdObject {
   Kind kind() const { return kind_; }
   const std::string& unit_id() const { return unit_id_; }
 
-  void on(AdEvent event, Handler handler) { handlers_[event] = std::move(handler); }
+  void on(AdEvent event, Handler handler, const Object* owner = nullptr);
   bool has_handler(AdEvent event) const { return handlers_.count(event) != 0; }
   // Runs the event's handler, if any. Only the network's delivery calls this.
   void fire(AdEvent event);
@@ -58,7 +62,11 @@ class AdObject {
  private:
   Kind kind_;
   std::string unit_id_;
-  std::map<AdEvent, Handler> handlers_;
+  struct Registered {
+    Handler handler;
+    Ref<const Object> owner;
+  };
+  std::map<AdEvent, Registered> handlers_;
 };
 
 // A full-screen ad. Events: loaded, failed to load, opening, closed. Destroying it

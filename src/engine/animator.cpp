@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/guarded_call.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/registry.h"
@@ -180,7 +181,8 @@ bool Animator::fire_events(const AnimationClip& clip, float from, float to, bool
                 ev.method + (self ? " on " + self->path() : std::string()));
       continue;
     }
-    method->invoke(*target, ev.argument);
+    guarded_call(target, "animation event \"" + ev.method + "\" of clip \"" + clip.name + "\"",
+                 [&] { method->invoke(*target, ev.argument); });
     if (generation_ != gen || is_destroyed()) return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/guarded_call.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/registry.h"
@@ -45,14 +46,15 @@ void Button::remove_listener(Object* target, const std::string& method) {
 
 void Button::remove_all_listeners() { runtime_listeners_.clear(); }
 
-void Listener::call() const {
+void Listener::call(std::string_view kind, const Object* owner) const {
   if (function) {
-    function();
+    guarded_call(owner, kind, function);
     return;
   }
   Object* object = target.get();
   if (!object || !method || !method->invoke) return;  // its target is gone
-  method->invoke(*object, argument);
+  const std::string entry = std::string(kind) + " \"" + method->name + "\"";
+  guarded_call(object, entry, [&] { method->invoke(*object, argument); });
 }
 
 void Button::click() {
@@ -60,7 +62,7 @@ void Button::click() {
   const std::vector<Listener> scene = scene_listeners;
   const std::vector<Listener> runtime = runtime_listeners_;
   for (const auto* list : {&scene, &runtime}) {
-    for (const Listener& l : *list) l.call();
+    for (const Listener& l : *list) l.call("click listener", this);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -39,8 +40,10 @@ struct Listener {
   // Engine-internal listeners may use a plain function instead (no identity).
   std::function<void()> function;
 
-  // Calls the operation; nothing when its target is gone.
-  void call() const;
+  // Calls the operation; nothing when its target is gone. An exception that
+  // escapes it is logged, naming `kind` ("click listener", "on_load listener")
+  // and the target (or `owner`, for a plain function), and goes no further.
+  void call(std::string_view kind = "listener", const Object* owner = nullptr) const;
 };
 
 class Button : public Component {

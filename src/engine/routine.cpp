@@ -1,12 +1,10 @@
-// The routine type's own parts: how each awaitable records its wait, and what
-// happens to an exception that escapes a routine. Needs routine.h and the log.
+// The routine type's own parts: how each awaitable records its wait, and where
+// an exception that escapes a routine is kept for the scheduler. Needs routine.h and decimal.h.
 #include "engine/routine.h"
 
-#include <exception>
 #include <string>
 
 #include "engine/decimal.h"
-#include "engine/log.h"
 
 namespace engine {
 
@@ -34,15 +32,9 @@ Routine::~Routine() {
 }
 
 void Routine::promise_type::unhandled_exception() {
-  // Ends this routine only: the coroutine goes on to its final suspend and the
-  // scheduler frees it.
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    log_error(std::string("a routine ended with an exception: ") + e.what());
-  } catch (...) {
-    log_error("a routine ended with an exception");
-  }
+  // Ends this routine only: the coroutine goes on to its final suspend, and the
+  // scheduler reports the exception and frees the frame.
+  exception = std::current_exception();
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {

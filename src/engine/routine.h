@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -45,6 +46,9 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
+    // An exception that escaped the routine: it ends there, and the scheduler
+    // logs it with the routine's owner.
+    std::exception_ptr exception;
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }

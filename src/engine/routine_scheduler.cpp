@@ -1,5 +1,5 @@
 // The routine pass: starting, resuming in start order and ending routines without
-// ever freeing a coroutine frame that is running. Needs behaviour.h and the log.
+// ever freeing a coroutine frame that is running. Needs behaviour.h and the guard.
 #include "engine/routine_scheduler.h"
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/behaviour.h"
-#include "engine/log.h"
+#include "engine/guarded_call.h"
 
 namespace engine {
 
@@ -110,6 +110,13 @@ void RoutineScheduler::step(Entry& e) {
   e.running = true;
   e.handle.resume();
   e.running = false;
+  if (std::exception_ptr escaped = std::exchange(e.handle.promise().exception, nullptr)) {
+    try {
+      std::rethrow_exception(escaped);
+    } catch (...) {
+      report_escaped_exception(e.owner_watch.lock() ? e.owner : nullptr, "a routine");
+    }
+  }
   if (e.stopped || e.handle.done()) {
     finish(e);
     return;
@@ -130,10 +137,9 @@ bool RoutineScheduler::ready(Entry& e) {
       if (!w.condition) return true;
       try {
         return w.condition();
-      } catch (const std::exception& ex) {
-        log_error(std::string("a routine's wait condition failed: ") + ex.what());
       } catch (...) {
-        log_error("a routine's wait condition failed");
+        report_escaped_exception(e.owner_watch.lock() ? e.owner : nullptr,
+                                 "a routine's wait condition");
       }
       e.stopped = true;
       finish(e);

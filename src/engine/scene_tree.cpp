@@ -6,6 +6,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/elements.h"
+#include "engine/guarded_call.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/routine_scheduler.h"
@@ -125,7 +126,7 @@ void SceneTree::replace_scene(std::string name, int build_index,
   for (const auto& root : added) {
     if (root->tree_ == this) node_activity_changed(*root, false);
   }
-  for (const Listener& l : on_load) l.call();
+  for (const Listener& l : on_load) l.call("on_load listener");
   run_pending_starts();
 }
 
@@ -147,7 +148,7 @@ void SceneTree::run_pending_starts() {
       // One switched off before its start is queued again when it comes back.
       if (b->started_ || !b->is_active_and_enabled()) continue;
       b->started_ = true;
-      b->start();
+      guarded_call(b, "start", [b] { b->start(); });
     }
   }
 }
@@ -164,19 +165,25 @@ std::vector<std::shared_ptr<Behaviour>> SceneTree::behaviour_snapshot() const {
 
 void SceneTree::fixed_update() {
   for (const auto& b : behaviour_snapshot()) {
-    if (b->started_ && b->is_active_and_enabled()) b->fixed_update();
+    if (b->started_ && b->is_active_and_enabled()) {
+      guarded_call(b.get(), "fixed_update", [&b] { b->fixed_update(); });
+    }
   }
 }
 
 void SceneTree::update() {
   for (const auto& b : behaviour_snapshot()) {
-    if (b->started_ && b->is_active_and_enabled()) b->update();
+    if (b->started_ && b->is_active_and_enabled()) {
+      guarded_call(b.get(), "update", [&b] { b->update(); });
+    }
   }
 }
 
 void SceneTree::app_pause(bool paused) {
   for (const auto& b : behaviour_snapshot()) {
-    if (b->awoken_ && b->is_active_and_enabled()) b->on_app_pause(paused);
+    if (b->awoken_ && b->is_active_and_enabled()) {
+      guarded_call(b.get(), "on_app_pause", [&b, paused] { b->on_app_pause(paused); });
+    }
   }
 }
 
@@ -232,7 +239,7 @@ void SceneTree::sync_component(Component& c) {
   }
   if (!b->awoken_ && n.active_in_hierarchy()) {
     b->awoken_ = true;
-    b->awake();
+    guarded_call(b, "awake", [b] { b->awake(); });
   }
   const bool want_live = b->is_active_and_enabled();
   if (want_live && !b->live_) {
@@ -240,11 +247,11 @@ void SceneTree::sync_component(Component& c) {
     // Queued before on_enable, so starts keep the pre-order even when on_enable
     // switches other nodes on.
     if (!b->started_ && !b->start_queued_) queue_start(*b);
-    b->on_enable();
+    guarded_call(b, "on_enable", [b] { b->on_enable(); });
   } else if (!want_live && b->live_) {
     b->live_ = false;
     routines_->stop_all(*b);
-    b->on_disable();
+    guarded_call(b, "on_disable", [b] { b->on_disable(); });
   }
 }
 
@@ -255,6 +262,7 @@ void SceneTree::destroy_node(Node& node) {
   collect_preorder(keep, nodes);
 
   // Out of the tree at once: nothing that runs from here on can reach it.
+  const Node* const former_parent = node.parent_;  // for the paths in error lines
   if (node.parent_) {
     auto& siblings = node.parent_->children_;
     std::erase_if(siblings, [&node](const std::shared_ptr<Node>& n) { return n.get() == &node; });
@@ -276,9 +284,9 @@ void SceneTree::destroy_node(Node& node) {
         routines_->stop_all(*b);
         if (b->live_) {
           b->live_ = false;
-          b->on_disable();
+          guarded_call(b, "on_disable", [b] { b->on_disable(); }, former_parent);
         }
-        if (b->awoken_) b->on_destroy();
+        if (b->awoken_) guarded_call(b, "on_destroy", [b] { b->on_destroy(); }, former_parent);
         routines_->stop_all(*b);  // none can start now, but be certain
       } else {
         c->on_node_destroyed();

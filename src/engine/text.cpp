@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/behaviour.h"
+#include "engine/guarded_call.h"
 #include "engine/node.h"
 #include "engine/utf8.h"
 
@@ -94,7 +95,7 @@ std::vector<TextVertex> Text::build_geometry() const {
     const std::vector<std::shared_ptr<Component>> components = node()->components();
     for (const auto& c : components) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->is_destroyed()) {
-        b->modify_text_geometry(vertices);
+        guarded_call(b, "modify_text_geometry", [b, &vertices] { b->modify_text_geometry(vertices); });
       }
     }
   }
