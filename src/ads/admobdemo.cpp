@@ -4,14 +4,12 @@
 #include "ads/admobdemo.h"
 
 #include "ads/camera_ray.h"
-#include "ads/house_ads_settings.h"
 #include "audio/Volume.h"
 #include "engine/engine.h"
-#include "engine/house_ads.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene_tree.h"
-#include "game/build_settings.h"
+#include "settings/build_settings.h"
 
 namespace game {
 
@@ -68,11 +66,6 @@ void admobdemo::initAdmob() {
   if (!network_) {
     engine::log_info("admobdemo: this platform has no ad network; ads are off");
     return;
-  }
-  if (auto* house = dynamic_cast<engine::HouseAds*>(network_)) {
-    // The house network's fill rate and timings are build settings like the identifiers.
-    house->configure(house_ads_settings());
-    house->set_seed(engine::Engine::current().config().seed);
   }
   network_->initialize(appID);
   interstitial_ = network_->create_interstitial(interstitialID);

@@ -1,5 +1,5 @@
 // Reads the house-ad network's settings through the build settings lookup.
-// Needs game/build_settings.h and the engine's log.
+// Needs settings/build_settings.h and the engine's log.
 #include "ads/house_ads_settings.h"
 
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/decimal.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "game/build_settings.h"
+#include "settings/build_settings.h"
 
 namespace game {
 
@@ -28,8 +28,8 @@ void read_number(const char* key, double low, double high, double& value) {
 
 }  // namespace
 
-engine::HouseAdsConfig house_ads_settings() {
-  engine::HouseAdsConfig config;
+game::HouseAdsConfig house_ads_settings() {
+  game::HouseAdsConfig config;
   read_number("house_ads_fill_rate", 0.0, 1.0, config.fill_rate);
   read_number("house_ads_load_delay", 0.0, 60.0, config.load_delay);
   read_number("house_ads_card_seconds", 0.0, 600.0, config.card_seconds);

@@ -1,8 +1,8 @@
 // The house-ad network's build settings (fill rate, load delay, card time, cards)
-// from the build settings file. Needs engine/house_ads.h and game/build_settings.h.
+// from the build settings file. Needs engine/house_ads.h and settings/build_settings.h.
 #pragma once
 
-#include "engine/house_ads.h"
+#include "ads/house_ads.h"
 
 namespace game {
 
@@ -10,6 +10,6 @@ namespace game {
 // (decimal numbers, as strings) and "house_ads_cards" (texture paths separated by
 // commas; each must be a shipped texture). A missing or malformed value keeps the
 // network's default and logs one line.
-engine::HouseAdsConfig house_ads_settings();
+game::HouseAdsConfig house_ads_settings();
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "app/options.h"
 #include "engine/files.h"
+#include "engine/launch.h"
 
 namespace app {
 
@@ -20,15 +21,11 @@ bool AppSession::launch(std::string& error) {
     error = "cannot create the data folder " + data_dir_;
     return false;
   }
-  backend_ = std::make_unique<Backend>(data_dir_);
+  backend_ = std::make_unique<Backend>(data_dir_, options_.seed);
   backend_->device.set_screen_size(screen_);
 
-  engine::EngineConfig config;
-  config.asset_dir = options_.asset_dir;
-  config.data_dir = data_dir_;
-  config.offline = options_.offline;
-  config.seed = options_.seed;
-
+  engine::LaunchSettings settings = options_;
+  settings.data_dir = data_dir_;
   engine::Platform platform;
   platform.clock = &backend_->clock;
   platform.audio = &backend_->audio;
@@ -36,20 +33,9 @@ bool AppSession::launch(std::string& error) {
   platform.ads = &backend_->ads;
 
   paused_ = false;
-  engine_ = std::make_unique<engine::Engine>(config, platform);
-  engine_->log().set_echo(options_.echo_log);
   ++launches_;
-  if (!engine_->start(options_.scene)) {
-    // The engine logged the reason; repeat its last error line here so the
-    // caller's message stands on its own.
-    error = "the start scene \"" + options_.scene + "\" did not load";
-    const auto& lines = engine_->log().lines();
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-      if (it->level == engine::Log::Level::kError) {
-        error += ": " + it->text;
-        break;
-      }
-    }
+  engine_ = engine::launch(settings, platform, error);
+  if (!engine_) {
     quit();
     return false;
   }

@@ -3,24 +3,28 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/scripted_ads.h"
 #include "engine/engine.h"
+#include "engine/launch.h"
 #include "engine/log.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/scripted_ads.h"
 
 namespace app {
 
-struct SessionOptions {
-  std::string asset_dir = "assets";
-  std::string scene = "start";
-  std::string data_dir;      // "": the per-user data folder
-  bool offline = false;
-  unsigned seed = 0;
-  bool echo_log = true;      // engine log lines to standard error as well
+// Draws the running engine's frame into a PNG file, or says why not: the
+// window back end's drawing (sdl::write_screenshot) where the program has it.
+using ScreenshotWriter =
+    std::function<bool(engine::Engine& engine, const std::string& file, std::string* error)>;
+
+// A launch's settings ("" data folder: the per-user one), and how the runner's
+// `screenshot` draws (empty: this program cannot).
+struct SessionOptions : engine::LaunchSettings {
+  ScreenshotWriter screenshot;
 };
 
 // A sound the audio output was asked for, and in which launch of the run.
@@ -81,7 +85,7 @@ class AppSession {
   headless::VirtualClock& clock() { return backend_->clock; }
   headless::RecordingAudio& audio() { return backend_->audio; }
   headless::HeadlessDevice& device() { return backend_->device; }
-  headless::ScriptedAds& ads() { return backend_->ads; }
+  game::ScriptedAds& ads() { return backend_->ads; }
 
   const SessionOptions& options() const { return options_; }
   const std::string& data_dir() const { return data_dir_; }
@@ -100,11 +104,11 @@ class AppSession {
 
  private:
   struct Backend {
-    explicit Backend(const std::string& data_dir) : device(data_dir) {}
+    Backend(const std::string& data_dir, unsigned seed) : device(data_dir), ads(seed) {}
     headless::VirtualClock clock;
     headless::RecordingAudio audio;
     headless::HeadlessDevice device;
-    headless::ScriptedAds ads;
+    game::ScriptedAds ads;
   };
   void keep_records();  // moves the current launch's records into the history
 

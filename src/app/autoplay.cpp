@@ -24,7 +24,7 @@
 #include "platform/headless/headless.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/window_app.h"
+#include "app/window_game.h"
 
 namespace app {
 
@@ -94,7 +94,7 @@ struct TemporaryFolder {
 
 class Autoplay : public ScriptHost {
  public:
-  Autoplay(sdl::GameWindow& window, const Options& options, std::string data_dir, std::ostream& out,
+  Autoplay(WindowGame& window, const Options& options, std::string data_dir, std::ostream& out,
            std::ostream& err)
       : window_(window),
         options_(options),
@@ -192,7 +192,7 @@ class Autoplay : public ScriptHost {
     history_.keep(launches_ - 1, audio_.events(), {}, window_.game().log().lines());
   }
 
-  sdl::GameWindow& window_;
+  WindowGame& window_;
   const Options& options_;
   std::string data_dir_;
   std::ostream& out_;
@@ -329,7 +329,7 @@ int run_autoplay(const Options& options, std::ostream& out, std::ostream& err) {
 
   int code = kExitOk;
   {
-    sdl::GameWindow window(window_options);
+    WindowGame window(window_options);
     std::string open_error;
     if (!window.open(open_error)) {
       err << "escape: " << open_error << "; run `escape --headless --script FILE` to play without a window\n";

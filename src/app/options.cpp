@@ -1,6 +1,8 @@
 // Command-line parsing for `escape`: modes, options and the errors for anything
-// else. Needs only the standard library.
+// else, and the launch settings they give. Needs engine/launch.h.
 #include "app/options.h"
+
+#include "engine/launch.h"
 
 #include <charconv>
 #include <cmath>
@@ -237,6 +239,16 @@ std::string default_data_dir() {
     return std::string(home) + "/.local/share/escape";
   }
   return "escape-data";
+}
+
+engine::LaunchSettings launch_settings(const Options& options) {
+  engine::LaunchSettings settings;
+  settings.asset_dir = options.asset_dir;
+  settings.scene = options.scene;
+  settings.data_dir = options.data_dir;
+  settings.offline = options.offline;
+  settings.seed = options.seed;
+  return settings;
 }
 
 }  // namespace app

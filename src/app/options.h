@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+struct LaunchSettings;
+}
+
 namespace app {
 
 // Exit codes shared by every mode of the program.
@@ -40,6 +44,10 @@ inline constexpr double kMaxAutoplaySpeed = 50.0;
 // Reads the arguments after the program name. On a bad command line returns
 // false and sets `error` to one line saying what is wrong.
 bool parse_options(const std::vector<std::string>& args, Options& options, std::string& error);
+
+// A launch's settings from the options: assets, start scene, data folder,
+// network and seed (engine/launch.h).
+engine::LaunchSettings launch_settings(const Options& options);
 
 // The text `escape --help` prints.
 std::string usage_text();

@@ -19,7 +19,6 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/node.h"
-#include "platform/sdl/screenshot.h"
 
 namespace app {
 
@@ -318,7 +317,12 @@ class Runner::SessionHost : public ScriptHost {
     return {};
   }
   bool screenshot(const std::string& file, std::string& error) override {
-    return sdl::write_screenshot(session_.engine(), file, &error);
+    const ScreenshotWriter& write = session_.options().screenshot;
+    if (!write) {
+      error = "this program draws nothing (it has no window back end); use `escape`";
+      return false;
+    }
+    return write(session_.engine(), file, &error);
   }
   void clear_sounds() override { session_.clear_sounds(); }
 
@@ -646,17 +650,15 @@ std::optional<std::vector<ScriptCommand>> read_script_file(const std::string& fi
   return commands;
 }
 
-int run_script_file(const Options& options, std::ostream& out, std::ostream& err) {
+int run_script_file(const Options& options, const ScreenshotWriter& screenshot, std::ostream& out,
+                    std::ostream& err) {
   const std::optional<std::vector<ScriptCommand>> script = read_script_file(options.script, err);
   if (!script) return kExitUsage;
   const std::vector<ScriptCommand>& commands = *script;
 
   SessionOptions session_options;
-  session_options.asset_dir = options.asset_dir;
-  session_options.scene = options.scene;
-  session_options.data_dir = options.data_dir;
-  session_options.offline = options.offline;
-  session_options.seed = options.seed;
+  static_cast<engine::LaunchSettings&>(session_options) = launch_settings(options);
+  session_options.screenshot = screenshot;
   AppSession session(session_options);
   std::string launch_error;
   if (!session.launch(launch_error)) {

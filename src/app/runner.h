@@ -162,7 +162,9 @@ class Runner {
 };
 
 // The `escape --headless --script FILE` mode: reads the script, launches the app
-// on the options' assets, scene and data folder, and runs it.
-int run_script_file(const Options& options, std::ostream& out, std::ostream& err);
+// on the options' assets, scene and data folder, and runs it; `screenshot`
+// draws its screenshots (empty: the command fails).
+int run_script_file(const Options& options, const ScreenshotWriter& screenshot, std::ostream& out,
+                    std::ostream& err);
 
 }  // namespace app

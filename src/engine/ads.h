@@ -125,6 +125,14 @@ class AdNetwork {
 
   // Hands every event that arrived since the last frame to its handler.
   virtual void deliver_events() = 0;
+
+  // A network whose full-screen ads are pictures of the game's own, which the
+  // back end draws over the whole app: whether one is up, its texture path
+  // ("" when the network draws its ads itself), and the player's tap that
+  // closes it. A network that draws its own ads keeps these defaults.
+  virtual bool showing() const { return false; }
+  virtual std::string card_on_screen() const { return {}; }
+  virtual void close_card() {}
 };
 
 // The events a network has queued for the next frame, each for an ad object (kept

@@ -8,7 +8,7 @@
 #include "engine/elements.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "game/build_settings.h"
+#include "settings/build_settings.h"
 #include "ui/node_copy.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/elements.h"
-#include "platform/headless/scripted_ads.h"
+#include "ads/scripted_ads.h"
 #include "probe.h"
 #include "support/test_engine.h"
 
@@ -37,7 +37,7 @@ TEST(FrameLoop, StepsRunInTheWrittenOrder) {
   headless::VirtualClock clock;
   headless::RecordingAudio audio;
   headless::HeadlessDevice device(dir);
-  headless::ScriptedAds ads;
+  game::ScriptedAds ads;
   ads.on_event = [](const std::string& e) { probe::journal().push_back("ad " + e); };
   JournalRenderer renderer;
   engine::EngineConfig config;

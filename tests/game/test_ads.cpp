@@ -4,7 +4,7 @@
 #include "test_ads_fixture.h"
 
 #include "engine/engine.h"
-#include "game/build_settings.h"
+#include "settings/build_settings.h"
 
 namespace {
 

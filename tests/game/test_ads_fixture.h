@@ -15,7 +15,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "game/classes.h"
-#include "platform/headless/scripted_ads.h"
+#include "ads/scripted_ads.h"
 
 namespace ads_fixture {
 
@@ -66,7 +66,7 @@ class AdsScene : public ::testing::Test {
     te_.step();
   }
 
-  headless::ScriptedAds network_;  // first: the engine borrows it
+  game::ScriptedAds network_;  // first: the engine borrows it
   TestEngine te_{kAssets, false, &network_};
   game::Volume* volume_ = nullptr;
   game::admobdemo* ads_ = nullptr;

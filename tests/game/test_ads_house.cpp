@@ -10,8 +10,8 @@
 #include "../support/test_engine.h"
 #include "ads/house_ads_settings.h"
 #include "engine/engine.h"
-#include "engine/house_ads.h"
-#include "platform/headless/scripted_ads.h"
+#include "ads/house_ads.h"
+#include "ads/scripted_ads.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const char* kBadAssets = ESCAPE_SOURCE_DIR "/tests/fixtures/ads/bad_assets";
 class HouseNetwork : public ::testing::Test {
  protected:
   HouseNetwork() {
-    engine::HouseAdsConfig config;
+    game::HouseAdsConfig config;
     config.fill_rate = 1.0;
     config.load_delay = 0.5;
     config.card_seconds = 3.0;
@@ -43,7 +43,7 @@ class HouseNetwork : public ::testing::Test {
     }
   }
 
-  engine::HouseAds network_;  // first: the engine borrows it
+  game::HouseAds network_;  // first: the engine borrows it
   TestEngine te_{kAssets, false, &network_};
   std::vector<std::string> journal_;
 };
@@ -85,7 +85,7 @@ TEST_F(HouseNetwork, LoadsFailOfflineAndOutsideTheFillRate) {
     SCOPED_TRACE(c.what);
     journal_.clear();
     te_.engine->device().set_offline(c.offline);
-    engine::HouseAdsConfig config = network_.config();
+    game::HouseAdsConfig config = network_.config();
     config.fill_rate = c.fill_rate;
     network_.configure(config);
     auto ad = network_.create_interstitial("unit");
@@ -178,9 +178,9 @@ TEST_F(HouseNetwork, AShowBeforeTheLoadShowsNothingAndAReleasedObjectHearsNothin
 }
 
 TEST(HouseNetworkSettings, TheBuildSettingsConfigureTheNetwork) {
-  engine::HouseAds network;
+  game::HouseAds network;
   TestEngine te(kAssets, false, &network);
-  const engine::HouseAdsConfig config = game::house_ads_settings();
+  const game::HouseAdsConfig config = game::house_ads_settings();
   EXPECT_EQ(config.fill_rate, 1.0);
   EXPECT_EQ(config.load_delay, 0.5);
   EXPECT_EQ(config.card_seconds, 3.0);
@@ -188,10 +188,10 @@ TEST(HouseNetworkSettings, TheBuildSettingsConfigureTheNetwork) {
 }
 
 TEST(HouseNetworkSettings, BadValuesKeepTheDefaultsAndAreLogged) {
-  engine::HouseAds network;
+  game::HouseAds network;
   TestEngine te(kBadAssets, false, &network);
-  const engine::HouseAdsConfig defaults;
-  const engine::HouseAdsConfig config = game::house_ads_settings();
+  const game::HouseAdsConfig defaults;
+  const game::HouseAdsConfig config = game::house_ads_settings();
   EXPECT_EQ(config.fill_rate, defaults.fill_rate);    // "lots"
   EXPECT_EQ(config.load_delay, defaults.load_delay);  // "-2"
   EXPECT_EQ(config.card_seconds, 4.0);
@@ -202,7 +202,7 @@ TEST(HouseNetworkSettings, BadValuesKeepTheDefaultsAndAreLogged) {
 }
 
 TEST(ScriptedNetwork, HouseModeAnswersLoadsByItselfAndScriptedModeWaits) {
-  headless::ScriptedAds network;
+  game::ScriptedAds network;
   TestEngine te(kAssets, false, &network);
   auto ad = network.create_interstitial("unit");
   ad->load({});
@@ -215,7 +215,7 @@ TEST(ScriptedNetwork, HouseModeAnswersLoadsByItselfAndScriptedModeWaits) {
 }
 
 TEST(ScriptedNetwork, AnEventForAnObjectTheGameNeverMadeIsLoggedAndDropped) {
-  headless::ScriptedAds network;
+  game::ScriptedAds network;
   TestEngine te(kAssets, false, &network);
   network.inject("banner_loaded");
   te.step();

@@ -15,7 +15,7 @@
 #include "engine/node.h"
 #include "engine/resources.h"
 #include "engine/scene_loader.h"
-#include "game/build_settings.h"
+#include "settings/build_settings.h"
 #include "game/classes.h"
 #include "inventory/WaitOpen.h"
 #include "ui/MoreGame.h"

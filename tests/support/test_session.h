@@ -11,6 +11,7 @@
 
 #include "app/app_session.h"
 #include "game/classes.h"
+#include "platform/sdl/screenshot.h"
 #include "support/test_engine.h"
 
 namespace testing_support {
@@ -46,6 +47,7 @@ inline std::unique_ptr<app::AppSession> launch_session(const std::string& asset_
   options.scene = scene;
   options.data_dir = data_dir;
   options.echo_log = false;
+  options.screenshot = sdl::write_screenshot;
   auto session = std::make_unique<app::AppSession>(options);
   std::string error;
   EXPECT_TRUE(session->launch(error)) << error;

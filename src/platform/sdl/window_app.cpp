@@ -8,14 +8,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/options.h"
+#include "engine/ads.h"
 #include "engine/engine.h"
-#include "engine/house_ads.h"
 #include "engine/log.h"
 #include "platform/sdl/app_state.h"
 #include "platform/sdl/font.h"
@@ -107,11 +105,12 @@ void toggle_full_screen(SDL_Window* window) {
 
 }  // namespace
 
-// Everything the window holds, in the order it is built: the engine, last,
-// goes first, and the back end it borrows after it.
-struct GameWindow::Parts {
-  explicit Parts(const app::Options& o) : options(o), device(o.data_dir) {}
-  app::Options options;
+// Everything the window holds, in the order it is built; the game's engine,
+// which borrows these, is the app's and goes before them.
+struct GameWindow::Pieces {
+  Pieces(const std::string& assets, const std::string& data_dir)
+      : asset_dir(assets), device(data_dir) {}
+  std::string asset_dir;
   SdlVideo video;
   WindowPtr window{nullptr, &SDL_DestroyWindow};
   RendererPtr renderer{nullptr, &SDL_DestroyRenderer};
@@ -125,28 +124,40 @@ struct GameWindow::Parts {
   PointerInput pointer;
   AppState state;
   WindowShape shape;
-  // The house-ad network: the game's own cards, configured by the ad controller
-  // from the build settings; its card is drawn over the whole window. One per
-  // launch, like the ad objects the game makes on it.
-  std::unique_ptr<engine::HouseAds> ads;
-  std::unique_ptr<engine::Engine> game;
 };
 
-GameWindow::GameWindow(const app::Options& options) : parts_(std::make_unique<Parts>(options)) {}
+GameWindow::GameWindow(const std::string& asset_dir, const std::string& data_dir)
+    : pieces_(std::make_unique<Pieces>(asset_dir, data_dir)) {}
 
 GameWindow::~GameWindow() {
-  quit_game();
-  if (parts_->drawing) {
-    parts_->drawing.reset();
+  attach(nullptr);
+  if (pieces_->drawing) {
+    pieces_->drawing.reset();
     restore_headless_text_metrics();
   }
-  parts_->audio.close();
+  pieces_->audio.close();
 }
 
-SdlAudio& GameWindow::sdl_audio() { return parts_->audio; }
+SdlAudio& GameWindow::sdl_audio() { return pieces_->audio; }
+
+engine::Platform GameWindow::backend() {
+  Pieces& p = *pieces_;
+  engine::Platform platform;
+  platform.clock = &p.clock;
+  platform.audio = &p.audio;
+  platform.device = &p.device;
+  platform.renderer = p.drawing.get();
+  return platform;
+}
+
+std::string GameWindow::description() const {
+  const Pieces& p = *pieces_;
+  return std::to_string(kStartWidth) + "x" + std::to_string(kStartHeight) + ", drawing with " +
+         p.renderer_name + (p.vsync ? ", vsync" : ", 60 fps cap");
+}
 
 bool GameWindow::open(std::string& error) {
-  Parts& p = *parts_;
+  Pieces& p = *pieces_;
   if (!p.video.ok) {
     error = "no display (" + p.video.error + ")";
     return false;
@@ -168,7 +179,7 @@ bool GameWindow::open(std::string& error) {
   p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   p.renderer_name = info.name ? info.name : "?";
   p.device.set_renderer(p.renderer.get());
-  p.font = FontFace::open(find_font_file(p.options.asset_dir));
+  p.font = FontFace::open(find_font_file(p.asset_dir));
   install_text_metrics(p.font);
   p.drawing = std::make_unique<SdlRenderer>(p.renderer.get(), p.font);
   update_sizes(p.window.get(), p.renderer.get(), p.pointer);
@@ -176,64 +187,32 @@ bool GameWindow::open(std::string& error) {
   return true;
 }
 
-bool GameWindow::launch(std::string& error) {
-  quit_game();
-  Parts& p = *parts_;
-  engine::EngineConfig config;
-  config.asset_dir = p.options.asset_dir;
-  config.data_dir = p.options.data_dir;
-  config.offline = p.options.offline;
-  config.seed = p.options.seed;
-  p.ads = std::make_unique<engine::HouseAds>();
-  engine::Platform platform;
-  platform.clock = clock_override_ ? clock_override_ : &p.clock;
-  platform.audio = audio_override_ ? audio_override_ : &p.audio;
-  platform.device = &p.device;
-  platform.renderer = p.drawing.get();
-  platform.ads = p.ads.get();
-  p.game = std::make_unique<engine::Engine>(config, platform);
-  p.game->log().info(std::string("window: ") + std::to_string(kStartWidth) + "x" +
-                     std::to_string(kStartHeight) + ", drawing with " + p.renderer_name +
-                     (p.vsync ? ", vsync" : ", 60 fps cap"));
+void GameWindow::attach(engine::Engine* game) {
+  Pieces& p = *pieces_;
+  if (game_ && p.drawing) p.drawing->set_full_screen_card(nullptr);
+  game_ = game;
+  if (!game_) return;
   p.audio.open();
   // A launch starts in the foreground; a window without its focus pauses it again.
   requested_pause_ = false;
   game_paused_ = false;
   p.audio.pause_all(false);
-  if (!p.game->start(p.options.scene)) {
-    error = "cannot start scene \"" + p.options.scene + "\" from " + p.options.asset_dir +
-            " (see the log)";
-    quit_game();
-    return false;
-  }
-  p.drawing->invalidate();
+}
+
+void GameWindow::game_started() {
+  if (pieces_->drawing) pieces_->drawing->invalidate();
   apply_pause();
-  return true;
 }
-
-void GameWindow::quit_game() {
-  Parts& p = *parts_;
-  if (!p.game) return;
-  p.game->end_event();
-  p.game->log().info("window: closed");
-  p.game.reset();  // the engine commits the preference store as it goes
-  p.ads.reset();
-  if (p.drawing) p.drawing->set_full_screen_card(nullptr);
-}
-
-bool GameWindow::game_running() const { return parts_->game != nullptr; }
-
-engine::Engine& GameWindow::game() { return *parts_->game; }
 
 bool GameWindow::paused() const { return system_paused_ || requested_pause_; }
 
 void GameWindow::apply_pause() {
-  Parts& p = *parts_;
+  Pieces& p = *pieces_;
   const bool want = paused();
-  if (!p.game || want == game_paused_) return;
+  if (!game_ || want == game_paused_) return;
   game_paused_ = want;
   p.audio.pause_all(want);
-  p.game->pause(want);
+  game_->pause(want);
 }
 
 void GameWindow::set_paused_by_request(bool paused) {
@@ -242,37 +221,32 @@ void GameWindow::set_paused_by_request(bool paused) {
 }
 
 void GameWindow::deliver_pointer(const engine::PointerEvent& event) {
-  Parts& p = *parts_;
-  if (!p.game) return;
+  if (!game_) return;
   // While a card covers the game, a tap closes it and reaches nothing else.
-  if (!p.ads->showing()) {
-    p.game->input().push(event);
+  engine::AdNetwork* ads = game_->ads();
+  if (!ads || !ads->showing()) {
+    game_->input().push(event);
   } else if (event.kind == engine::PointerEvent::Kind::kUp) {
-    p.ads->close_card();
+    ads->close_card();
   }
 }
 
 void GameWindow::show_pointer(std::optional<engine::Vec2> pixel, bool pressed) {
-  parts_->drawing->set_pointer(pixel, pressed);
+  pieces_->drawing->set_pointer(pixel, pressed);
 }
 
 void GameWindow::set_size(int width, int height) {
-  SDL_SetWindowSize(parts_->window.get(), width, height);
+  SDL_SetWindowSize(pieces_->window.get(), width, height);
 }
 
-void GameWindow::set_offline(bool offline) {
-  parts_->options.offline = offline;
-  if (parts_->game) parts_->game->device().set_offline(offline);
-}
-
-void GameWindow::restore_text_metrics() { install_text_metrics(parts_->font); }
+void GameWindow::restore_text_metrics() { install_text_metrics(pieces_->font); }
 
 void GameWindow::ignore_player_pointer(bool ignore) { ignore_player_pointer_ = ignore; }
 
 bool GameWindow::turn() {
-  Parts& p = *parts_;
+  Pieces& p = *pieces_;
   ran_frame_ = false;
-  if (closed_ || !p.game) return false;
+  if (closed_ || !game_) return false;
   const Uint64 frame_start = SDL_GetPerformanceCounter();
   SDL_Event event;
   // While hidden nothing is drawn: sleep in the event queue instead.
@@ -301,7 +275,7 @@ bool GameWindow::turn() {
     if (paused() && event.type == SDL_WINDOWEVENT &&
         event.window.event == SDL_WINDOWEVENT_EXPOSED) {
       // Paused frames do not run; repaint what is there for the uncovered window.
-      p.drawing->draw(p.game->tree(), p.device.screen_size());
+      p.drawing->draw(game_->tree(), p.device.screen_size());
       if (p.drawing->drew_last_frame()) SDL_RenderPresent(p.renderer.get());
     }
     have = SDL_PollEvent(&event) != 0;
@@ -311,10 +285,12 @@ bool GameWindow::turn() {
     if (!p.state.hidden()) SDL_Delay(50);  // unfocused but visible: wait for events
     return true;
   }
-  const bool card = p.ads->showing() && !p.ads->card_on_screen().empty();
-  p.drawing->set_full_screen_card(card ? p.game->resources().texture(p.ads->card_on_screen())
-                                       : nullptr);
-  p.game->frame();
+  // A network that draws its ads with the game's own pictures: the card on
+  // screen covers the whole window.
+  const engine::AdNetwork* ads = game_->ads();
+  const std::string card = ads && ads->showing() ? ads->card_on_screen() : std::string();
+  p.drawing->set_full_screen_card(card.empty() ? nullptr : game_->resources().texture(card));
+  game_->frame();
   ran_frame_ = true;
   if (p.drawing->drew_last_frame()) SDL_RenderPresent(p.renderer.get());
   // Without vsync (or when it is not honoured, or nothing changed) hold the
@@ -325,27 +301,6 @@ bool GameWindow::turn() {
     SDL_Delay(static_cast<Uint32>((kFrameMicros - elapsed) / 1000));
   }
   return true;
-}
-
-int run_window(const app::Options& options) {
-  GameWindow window(options);
-  std::string error;
-  if (!window.open(error)) {
-    if (error.rfind("no display", 0) == 0) {
-      std::cerr << "escape: " << error
-                << "; run `escape --headless --script FILE` to play without a window\n";
-    } else {
-      std::cerr << "escape: " << error << "\n";
-    }
-    return app::kExitFailed;
-  }
-  if (!window.launch(error)) {
-    std::cerr << "escape: " << error << "\n";
-    return app::kExitFailed;
-  }
-  while (window.turn()) {
-  }
-  return app::kExitOk;
 }
 
 }  // namespace sdl

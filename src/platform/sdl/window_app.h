@@ -1,5 +1,5 @@
-// The `escape` program's window mode: the game on the SDL back end, from the
-// start scene until the window is closed. Needs the engine and app/options.h.
+// The window back end: SDL's window, drawing, sound, clock and device around a
+// game the app launches in it, turned by the app's loop. Needs the engine.
 #pragma once
 
 #include <memory>
@@ -8,14 +8,9 @@
 
 #include "engine/input.h"
 #include "engine/math.h"
-
-namespace app {
-struct Options;
-}
+#include "engine/platform.h"
 
 namespace engine {
-class AudioOutput;
-class Clock;
 class Engine;
 }  // namespace engine
 
@@ -23,19 +18,14 @@ namespace sdl {
 
 class SdlAudio;
 
-// Runs the game in a window. Returns the program's exit code: kExitOk when the
-// window was closed, kExitFailed when there is no display or the start scene
-// cannot be loaded (one line on standard error says which).
-int run_window(const app::Options& options);
-
-// One window and the game launched in it, turn by turn: the player's loop
-// (run_window) and the autoplay drive it the same way. The window outlives the
-// games launched in it, so a relaunch keeps the window and its drawing caches.
+// One window and the games launched in it, turn by turn: the player's loop and
+// the autoplay drive it the same way. The window outlives the games, so a
+// relaunch keeps the window and its drawing caches.
 class GameWindow {
  public:
-  // The options' assets, scene, data folder, network and seed; the data folder
-  // must be set ("" means the per-user folder, as in play).
-  explicit GameWindow(const app::Options& options);
+  // `asset_dir` holds the font; `data_dir` is the device's data folder ("" the
+  // per-user folder).
+  GameWindow(const std::string& asset_dir, const std::string& data_dir);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
@@ -44,22 +34,22 @@ class GameWindow {
   // `error` set to one line, when there is no display or no window.
   bool open(std::string& error);
 
-  // What the next launch's engine uses instead of the window's own real-time
-  // clock and SDL sound (null: the window's own). Both outlive the launch.
-  void set_clock(engine::Clock* clock) { clock_override_ = clock; }
-  void set_audio(engine::AudioOutput* audio) { audio_override_ = audio; }
+  // The window's clock, sound, device and drawing, for an engine to run on
+  // (it has no ad network of its own: the app brings one).
+  engine::Platform backend();
   SdlAudio& sdl_audio();
+  // "1280x720, drawing with opengl, vsync", for the log.
+  std::string description() const;
 
-  // A fresh engine on the start scene, after the one running (if any) quit.
-  bool launch(std::string& error);
-  // The game quits: its engine is destroyed, which commits the store.
-  void quit_game();
-  bool game_running() const;
-  engine::Engine& game();
+  // The game the window shows from now on (null: none, before its engine goes).
+  // Given before the game's start scene loads: the sound opens and the app is
+  // in the foreground; game_started() once the scene is in play.
+  void attach(engine::Engine* game);
+  void game_started();
 
   // One turn of the loop: the window's events (pointer, pauses, resizes, the
   // close), then one frame unless the app is paused, presented, held to 1/60 s.
-  // False once the window was closed (or the game could not go on).
+  // False once the window was closed (or there is no game).
   bool turn();
   // The last turn ran a frame of the game (it was not paused).
   bool ran_frame() const { return ran_frame_; }
@@ -77,8 +67,6 @@ class GameWindow {
   // A pointer drawn over everything at a screen pixel (null: none), and
   // whether it is pressed.
   void show_pointer(std::optional<engine::Vec2> pixel, bool pressed);
-  // The internet unreachable (or back), now and for the launches to come.
-  void set_offline(bool offline);
   // The window's logical size (the screen's pixels follow on high density).
   void set_size(int width, int height);
   // After drawing elsewhere (a screenshot) the window's font lays text out again.
@@ -88,11 +76,10 @@ class GameWindow {
   static constexpr int kStartHeight = 720;
 
  private:
-  struct Parts;
+  struct Pieces;
   void apply_pause();
-  std::unique_ptr<Parts> parts_;
-  engine::Clock* clock_override_ = nullptr;
-  engine::AudioOutput* audio_override_ = nullptr;
+  std::unique_ptr<Pieces> pieces_;
+  engine::Engine* game_ = nullptr;
   bool ran_frame_ = false;
   bool system_paused_ = false;
   bool requested_pause_ = false;

@@ -1,6 +1,6 @@
 // Reads the build settings file once per asset folder and answers lookups from
 // the copy in memory. Needs the engine's resources, files and log.
-#include "game/build_settings.h"
+#include "settings/build_settings.h"
 
 #include <map>
 #include <optional>

@@ -1,14 +1,14 @@
-// The headless ad network: the house network whose answers come from tests and
-// scripts ("ad EVENT") instead of its own clock. Needs engine/house_ads.h.
+// The scripted ad network: the house network whose answers come from tests and
+// scripts ("ad EVENT") instead of its own clock. Needs the house network.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/house_ads.h"
+#include "ads/house_ads.h"
 
-namespace headless {
+namespace game {
 
 // Scripted events, handed out at the next frame:
 //   interstitial_loaded, interstitial_failed, interstitial_opening, interstitial_closed,
@@ -18,8 +18,10 @@ namespace headless {
 //   closing takes it down: closed, then the resume);
 //   house: from now on the network answers loads and closes cards by itself, as the
 //   house network does (fill rate, delay, offline failures); scripted: back to scripts.
-class ScriptedAds : public engine::HouseAds {
+class ScriptedAds : public HouseAds {
  public:
+  explicit ScriptedAds(unsigned seed = 0) : HouseAds(seed) {}
+
   // Sees every injected event first, in the order injected. An event that is
   // neither handled here nor known to the network is logged and dropped.
   std::function<void(const std::string&)> on_event;
@@ -43,4 +45,4 @@ class ScriptedAds : public engine::HouseAds {
   bool house_mode_ = false;
 };
 
-}  // namespace headless
+}  // namespace game

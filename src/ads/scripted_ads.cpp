@@ -1,13 +1,13 @@
-// The headless ad network's delivery: turns injected event names into the network's
+// The scripted ad network's delivery: turns injected event names into the network's
 // events for the game's ad objects. Needs the house network and the engine's log.
-#include "platform/headless/scripted_ads.h"
+#include "ads/scripted_ads.h"
 
 #include <map>
 #include <utility>
 
 #include "engine/log.h"
 
-namespace headless {
+namespace game {
 
 namespace {
 
@@ -90,4 +90,4 @@ bool ScriptedAds::apply(const std::string& event) {
   return true;
 }
 
-}  // namespace headless
+}  // namespace game

@@ -1,15 +1,27 @@
 // The house-ad network's objects and its simulation: loads answered after the
 // configured delay (failing offline or outside the fill rate), one card on screen at a
-// time. Needs the engine's clock, device services and log.
-#include "engine/house_ads.h"
+// time. Needs the engine's clock, device services and log, and the build settings.
+#include "ads/house_ads.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "ads/house_ads_settings.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
-namespace engine {
+namespace game {
+
+using engine::AdEvent;
+using engine::AdObject;
+using engine::AdPosition;
+using engine::AdRequest;
+using engine::BannerAd;
+using engine::Engine;
+using engine::InterstitialAd;
+using engine::log_error;
+using engine::log_info;
+using engine::RewardedVideoAd;
 
 namespace {
 
@@ -110,7 +122,7 @@ std::shared_ptr<HouseAds::Slot> make_slot(HouseAds* network, AdObject::Kind kind
 
 }  // namespace
 
-HouseAds::HouseAds() : random_(0u) {}
+HouseAds::HouseAds(unsigned seed) : seed_(seed), random_(seed) {}
 
 HouseAds::~HouseAds() {
   // Objects the game still holds outlive the network: they go quiet.
@@ -127,6 +139,9 @@ void HouseAds::configure(HouseAdsConfig config) {
 }
 
 void HouseAds::initialize(const std::string& app_id) {
+  // The fill rate and timings are build settings, like the ad identifiers.
+  configure(house_ads_settings());
+  random_.seed(seed_);
   note_call("initialize " + app_id);
   if (initialized_) {
     log_error("house ads: initialised twice; the second call is ignored");
@@ -293,4 +308,4 @@ std::string HouseAds::next_card() {
   return card;
 }
 
-}  // namespace engine
+}  // namespace game

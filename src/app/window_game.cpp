@@ -1,0 +1,74 @@
+// Launching the game in the window and the player's loop. Needs the window back
+// end, the engine's launch and the house-ad network.
+#include "app/window_game.h"
+
+#include <iostream>
+
+#include "ads/house_ads.h"
+#include "engine/engine.h"
+#include "engine/launch.h"
+#include "engine/log.h"
+
+namespace app {
+
+WindowGame::WindowGame(const Options& options)
+    : options_(options), window_(options.asset_dir, options.data_dir) {}
+
+WindowGame::~WindowGame() { quit_game(); }
+
+bool WindowGame::launch(std::string& error) {
+  quit_game();
+  ads_ = std::make_unique<game::HouseAds>(options_.seed);
+  engine::Platform backend = window_.backend();
+  if (clock_override_) backend.clock = clock_override_;
+  if (audio_override_) backend.audio = audio_override_;
+  backend.ads = ads_.get();
+  game_ = engine::launch(launch_settings(options_), backend, error, [this](engine::Engine& game) {
+    game.log().info("window: " + window_.description());
+    window_.attach(&game);
+  });
+  if (!game_) {
+    window_.attach(nullptr);
+    ads_.reset();
+    return false;
+  }
+  window_.game_started();
+  return true;
+}
+
+void WindowGame::quit_game() {
+  if (!game_) return;
+  game_->end_event();
+  game_->log().info("window: closed");
+  window_.attach(nullptr);
+  game_.reset();  // the engine commits the preference store as it goes
+  ads_.reset();
+}
+
+void WindowGame::set_offline(bool offline) {
+  options_.offline = offline;
+  if (game_) game_->device().set_offline(offline);
+}
+
+int run_window(const Options& options) {
+  WindowGame window(options);
+  std::string error;
+  if (!window.open(error)) {
+    if (error.rfind("no display", 0) == 0) {
+      std::cerr << "escape: " << error
+                << "; run `escape --headless --script FILE` to play without a window\n";
+    } else {
+      std::cerr << "escape: " << error << "\n";
+    }
+    return kExitFailed;
+  }
+  if (!window.launch(error)) {
+    std::cerr << "escape: " << error << "\n";
+    return kExitFailed;
+  }
+  while (window.turn()) {
+  }
+  return kExitOk;
+}
+
+}  // namespace app
