@@ -46,7 +46,9 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-play: build
+# The game alone: no tests, no benchmarks.
+play: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target escape
 	@scripts/play $(BUILD_DIR)
 
 bench: deps

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/check_scene.h"
+#include "app/game_files.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "game/classes.h"
@@ -32,6 +33,15 @@ int dispatch(const std::vector<std::string>& args, const WindowModes& window) {
   if (options.mode == Options::Mode::kHelp) {
     std::cout << usage_text();
     return kExitOk;
+  }
+
+  // Without --assets the game's own, and --autoplay's solution, wherever this
+  // program finds them (a scene check keeps to the asset folder of its file).
+  if (!options.asset_dir_given && options.mode != Options::Mode::kCheckScene) {
+    options.asset_dir = find_game_file(options.asset_dir, game_file_roots());
+  }
+  if (options.mode == Options::Mode::kAutoplay && options.script == kDefaultAutoplayScript) {
+    options.script = find_game_file(options.script, game_file_roots());
   }
 
   // Scene files name the game's classes: they must be known before any load.
