@@ -166,6 +166,13 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
     }
     options.mode = Options::Mode::kCheckScene;
     options.scene_file = positional[1];
+  } else if (!positional.empty() && positional.front() == "classes") {
+    if (positional.size() > 2) {
+      error = "unexpected argument \"" + positional[2] + "\"";
+      return false;
+    }
+    options.mode = Options::Mode::kClasses;
+    if (positional.size() == 2) options.class_name = positional[1];
   } else if (!positional.empty()) {
     error = "unexpected argument \"" + positional.front() + "\" (see escape --help)";
     return false;
@@ -198,6 +205,7 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
                          (options.mode == Options::Mode::kCheckScene && rule->for_check);
     if (!applies) {
       const char* mode_name = options.mode == Options::Mode::kCheckScene ? "check-scene"
+                              : options.mode == Options::Mode::kClasses   ? "classes"
                               : options.mode == Options::Mode::kScript    ? "--headless --script"
                               : options.mode == Options::Mode::kAutoplay  ? "--autoplay"
                                                                           : "play";
@@ -215,6 +223,8 @@ std::string usage_text() {
          "  escape --autoplay [FILE] [OPTIONS]        play a script in the window (default:\n"
          "                                            " + std::string(kDefaultAutoplayScript) + ")\n"
          "  escape check-scene FILE [--assets DIR]    validate a scene file\n"
+         "  escape classes [NAME]                     the classes scene files may name, their\n"
+         "                                            fields and operations (docs/classes.md)\n"
          "  escape --help                             show this text\n"
          "\n"
          "options:\n"

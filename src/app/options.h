@@ -17,11 +17,12 @@ constexpr int kExitFailed = 1;  // an expect failed, a scene has problems
 constexpr int kExitUsage = 2;   // bad command line, bad script, unreadable file
 
 struct Options {
-  enum class Mode { kPlay, kScript, kAutoplay, kCheckScene, kHelp };
+  enum class Mode { kPlay, kScript, kAutoplay, kCheckScene, kClasses, kHelp };
   Mode mode = Mode::kPlay;
 
   std::string script;      // --headless --script FILE, or --autoplay [FILE]
   std::string scene_file;  // check-scene FILE
+  std::string class_name;  // classes [NAME]: "" for every class
   std::string asset_dir = "assets";
   bool asset_dir_given = false;  // check-scene then uses the file's own asset folder
   std::string scene = "start";

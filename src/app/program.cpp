@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/check_scene.h"
+#include "app/class_reference.h"
 #include "app/game_files.h"
 #include "app/options.h"
 #include "app/runner.h"
@@ -57,6 +58,8 @@ int dispatch(const std::vector<std::string>& args, const WindowModes& window) {
       // Without --assets a scene is checked against the asset folder it lies in.
       return check_scene(options.scene_file,
                          options.asset_dir_given ? options.asset_dir : std::string(), std::cout);
+    case Options::Mode::kClasses:
+      return print_classes(options.class_name, std::cout, std::cerr);
     case Options::Mode::kPlay:
     case Options::Mode::kHelp:
       break;

@@ -28,7 +28,8 @@ void set_sound_muted(engine::AudioPlayer* music, bool muted) {
 bool stored_mute() { return engine::Engine::current().prefs().get_int(pref_keys::kMute) != 0; }
 
 void Mute::describe(engine::ClassBuilder<Mute>& b) {
-  b.field("music", &Mute::music)
+  b.plays_sounds({0})
+      .field("music", &Mute::music)
       .field("on", &Mute::on)
       .field("off", &Mute::off)
       .method("Onmute", &Mute::Onmute)

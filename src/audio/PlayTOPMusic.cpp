@@ -26,7 +26,8 @@ void stop_effects(const char* operation) {
 }  // namespace
 
 void PlayTOPMusic::describe(engine::ClassBuilder<PlayTOPMusic>& b) {
-  b.method("OnSettingButtonClick", &PlayTOPMusic::OnSettingButtonClick)
+  b.plays_sounds({22})
+      .method("OnSettingButtonClick", &PlayTOPMusic::OnSettingButtonClick)
       .method("Onback", &PlayTOPMusic::Onback)
       .method("OnStart", &PlayTOPMusic::OnStart)
       .method("OnEnd", &PlayTOPMusic::OnEnd);

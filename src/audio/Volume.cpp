@@ -14,7 +14,10 @@ namespace game {
 engine::Ref<Volume> Volume::volume;
 
 void Volume::describe(engine::ClassBuilder<Volume>& b) {
-  b.field("level", &Volume::level)
+  b.summary("the app controller: sound effects, the idle advert, the loading and network overlays")
+      .sound_table("oun")
+      .plays_sounds({5})
+      .field("level", &Volume::level)
       .field("sound", &Volume::sound)
       .field("oun", &Volume::oun)
       .field("time", &Volume::time)
@@ -23,7 +26,7 @@ void Volume::describe(engine::ClassBuilder<Volume>& b) {
       .field("load_back", &Volume::load_back)
       .field("FocusStatus", &Volume::FocusStatus)
       .field("Image", &Volume::Image)
-      .method("OnSound", &Volume::OnSound)
+      .method("OnSound", &Volume::OnSound).sound_index()
       .method("OnDelay", &Volume::OnDelay)
       .method("CloseAdmob", &Volume::CloseAdmob);
 }

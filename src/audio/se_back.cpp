@@ -14,7 +14,8 @@ constexpr int kBackEffect = 2;
 }  // namespace
 
 void se_back::describe(engine::ClassBuilder<se_back>& b) {
-  b.method("Onse_Button", &se_back::Onse_Button)
+  b.plays_sounds({2})
+      .method("Onse_Button", &se_back::Onse_Button)
       .validate([](const se_back& s, engine::ReadContext& ctx) {
         if (s.node() && !s.node()->get<engine::Button>()) {
           ctx.error("se_back needs a button element on its node");

@@ -10,7 +10,8 @@
 namespace game {
 
 void se_button::describe(engine::ClassBuilder<se_button>& b) {
-  b.field("a", &se_button::a)
+  b.summary("plays a sound effect when its node's button is pressed")
+      .field("a", &se_button::a).sound_index()
       .field("doors", &se_button::doors)
       .method("Onse_Button", &se_button::Onse_Button)
       .method("Ondoor", &se_button::Ondoor)

@@ -16,7 +16,8 @@ constexpr int kDoorEffect = 5;
 }  // namespace
 
 void se_door::describe(engine::ClassBuilder<se_door>& b) {
-  b.field("open", &se_door::open)
+  b.plays_sounds({5})
+      .field("open", &se_door::open)
       .field("op", &se_door::op)
       .method("OnOpen", &se_door::OnOpen)
       .validate([](const se_door& d, engine::ReadContext& ctx) {

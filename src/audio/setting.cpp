@@ -21,7 +21,8 @@ constexpr float kBackButtonDelay = 3.0f;  // the request to the overlay's back b
 }  // namespace
 
 void setting::describe(engine::ClassBuilder<setting>& b) {
-  b.field("music", &setting::music)
+  b.plays_sounds({0})
+      .field("music", &setting::music)
       .field("on", &setting::on)
       .field("off", &setting::off)
       .field("mute", &setting::mute)

@@ -33,7 +33,16 @@ struct ReadContext {
   std::string file;                // for messages
   std::vector<std::string> path;   // JSON path segments of the value being read
   std::vector<std::string>* errors = nullptr;
+  // Nodes with a behaviour of an unknown class (already reported): a component
+  // missing on them is not reported again.
+  std::vector<const Node*> unknown_class_nodes;
 
+  bool knows_components_of(const Node& node) const {
+    for (const Node* n : unknown_class_nodes) {
+      if (n == &node) return false;
+    }
+    return true;
+  }
   void error(const std::string& message);
   std::string json_path() const;  // "/a/b/0"
 

@@ -22,8 +22,16 @@
 namespace engine {
 
 struct FieldInfo {
+  // What check-scene knows a field's value stands for, beyond its type.
+  enum class Role {
+    kPlain,
+    kGate,         // a node the class waits for: it acts only while the node's own flag is set
+    kSoundIndex,   // a sound-effect index: a position in the class table of sound clips
+  };
   std::string name;
   std::string type_name;  // as shown by check-scene: "int", "array<node>", ...
+  std::string note;       // what the value must be or point at, for the class reference
+  Role role = Role::kPlain;
   std::function<void(Object&, const nlohmann::json&, ReadContext&)> read;
   std::function<nlohmann::ordered_json(const Object&)> write;
 };
@@ -33,6 +41,16 @@ struct MethodInfo {
   std::string name;
   Arg arg = Arg::kNone;
   std::function<void(Object&, const Value&)> invoke;
+  std::string note;          // what the operation does, for the class reference
+  std::vector<std::string> index_into;  // list fields the integer argument must be a position in
+  bool sound_index = false;  // the integer argument is a sound-effect index
+};
+
+// A clip the class's code plays by name: on the animator a field points at, or
+// ("" field) on the animator of the class's own node.
+struct ClipUse {
+  std::string clip;
+  std::string animator_field;
 };
 
 struct ClassInfo {
@@ -51,6 +69,13 @@ struct ClassInfo {
   // the object's fields are read; it reports through ctx.error, so check-scene
   // shows the problem with the file and JSON path.
   std::function<void(const Object&, ReadContext&)> validate;
+
+  // For the class reference and check-scene's wiring rules.
+  std::string summary;                 // one line: what the class is
+  std::vector<std::string> needs;      // what it needs around it, in words
+  std::vector<int> sound_effects;      // sound-effect indices its code plays
+  std::string sound_table;             // the field whose clips sound-effect indices choose
+  std::vector<ClipUse> clips;          // clip names its code plays
 
   const FieldInfo* field(std::string_view name) const;
   const MethodInfo* method(std::string_view name) const;
@@ -73,8 +98,61 @@ class ClassBuilder {
       return Codec<F>::write(static_cast<const T&>(o).*member);
     };
     info_.fields.push_back(std::move(f));
+    last_ = Last::kField;
     return *this;
   }
+
+  // ---- what the class reference shows and check-scene checks ----
+  ClassBuilder& summary(std::string text) {
+    info_.summary = std::move(text);
+    return *this;
+  }
+  // What the class needs around it (a node before it, an element on its node...).
+  ClassBuilder& needs(std::string text) {
+    info_.needs.push_back(std::move(text));
+    return *this;
+  }
+  // A note on the field or operation declared just before.
+  ClassBuilder& note(std::string text) {
+    if (last_ == Last::kField) info_.fields.back().note = std::move(text);
+    if (last_ == Last::kMethod) info_.methods.back().note = std::move(text);
+    return *this;
+  }
+  // The node field declared just before is a gate: the class acts only while
+  // that node's own flag is set, so a scene that leaves it empty is wrong.
+  ClassBuilder& gate() {
+    if (last_ == Last::kField) info_.fields.back().role = FieldInfo::Role::kGate;
+    return *this;
+  }
+  // The integer field, or the operation's integer argument, declared just
+  // before is a sound-effect index.
+  ClassBuilder& sound_index() {
+    if (last_ == Last::kField) info_.fields.back().role = FieldInfo::Role::kSoundIndex;
+    if (last_ == Last::kMethod) info_.methods.back().sound_index = true;
+    return *this;
+  }
+  // The operation declared just before takes a position in the list field `list`
+  // (given more than once: in every one of them).
+  ClassBuilder& index_into(std::string list) {
+    if (last_ == Last::kMethod) info_.methods.back().index_into.push_back(std::move(list));
+    return *this;
+  }
+  // Sound-effect indices the class's code plays itself.
+  ClassBuilder& plays_sounds(std::vector<int> indices) {
+    info_.sound_effects.insert(info_.sound_effects.end(), indices.begin(), indices.end());
+    return *this;
+  }
+  // The field whose clips the sound-effect indices of every class select.
+  ClassBuilder& sound_table(std::string field) {
+    info_.sound_table = std::move(field);
+    return *this;
+  }
+  // A clip the code plays on the animator of `animator_field` ("" : the own node's).
+  ClassBuilder& plays_clip(std::string clip, std::string animator_field = "") {
+    info_.clips.push_back({std::move(clip), std::move(animator_field)});
+    return *this;
+  }
+
   ClassBuilder& method(std::string name, void (T::*fn)()) {
     return add(std::move(name), MethodInfo::Arg::kNone,
                [fn](Object& o, const Value&) { (static_cast<T&>(o).*fn)(); });
@@ -125,10 +203,17 @@ class ClassBuilder {
  private:
   ClassBuilder& add(std::string name, MethodInfo::Arg arg,
                     std::function<void(Object&, const Value&)> invoke) {
-    info_.methods.push_back({std::move(name), arg, std::move(invoke)});
+    MethodInfo m;
+    m.name = std::move(name);
+    m.arg = arg;
+    m.invoke = std::move(invoke);
+    info_.methods.push_back(std::move(m));
+    last_ = Last::kMethod;
     return *this;
   }
+  enum class Last { kNone, kField, kMethod };
   ClassInfo& info_;
+  Last last_ = Last::kNone;
 };
 
 class Registry {
@@ -166,6 +251,9 @@ class Registry {
   const ClassInfo* class_of(const Object& object) const;
   // Every class, sorted by name.
   std::vector<const ClassInfo*> all() const;
+  // Up to `most` registered names closest to `name` (a misspelling, another
+  // case), nearest first; none when nothing is close.
+  std::vector<std::string> nearest(std::string_view name, std::size_t most = 3) const;
 
  private:
   void insert(std::unique_ptr<ClassInfo> info);

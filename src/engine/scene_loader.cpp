@@ -60,6 +60,17 @@ const char* arg_name(MethodInfo::Arg arg) {
   return "?";
 }
 
+// "unknown class "X"", with the registered names closest to X.
+std::string unknown_class(const std::string& name) {
+  std::string message = "unknown class \"" + name + "\"";
+  const std::vector<std::string> close = registry().nearest(name);
+  for (std::size_t i = 0; i < close.size(); ++i) {
+    message += (i == 0 ? " (did you mean \"" : i + 1 == close.size() ? " or \"" : ", \"") + close[i] + "\"";
+  }
+  message += close.empty() ? " (`escape classes` lists every class)" : "?)";
+  return message;
+}
+
 class SceneBuilder {
  public:
   SceneBuilder(const std::string& file_name, Resources& resources, SceneProblems& problems) {
@@ -263,10 +274,12 @@ class SceneBuilder {
     const ClassInfo* info = registry().find(class_name);
     if (!info || info->kind != ClassInfo::Kind::kBehaviour) {
       ReadContext::Scope s(ctx_, "class");
-      if (!info)
-        ctx_.error("unknown class \"" + class_name + "\"");
-      else
+      if (!info) {
+        ctx_.error(unknown_class(class_name));
+        ctx_.unknown_class_nodes.push_back(&node);
+      } else {
         ctx_.error("\"" + class_name + "\" is not a behaviour (elements have their own keys)");
+      }
       return;
     }
     auto component = info->create();
@@ -307,7 +320,7 @@ class SceneBuilder {
   Object* object_on(Node& node, const ClassInfo& info, const std::string& shown_path) {
     if (info.kind == ClassInfo::Kind::kNode) return &node;
     Object* found = info.find_on ? info.find_on(node) : nullptr;
-    if (!found) ctx_.error("node \"" + shown_path + "\" has no \"" + info.name + "\"");
+    if (!found && ctx_.knows_components_of(node)) ctx_.error("node \"" + shown_path + "\" has no \"" + info.name + "\"");
     return found;
   }
 
@@ -320,7 +333,7 @@ class SceneBuilder {
     const ClassInfo* info = registry().find(class_name);
     if (!info) {
       ReadContext::Scope s(ctx_, "class");
-      ctx_.error("unknown class \"" + class_name + "\"");
+      ctx_.error(unknown_class(class_name));
       return nullptr;
     }
     *info_out = info;

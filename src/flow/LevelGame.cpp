@@ -15,7 +15,9 @@ constexpr const char* kTransitionClip = "gd_s";
 }  // namespace
 
 void LevelGame::describe(engine::ClassBuilder<LevelGame>& b) {
-  b.field("anim", &LevelGame::anim)
+  b.plays_clip("gd_s", "anim")
+      .plays_clip("js", "Congratulations")
+      .field("anim", &LevelGame::anim)
       .field("Congratulations", &LevelGame::Congratulations)
       .field("start_scene", &LevelGame::start_scene)
       .field("Music", &LevelGame::Music)

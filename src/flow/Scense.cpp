@@ -18,7 +18,8 @@ constexpr float kSwitchDelay = 1.0f;  // the clip's length: the switch follows i
 }  // namespace
 
 void Scense::describe(engine::ClassBuilder<Scense>& b) {
-  b.field("a", &Scense::a)
+  b.plays_clip("gd_s", "anim")
+      .field("a", &Scense::a)
       .field("anim", &Scense::anim)
       .field("scene", &Scense::scene)
       .method("OnPlay", &Scense::OnPlay)

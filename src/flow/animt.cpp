@@ -15,7 +15,9 @@ constexpr int kCelebrationSound = 11;
 }  // namespace
 
 void animt::describe(engine::ClassBuilder<animt>& b) {
-  b.field("Congratulations", &animt::Congratulations)
+  b.plays_sounds({11})
+      .plays_clip("js")
+      .field("Congratulations", &animt::Congratulations)
       .field("Confetti", &animt::Confetti)
       .method("OnAnim", &animt::OnAnim)
       .method("OnBack", &animt::OnBack)

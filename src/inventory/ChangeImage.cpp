@@ -16,7 +16,7 @@ void ChangeImage::describe(engine::ClassBuilder<ChangeImage>& b) {
       .field("raw", &ChangeImage::raw)
       .field("Mytrue", &ChangeImage::Mytrue)
       .field("button", &ChangeImage::button)
-      .method("Onback", &ChangeImage::Onback)
+      .method("Onback", &ChangeImage::Onback).sound_index()
       .method("OnbuttonClick", &ChangeImage::OnbuttonClick)
       .validate([](const ChangeImage& self, engine::ReadContext& ctx) {
         if (!self.raw) ctx.error("raw names no image: the pictures would have nowhere to show");

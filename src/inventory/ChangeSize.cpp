@@ -11,7 +11,9 @@
 namespace game {
 
 void ChangeSize::describe(engine::ClassBuilder<ChangeSize>& b) {
-  b.field("time", &ChangeSize::time)
+  b.plays_clip("mycolor", "anim")
+      .plays_clip("mycolor1", "anim")
+      .field("time", &ChangeSize::time)
       .field("mytext", &ChangeSize::mytext)
       .field("usechangeText", &ChangeSize::usechangeText)
       .field("page", &ChangeSize::page)

@@ -37,7 +37,8 @@ void add_once(engine::Button& b, engine::Object* target, const std::string& meth
 }  // namespace
 
 void Props_button::describe(engine::ClassBuilder<Props_button>& b) {
-  b.field("rep", &Props_button::rep)
+  b.plays_sounds({1})
+      .field("rep", &Props_button::rep)
       .field("PropsXX", &Props_button::PropsXX)
       .field("pe", &Props_button::pe)
       .field("i", &Props_button::i)

@@ -8,7 +8,8 @@
 namespace game {
 
 void playChangeTran::describe(engine::ClassBuilder<playChangeTran>& b) {
-  b.field("anim", &playChangeTran::anim)
+  b.plays_clip("changeTransparency", "anim")
+      .field("anim", &playChangeTran::anim)
       .field("obj", &playChangeTran::obj)
       .method("playchangetran", &playChangeTran::playchangetran)
       .validate([](const playChangeTran& self, engine::ReadContext& ctx) {
@@ -39,7 +40,8 @@ engine::Routine playChangeTran::fade() {
 }
 
 void PlayAnimition::describe(engine::ClassBuilder<PlayAnimition>& b) {
-  b.field("myanimator", &PlayAnimition::myanimator)
+  b.plays_clip("endstart")
+      .field("myanimator", &PlayAnimition::myanimator)
       .method("OnbuttonClick", &PlayAnimition::OnbuttonClick)
       .validate([](const PlayAnimition& self, engine::ReadContext& ctx) {
         // The scene's own value is replaced when the node starts.

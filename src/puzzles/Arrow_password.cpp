@@ -10,7 +10,9 @@
 namespace game {
 
 void Arrow_password::describe(engine::ClassBuilder<Arrow_password>& b) {
-  b.field("Prompt_information", &Arrow_password::Prompt_information)
+  b.summary("a lock of arrows, each turned a quarter by its button")
+      .plays_sounds({12, 5})
+      .field("Prompt_information", &Arrow_password::Prompt_information).gate()
       .field("Direction", &Arrow_password::Direction)
       .field("Disappear", &Arrow_password::Disappear)
       .field("Open", &Arrow_password::Open)

@@ -10,7 +10,9 @@
 namespace game {
 
 void ColorButtonControl::describe(engine::ClassBuilder<ColorButtonControl>& b) {
-  b.field("Answer", &ColorButtonControl::Answer)
+  b.summary("a lock of coloured buttons pressed in a sequence, opened by two flags")
+      .plays_sounds({12, 5})
+      .field("Answer", &ColorButtonControl::Answer)
       .field("result", &ColorButtonControl::result)
       .field("IsTrue", &ColorButtonControl::IsTrue)
       .field("IsTrue2", &ColorButtonControl::IsTrue2)
@@ -18,7 +20,7 @@ void ColorButtonControl::describe(engine::ClassBuilder<ColorButtonControl>& b) {
       .field("Closelist", &ColorButtonControl::Closelist)
       .field("ButtonList", &ColorButtonControl::ButtonList)
       .field("PS5", &ColorButtonControl::PS5)
-      .method("OnColorButtonClick", &ColorButtonControl::OnColorButtonClick)
+      .method("OnColorButtonClick", &ColorButtonControl::OnColorButtonClick).index_into("ButtonList")
       .method("ChangeIsTrue", &ColorButtonControl::ChangeIsTrue)
       .method("ChangeIsTrue2", &ColorButtonControl::ChangeIsTrue2)
       .method("Onback", &ColorButtonControl::Onback)

@@ -10,13 +10,15 @@
 namespace game {
 
 void HeadPassWord::describe(engine::ClassBuilder<HeadPassWord>& b) {
-  b.field("Open", &HeadPassWord::Open)
+  b.summary("a lock of text wheels")
+      .plays_sounds({12, 5})
+      .field("Open", &HeadPassWord::Open)
       .field("close", &HeadPassWord::close)
       .field("nub", &HeadPassWord::nub)
       .field("buttonlist", &HeadPassWord::buttonlist)
       .field("reslut", &HeadPassWord::reslut)
-      .field("fileboxtrue", &HeadPassWord::fileboxtrue)
-      .method("OnbuttonClick", &HeadPassWord::OnbuttonClick)
+      .field("fileboxtrue", &HeadPassWord::fileboxtrue).gate()
+      .method("OnbuttonClick", &HeadPassWord::OnbuttonClick).index_into("nub").index_into("buttonlist")
       .method("Onback", &HeadPassWord::Onback)
       .validate([](const HeadPassWord& lock, engine::ReadContext& ctx) {
         locks::check_list_length(ctx, "nub", lock.nub.size(), lock.buttonlist.size(),

@@ -7,7 +7,9 @@
 namespace game {
 
 void KeyboardControl::describe(engine::ClassBuilder<KeyboardControl>& b) {
-  b.field("OBJactive", &KeyboardControl::OBJactive)
+  b.summary("a keyboard lock: typed keys, then enter")
+      .plays_sounds({12, 5})
+      .field("OBJactive", &KeyboardControl::OBJactive).gate()
       .field("answer", &KeyboardControl::answer)
       .field("Openlist", &KeyboardControl::Openlist)
       .field("Closelist", &KeyboardControl::Closelist)

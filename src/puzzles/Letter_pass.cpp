@@ -14,13 +14,15 @@ void Letter::describe(engine::RecordBuilder<Letter>& b) {
 }
 
 void Letter_pass::describe(engine::ClassBuilder<Letter_pass>& b) {
-  b.field("Prompt_information", &Letter_pass::Prompt_information)
+  b.summary("a lock of letter wheels")
+      .plays_sounds({12, 5})
+      .field("Prompt_information", &Letter_pass::Prompt_information)
       .field("Disappear", &Letter_pass::Disappear)
       .field("Open", &Letter_pass::Open)
       .field("Lock_name", &Letter_pass::Lock_name)
       .field("Le", &Letter_pass::Le)
       .field("num", &Letter_pass::num)
-      .method("On_Num", &Letter_pass::On_Num)
+      .method("On_Num", &Letter_pass::On_Num).index_into("Le")
       .method("Onback", &Letter_pass::Onback)
       .validate([](const Letter_pass& lock, engine::ReadContext& ctx) {
         for (std::size_t i = 0; i < lock.Le.size(); ++i) {

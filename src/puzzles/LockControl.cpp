@@ -11,7 +11,9 @@
 namespace game {
 
 void LockControl::describe(engine::ClassBuilder<LockControl>& b) {
-  b.field("itm", &LockControl::itm)
+  b.summary("a lock with key slots filled from the inventory")
+      .plays_sounds({12, 27})
+      .field("itm", &LockControl::itm)
       .field("changetexture", &LockControl::changetexture)
       .field("Props", &LockControl::Props)
       .field("btlist", &LockControl::btlist)
@@ -19,10 +21,10 @@ void LockControl::describe(engine::ClassBuilder<LockControl>& b) {
       .field("close", &LockControl::close)
       .field("Result", &LockControl::Result)
       .field("awnser", &LockControl::awnser)
-      .field("mobliePhoneTrue", &LockControl::mobliePhoneTrue)
+      .field("mobliePhoneTrue", &LockControl::mobliePhoneTrue).gate()
       .field("Lock", &LockControl::Lock)
       .field("listkey", &LockControl::listkey)
-      .method("OnLockButton", &LockControl::OnLockButton)
+      .method("OnLockButton", &LockControl::OnLockButton).index_into("btlist").index_into("awnser")
       .method("Onback", &LockControl::Onback)
       .validate([](const LockControl& lock, engine::ReadContext& ctx) {
         locks::check_list_length(ctx, "changetexture", lock.changetexture.size(), 4, 4,

@@ -17,16 +17,18 @@ void Mynumber::describe(engine::RecordBuilder<Mynumber>& b) {
 }
 
 void MYlock::describe(engine::ClassBuilder<MYlock>& b) {
-  b.field("true1", &MYlock::true1)
-      .field("true2", &MYlock::true2)
-      .field("true3", &MYlock::true3)
+  b.summary("a lock of text wheels behind three gates")
+      .plays_sounds({12, 5})
+      .field("true1", &MYlock::true1).gate()
+      .field("true2", &MYlock::true2).gate()
+      .field("true3", &MYlock::true3).gate()
       .field("UseMynumber", &MYlock::UseMynumber)
       .field("mytext", &MYlock::mytext)
       .field("Open", &MYlock::Open)
       .field("close", &MYlock::close)
       .field("buttonlist", &MYlock::buttonlist)
       .field("result", &MYlock::result)
-      .method("OnMybuttonClick", &MYlock::OnMybuttonClick)
+      .method("OnMybuttonClick", &MYlock::OnMybuttonClick).index_into("UseMynumber").index_into("mytext")
       .method("Onback", &MYlock::Onback)
       .validate([](const MYlock& lock, engine::ReadContext& ctx) {
         for (std::size_t i = 0; i < lock.UseMynumber.size(); ++i) {

@@ -7,13 +7,15 @@
 namespace game {
 
 void Matrix_password::describe(engine::ClassBuilder<Matrix_password>& b) {
-  b.field("Prompt_information", &Matrix_password::Prompt_information)
+  b.summary("a grid of buttons pressed in a sequence")
+      .plays_sounds({12, 5})
+      .field("Prompt_information", &Matrix_password::Prompt_information).gate()
       .field("Disappear", &Matrix_password::Disappear)
       .field("Open", &Matrix_password::Open)
       .field("number", &Matrix_password::number)
       .field("value1", &Matrix_password::value1)
       .field("value2", &Matrix_password::value2)
-      .method("OnPassword", &Matrix_password::OnPassword)
+      .method("OnPassword", &Matrix_password::OnPassword).index_into("number")
       .method("Onback", &Matrix_password::Onback)
       .validate([](const Matrix_password& lock, engine::ReadContext& ctx) {
         for (std::size_t i = 0; i < lock.number.size(); ++i) {

@@ -10,8 +10,9 @@ void MyNumber::describe(engine::RecordBuilder<MyNumber>& b) {
 }
 
 void MyPassword::describe(engine::ClassBuilder<MyPassword>& b) {
-  b.field("myNumbers", &MyPassword::myNumbers)
-      .method("Onbutclick", &MyPassword::Onbutclick)
+  b.summary("a row of symbols, each stepped by its button")
+      .field("myNumbers", &MyPassword::myNumbers)
+      .method("Onbutclick", &MyPassword::Onbutclick).index_into("myNumbers")
       .method("Onback", &MyPassword::Onback);
 }
 

@@ -14,16 +14,18 @@ void number::describe(engine::RecordBuilder<number>& b) {
 }
 
 void Password::describe(engine::ClassBuilder<Password>& b) {
-  b.field("sounds", &Password::sounds)
+  b.summary("a lock of digit wheels")
+      .plays_sounds({5})
+      .field("sounds", &Password::sounds).sound_index()
       .field("num", &Password::num)
-      .field("Prompt_information", &Password::Prompt_information)
+      .field("Prompt_information", &Password::Prompt_information).gate()
       .field("xyy_1", &Password::xyy_1)
       .field("xyy_2", &Password::xyy_2)
       .field("xyy_3", &Password::xyy_3)
       .field("xyy_4", &Password::xyy_4)
       .field("Initial", &Password::Initial)
       .field("Answer", &Password::Answer)
-      .method("On_Num", &Password::On_Num)
+      .method("On_Num", &Password::On_Num).index_into("num")
       .method("Onback", &Password::Onback)
       .validate([](const Password& lock, engine::ReadContext& ctx) {
         for (std::size_t i = 0; i < lock.num.size(); ++i) {

@@ -14,11 +14,13 @@ void Disk_cipher::describe(engine::RecordBuilder<Disk_cipher>& b) {
 }
 
 void Password_lock::describe(engine::ClassBuilder<Password_lock>& b) {
-  b.field("Prompt_information", &Password_lock::Prompt_information)
+  b.summary("a lock of digit disks turned left or right")
+      .plays_sounds({12, 5})
+      .field("Prompt_information", &Password_lock::Prompt_information).gate()
       .field("Disk", &Password_lock::Disk)
       .field("Disappear", &Password_lock::Disappear)
       .field("Open", &Password_lock::Open)
-      .method("OnRight_left", &Password_lock::OnRight_left)
+      .method("OnRight_left", &Password_lock::OnRight_left).index_into("Disk")
       .method("OnOpen", &Password_lock::OnOpen)
       .method("Onback", &Password_lock::Onback)
       .validate([](const Password_lock& lock, engine::ReadContext& ctx) {

@@ -355,7 +355,7 @@ TEST(SceneLoader, EachKindOfProblemIsReportedAtItsPath) {
        "t.json: /nodes/0/button/enabled: expected a flag (true or false), not a string"},
       // behaviours and their fields
       {node(R"({"name":"A","behaviours":[{"class":"Nope"}]})"),
-       "t.json: /nodes/0/behaviours/0/class: unknown class \"Nope\""},
+       "t.json: /nodes/0/behaviours/0/class: unknown class \"Nope\" (did you mean \"Node\"?)"},
       {node(R"({"name":"A","behaviours":[{"class":"Image"}]})"),
        "t.json: /nodes/0/behaviours/0/class: \"Image\" is not a behaviour (elements have their own "
        "keys)"},
@@ -387,7 +387,7 @@ TEST(SceneLoader, EachKindOfProblemIsReportedAtItsPath) {
       {click(R"({"class":"Node","call":"SetActive","arg":true})"),
        "t.json: /nodes/0/button/on_click/0: missing key \"target\""},
       {click(R"({"target":"A","class":"Nod","call":"SetActive","arg":true})"),
-       "t.json: /nodes/0/button/on_click/0/class: unknown class \"Nod\""},
+       "t.json: /nodes/0/button/on_click/0/class: unknown class \"Nod\" (did you mean \"Node\"?)"},
       {click(R"({"target":"A","class":"Node","call":"SetActiv","arg":true})"),
        "t.json: /nodes/0/button/on_click/0/call: class \"Node\" has no operation \"SetActiv\""},
       {click(R"({"target":"A","class":"LoaderPeer","call":"OnPress"})"),
@@ -436,6 +436,19 @@ TEST(SceneLoader, EachKindOfProblemIsReportedAtItsPath) {
   }
 }
 
+// A misspelt class is reported once, with the names it may have meant; what
+// the rest of the file expects of that component is not reported again.
+TEST(SceneLoader, AnUnknownClassSuggestsNamesAndBringsNoFollowOnErrors) {
+  register_probes();
+  auto b = build(R"({"scene":"t","nodes":[
+      {"name":"A","behaviours":[{"class":"LoaderPeeer"}]},
+      {"name":"B","behaviours":[{"class":"LoaderProbe","fields":{"peer":"A"}}],
+       "button":{"on_click":[{"target":"A","class":"LoaderPeer","call":"OnPress"}]}}]})");
+  EXPECT_FALSE(b.scene);
+  EXPECT_EQ(b.errors, std::vector<std::string>{"t.json: /nodes/0/behaviours/0/class: unknown class "
+                                               "\"LoaderPeeer\" (did you mean \"LoaderPeer\"?)"});
+}
+
 TEST(SceneLoader, ABadFileReportsEveryProblemAndReturnsNothing) {
   register_probes();
   engine::Resources resources(kAssets);
@@ -446,7 +459,7 @@ TEST(SceneLoader, ABadFileReportsEveryProblemAndReturnsNothing) {
   const std::vector<std::string> expected = {
       file + ": /nodes/0/image/texture: no texture \"mate1/missing\"",
       file + ": /nodes/0/image/colour: unknown key \"colour\"",
-      file + ": /nodes/0/behaviours/0/class: unknown class \"NoSuchBehaviour\"",
+      file + ": /nodes/0/behaviours/0/class: unknown class \"NoSuchBehaviour\" (`escape classes` lists every class)",
       file + ": /nodes/0/children/0: missing key \"name\"",
       file + ": /nodes/0/children/1/audio/clip: no audio clip \"no_such_clip\"",
       file + ": /nodes/0/button/on_click/0/target: no node \"Root/Nowhere\"",
