@@ -1,9 +1,11 @@
 // The scene checker: the loader's full build of a file, with nothing put into
-// play, its problems printed. Needs the scene loader and the game's class list.
+// play, then the wiring rules on the built tree; its problems printed. Needs the
+// scene loader, the wiring rules and the game's class list.
 #include "app/check_scene.h"
 
 #include <filesystem>
 
+#include "app/scene_rules.h"
 #include "engine/files.h"
 #include "engine/node.h"
 #include "engine/resources.h"
@@ -37,16 +39,25 @@ int check_scene(const std::string& file, const std::string& asset_dir, std::ostr
   engine::Resources resources(assets);
   engine::SceneProblems problems;
   const auto scene = engine::build_scene(*text, file, resources, problems);
+  RuleFindings findings;
+  if (scene) {
+    // The build parsed the same text without a problem.
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    findings = check_wiring(doc, *scene, file, assets + "/scenes");
+  }
   for (const auto& line : problems.errors) out << line << "\n";
-  if (!scene) {
-    const auto n = problems.errors.size();
-    out << file << ": " << n << (n == 1 ? " problem" : " problems") << "\n";
+  for (const auto& line : findings.errors) out << line << "\n";
+  for (const auto& line : findings.warnings) out << line << "\n";
+  const std::string searched = " (assets: " + assets + ")";
+  const std::size_t n = problems.errors.size() + findings.errors.size();
+  if (n != 0) {
+    out << file << ": " << n << (n == 1 ? " problem" : " problems") << searched << "\n";
     return 1;
   }
   int nodes = 0;
   for (const auto& root : scene->roots) nodes += count_nodes(*root);
-  out << file << ": ok (scene \"" << scene->name << "\", " << nodes
-      << (nodes == 1 ? " node" : " nodes") << ")\n";
+  out << file << ": ok (scene \"" << scene->name << "\", " << nodes << (nodes == 1 ? " node" : " nodes") << ")"
+      << searched << "\n";
   return 0;
 }
 

@@ -7,8 +7,9 @@
 
 namespace app {
 
-// Registers the game's classes, then builds the scene without running it. Prints
-// one line per problem ("FILE: /json/path: message") and a summary line.
+// Registers the game's classes, then builds the scene without running it, then
+// checks its wiring (scene_rules.h). Prints one line per problem ("FILE:
+// /json/path: message"), the warnings, and a summary line naming the asset folder.
 // `asset_dir` "" means the folder above the file's own (assets/scenes/x.json ->
 // assets). Returns 0 when the file is clean, 1 when it has problems, 2 when it
 // cannot be read.

@@ -16,7 +16,6 @@ engine::Ref<Volume> Volume::volume;
 void Volume::describe(engine::ClassBuilder<Volume>& b) {
   b.summary("the app controller: sound effects, the idle advert, the loading and network overlays")
       .sound_table("oun")
-      .plays_sounds({5})
       .field("level", &Volume::level)
       .field("sound", &Volume::sound)
       .field("oun", &Volume::oun)
@@ -27,7 +26,7 @@ void Volume::describe(engine::ClassBuilder<Volume>& b) {
       .field("FocusStatus", &Volume::FocusStatus)
       .field("Image", &Volume::Image)
       .method("OnSound", &Volume::OnSound).sound_index()
-      .method("OnDelay", &Volume::OnDelay)
+      .method("OnDelay", &Volume::OnDelay).note("plays sound-effect index 5, 0.6 s later")
       .method("CloseAdmob", &Volume::CloseAdmob);
 }
 

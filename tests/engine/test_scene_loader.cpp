@@ -528,7 +528,7 @@ TEST(CheckScene, ACleanFileExitsZeroWithASummary) {
   const std::string file = kAssets + "/scenes/sample.json";
   // No asset folder given: the one above the file's own folder.
   EXPECT_EQ(app::check_scene(file, "", out), 0);
-  EXPECT_EQ(out.str(), file + ": ok (scene \"sample\", 8 nodes)\n");
+  EXPECT_EQ(out.str(), file + ": ok (scene \"sample\", 8 nodes) (assets: " + kAssets + ")\n");
 }
 
 TEST(CheckScene, ProblemsArePrintedOneALineThenCounted) {
@@ -540,12 +540,12 @@ TEST(CheckScene, ProblemsArePrintedOneALineThenCounted) {
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     EXPECT_EQ(lines[i].rfind(file + ": /nodes/0", 0), 0u) << lines[i];
   }
-  EXPECT_EQ(lines.back(), file + ": 8 problems");
+  EXPECT_EQ(lines.back(), file + ": 8 problems (assets: " + kAssets + ")");
 
   std::ostringstream json_out;
   EXPECT_EQ(app::check_scene(kFixtures + "/bad_json.json", kAssets, json_out), 1);
   EXPECT_NE(json_out.str().find("invalid JSON at line 4"), std::string::npos);
-  EXPECT_NE(json_out.str().find(": 1 problem\n"), std::string::npos);
+  EXPECT_NE(json_out.str().find(": 1 problem (assets: "), std::string::npos);
 }
 
 TEST(CheckScene, AnUnreadableFileExitsTwo) {
