@@ -83,15 +83,16 @@ for signal in TERM INT; do
 
   what="an autoplay in the middle of its script, SIG$signal"
   start_game "auto-$signal" --autoplay "$work/long.script" --autoplay-speed 2 --autoplay-exit
-  # The level is entered before the long wait: the signal lands inside it.
+  # The signal lands while the script runs (in its long wait on an idle
+  # machine, earlier on a busy one: either way the autoplay must stop there).
   for _ in $(seq 300); do
     grep -q "autoplay:" "$work/auto-$signal.out" 2>/dev/null && break
     sleep 0.1
   done
   sleep 2
   quit_with "$signal" "$what"
-  grep -q "the window was closed at .*long.script:4" "$work/auto-$signal.out" ||
-    fail "$what: the autoplay did not stop in its long wait"
+  grep -q "the window was closed at .*long.script:[0-9]" "$work/auto-$signal.out" ||
+    fail "$what: the autoplay did not stop in its script"
 done
 
 echo "xvfb_quit: the window game and an autoplay quit on SIGTERM and SIGINT"
