@@ -18,6 +18,7 @@ struct TextVertex;
 //   update      every frame;  fixed_update every fixed step
 //   on_disable  when it stops being active and enabled;  on_destroy when destroyed
 //   on_app_pause(true/false) when the app goes to the background and comes back
+//   on_app_quit once when the app quits, before any node is destroyed
 // Order: pre-order over the tree, component order on a node.
 class Behaviour : public Component {
  public:
@@ -29,6 +30,7 @@ class Behaviour : public Component {
   virtual void on_disable() {}
   virtual void on_destroy() {}
   virtual void on_app_pause(bool /*paused*/) {}
+  virtual void on_app_quit() {}
   // Called by a text element of the same node after it lays out its quads and
   // before they are drawn (letter spacing and similar effects).
   virtual void modify_text_geometry(std::vector<TextVertex>& /*vertices*/) {}

@@ -86,7 +86,10 @@ Engine::Engine(EngineConfig config, Platform platform)
 }
 
 Engine::~Engine() {
-  // Behaviours get on_disable and on_destroy while every service still works.
+  // The app's last word goes to the behaviours while the scene is whole (the
+  // level saves what happened since its last save), then they get on_disable
+  // and on_destroy while every service still works.
+  tree_->app_quit();
   tree_->clear();
   scenes_.reset();
   prefs_->commit();

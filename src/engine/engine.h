@@ -48,7 +48,7 @@ class DeviceServices {
 class Engine {
  public:
   Engine(EngineConfig config, Platform platform);
-  ~Engine();  // commits the preference store
+  ~Engine();  // on_app_quit to every behaviour, the tree torn down, then a commit
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 

@@ -99,8 +99,10 @@ std::optional<std::string> read_file(const std::string& path) {
   return content;
 }
 
-bool write_file_atomic(const std::string& path, const std::string& content,
-                       std::string* error) {
+namespace {
+
+bool write_replacing(const std::string& path, const std::string& content, bool flush,
+                     std::string* error) {
   if (path.empty() || path.back() == '/') {
     if (error) *error = "not a file name: \"" + path + "\"";
     return false;
@@ -129,7 +131,7 @@ bool write_file_atomic(const std::string& path, const std::string& content,
 
   ::fchmod(fd, 0644);
   if (!write_all(fd, content)) return fail("cannot write " + temp, errno);
-  if (::fsync(fd) != 0) return fail("cannot flush " + temp, errno);
+  if (flush && ::fsync(fd) != 0) return fail("cannot flush " + temp, errno);
   if (testing::fail_before_rename && testing::fail_before_rename(temp)) {
     return fail("write of " + path + " stopped before the rename (test)", EIO);
   }
@@ -139,13 +141,24 @@ bool write_file_atomic(const std::string& path, const std::string& content,
   // The content is flushed and in place; closing cannot lose it any more.
   ::close(fd);
   int err = 0;
-  if (!sync_folder(folder_of(path), &err)) {
+  if (flush && !sync_folder(folder_of(path), &err)) {
     // The new file is in place; only the durability of its folder entry is in
     // doubt. Reporting failure here would make the caller believe the old file
     // is still there, so the write counts as done and the error is passed on.
     set_error(error, "cannot flush the folder of " + path, err);
   }
   return true;
+}
+
+}  // namespace
+
+bool write_file_atomic(const std::string& path, const std::string& content,
+                       std::string* error) {
+  return write_replacing(path, content, /*flush=*/true, error);
+}
+
+bool replace_file(const std::string& path, const std::string& content, std::string* error) {
+  return write_replacing(path, content, /*flush=*/false, error);
 }
 
 bool remove_file(const std::string& path) {

@@ -22,6 +22,11 @@ std::optional<std::string> read_file(const std::string& path);
 // true and still fills `error`.
 bool write_file_atomic(const std::string& path, const std::string& content,
                        std::string* error = nullptr);
+// The same replacement without the two flushes: a crash leaves the old file or
+// the new one, a power cut may leave the old one. For a file whose text is kept
+// durably elsewhere (the preference store's kept files) and written out again.
+bool replace_file(const std::string& path, const std::string& content,
+                  std::string* error = nullptr);
 // Removing a file that does not exist succeeds.
 bool remove_file(const std::string& path);
 // Moves a file aside (for a save that cannot be read): "<path>.bad-<n>" with the

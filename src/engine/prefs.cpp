@@ -1,8 +1,10 @@
 // The preference store on SQLite: a memory cache for reads, queued writes that
-// reach the disk in one transaction per commit. Needs SQLite, files and the log.
+// reach the disk in one transaction per commit, and the kept files written out
+// after it. Needs SQLite, files and the log.
 #include "engine/prefs.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -21,6 +23,30 @@ constexpr const char* kSchema =
     " kind INTEGER NOT NULL,"
     " int_value INTEGER,"
     " text_value TEXT)";
+
+// Made only once the file has shown it is ours: a file that is not is set aside
+// as it was found.
+constexpr const char* kFilesSchema =
+    // A kept file's text; NULL once it has been removed.
+    "CREATE TABLE IF NOT EXISTS files ("
+    " name TEXT PRIMARY KEY NOT NULL,"
+    " content BLOB);"
+    "CREATE TABLE IF NOT EXISTS notes ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " value INTEGER)";
+
+std::string folder_of(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool is_regular_file(const std::string& path, bool* exists) {
+  struct stat st {};
+  *exists = ::lstat(path.c_str(), &st) == 0;
+  return *exists && S_ISREG(st.st_mode);
+}
 
 bool exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -64,7 +90,12 @@ bool Prefs::open(const std::string& path) {
   close();
   values_.clear();
   pending_.clear();
+  files_.clear();
+  pending_files_.clear();
+  unwritten_files_.clear();
+  replaced_lost_store_ = false;
   failing_ = false;
+  folder_ = path.empty() ? std::string() : folder_of(path);
   if (path.empty()) return true;
 
   std::string why;
@@ -78,10 +109,18 @@ bool Prefs::open(const std::string& path) {
               (aside ? "moved it to " + *aside + " and started a new one"
                      : std::string("could not move it aside")));
     if (!aside) return false;
-    // Its journal belongs to the old file and must never be played into the new one.
+    // Its journals belong to the old file and must never be played into the new one.
     remove_file(path + "-journal");
+    remove_file(path + "-wal");
+    remove_file(path + "-shm");
     result = connect(path, &why);
-    if (result == Connect::kOpened) return true;
+    if (result == Connect::kOpened) {
+      // The files the lost store kept are still beside it; this store must not
+      // take them for its own (the game's archive would meet item records of none).
+      replaced_lost_store_ = true;
+      exec(db_, "INSERT OR REPLACE INTO notes (key, value) VALUES ('replaced_lost_store', 1)");
+      return true;
+    }
   }
   log_error("cannot open the preference store " + path + " (" + why +
             "); preferences are kept in memory only");
@@ -107,13 +146,12 @@ Prefs::Connect Prefs::connect(const std::string& path, std::string* why) {
                             (schema_step && code == SQLITE_ERROR);
     return unreadable ? Connect::kUnreadable : Connect::kFailed;
   };
-  // A rollback journal with full sync: a commit is on disk when COMMIT returns,
-  // and a crash in the middle is rolled back by the next open. No busy wait: a
-  // store held by someone else fails the commit at once, and the changes stay
-  // queued for the next event.
-  if (!exec(db, "PRAGMA journal_mode=DELETE") || !exec(db, "PRAGMA synchronous=FULL")) {
-    return fail(false);
-  }
+  // A write-ahead log with full sync: a commit is on disk when COMMIT returns
+  // (one flush of the log, where a rollback journal needs three or four), and a
+  // crash in the middle leaves the commit out the next time the store opens. No
+  // busy wait: a store held by someone else fails the commit at once, and the
+  // changes stay queued for the next event.
+  if (!exec(db, "PRAGMA synchronous=FULL")) return fail(false);
   {
     Statement check(db, "PRAGMA quick_check");
     if (!check) return fail(false);
@@ -141,8 +179,109 @@ Prefs::Connect Prefs::connect(const std::string& path, std::string* why) {
     }
   }
   if (rc != SQLITE_DONE) return fail(true);
+  if (!exec(db, "PRAGMA journal_mode=WAL")) return fail(false);
+  if (!exec(db, kFilesSchema)) return fail(true);
+  {
+    Statement files(db, "SELECT name, content FROM files");
+    if (!files) return fail(true);
+    while ((rc = sqlite3_step(files.stmt)) == SQLITE_ROW) {
+      const std::string name = text_column(files.stmt, 0);
+      if (sqlite3_column_type(files.stmt, 1) == SQLITE_NULL) {
+        files_[name] = std::nullopt;
+      } else {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(files.stmt, 1));
+        const int bytes = sqlite3_column_bytes(files.stmt, 1);
+        files_[name] = data ? std::string(data, static_cast<std::size_t>(bytes)) : std::string();
+      }
+    }
+    if (rc != SQLITE_DONE) return fail(true);
+  }
+  {
+    Statement note(db, "SELECT value FROM notes WHERE key = 'replaced_lost_store'");
+    if (!note) return fail(true);
+    replaced_lost_store_ = sqlite3_step(note.stmt) == SQLITE_ROW && sqlite3_column_int(note.stmt, 0) != 0;
+  }
   db_ = db;
+  roll_files_forward();
   return Connect::kOpened;
+}
+
+// A crash between a commit and the writing out of its files leaves the files of
+// an earlier event on disk (or none): the store's copy is written out again.
+void Prefs::roll_files_forward() {
+  std::set<std::string> stale;
+  for (const auto& [name, text] : files_) {
+    const std::string path = folder_ + "/" + name;
+    bool exists = false;
+    const bool regular = is_regular_file(path, &exists);
+    if (!text) {
+      if (exists) stale.insert(name);
+      continue;
+    }
+    if (regular) {
+      const std::optional<std::string> on_disk = read_file(path);
+      if (on_disk && *on_disk == *text) continue;
+    }
+    stale.insert(name);
+  }
+  write_out_files(stale);
+}
+
+void Prefs::write_out_files(const std::set<std::string>& names) {
+  if (folder_.empty()) return;
+  for (const std::string& name : names) {
+    const auto it = files_.find(name);
+    if (it == files_.end()) continue;
+    const std::string path = folder_ + "/" + name;
+    std::string error;
+    bool ok = true;
+    bool exists = false;
+    const bool regular = is_regular_file(path, &exists);
+    if (exists && !regular) {
+      // Something that is not a file holds the name (a folder, a pipe): keep it
+      // for a look and put the file in its place.
+      const auto aside = set_aside(path);
+      log_error(path + " is not a regular file; " +
+                (aside ? "moved it to " + *aside : std::string("could not move it aside")));
+    }
+    if (it->second) {
+      // No flush of its own: the store's commit made the text durable, and the
+      // next open writes the file out again if this write did not reach the disk.
+      ok = replace_file(path, *it->second, &error);
+    } else {
+      ok = remove_file(path);
+      if (!ok) error = "cannot remove it";
+    }
+    if (ok) {
+      unwritten_files_.erase(name);
+      continue;
+    }
+    if (!unwritten_files_.count(name)) {
+      log_error("cannot write out " + path + " (" + error +
+                "); the store keeps it and writes it out at the next commit or launch");
+    }
+    unwritten_files_.insert(name);
+  }
+}
+
+void Prefs::keep_file(const std::string& name, std::string text) {
+  auto it = files_.find(name);
+  if (it != files_.end() && it->second == text) return;
+  files_[name] = std::move(text);
+  pending_files_.insert(name);
+}
+
+void Prefs::remove_kept_file(const std::string& name) {
+  auto it = files_.find(name);
+  if (it != files_.end() && !it->second) return;
+  files_[name] = std::nullopt;
+  pending_files_.insert(name);
+}
+
+std::optional<std::string> Prefs::kept_file(const std::string& name) const {
+  const auto it = files_.find(name);
+  if (it == files_.end()) return std::nullopt;
+  return it->second;
 }
 
 int Prefs::get_int(const std::string& key) const {
@@ -188,15 +327,26 @@ void Prefs::clear() {
 }
 
 bool Prefs::commit() {
-  if (pending_.empty()) return true;
+  if (pending_.empty() && pending_files_.empty()) {
+    if (!unwritten_files_.empty()) write_out_files(std::set<std::string>(unwritten_files_));
+    return true;
+  }
+  std::set<std::string> written = std::move(pending_files_);
+  written.insert(unwritten_files_.begin(), unwritten_files_.end());
   if (!db_) {
-    pending_.clear();  // memory only: the cache is all there is
+    // Memory only: the cache is all there is, and the files are all that lasts.
+    pending_.clear();
+    pending_files_.clear();
+    write_out_files(written);
     return true;
   }
   std::string why;
+  pending_files_ = written;  // for write_pending; put back below on failure
   if (write_pending(&why)) {
     pending_.clear();
+    pending_files_.clear();
     failing_ = false;
+    write_out_files(written);
     return true;
   }
   // Once per run of failures: the engine commits after every event, and one
@@ -246,6 +396,22 @@ bool Prefs::write_pending(std::string* why) {
     if (sqlite3_step(stmt) != SQLITE_DONE) return fail();
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+  }
+  Statement keep(db_, "INSERT OR REPLACE INTO files (name, content) VALUES (?1, ?2)");
+  if (!keep) return fail();
+  for (const std::string& name : pending_files_) {
+    const auto it = files_.find(name);
+    if (it == files_.end()) continue;
+    sqlite3_bind_text(keep.stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    if (it->second) {
+      sqlite3_bind_blob(keep.stmt, 2, it->second->data(), static_cast<int>(it->second->size()),
+                        SQLITE_STATIC);
+    } else {
+      sqlite3_bind_null(keep.stmt, 2);
+    }
+    if (sqlite3_step(keep.stmt) != SQLITE_DONE) return fail();
+    sqlite3_reset(keep.stmt);
+    sqlite3_clear_bindings(keep.stmt);
   }
   if (!exec(db_, "COMMIT")) return fail();
   return true;

@@ -1,11 +1,14 @@
-// The preference store: typed integers and strings by key on SQLite. Writes are
-// visible at once; they reach the disk in one transaction at the end of every
-// event (a click, a frame, a pause, the exit), so a crash loses no completed
-// event and never leaves a torn store.
+// The preference store: typed integers and strings by key on SQLite, and the
+// whole files that must be saved with them. Writes are visible at once; they reach
+// the disk in one transaction at the end of every event (a click, a frame, a
+// pause, the exit), so a crash loses no completed event and never leaves a torn
+// store, nor a file of one event beside the values of another.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -23,6 +26,8 @@ class Prefs {
   // Opens (creating) the store; "" keeps it in memory only. On a file that is
   // not a readable store the file is set aside, logged, and a new one is started.
   // False (logged) when no file could be used: the store then works in memory.
+  // Kept files whose copy beside the store differs from the store's are written
+  // out again (a crash came between a commit and its files).
   bool open(const std::string& path);
 
   // A key holds one kind at a time: the integer read of a string key gives 0,
@@ -39,7 +44,24 @@ class Prefs {
   // nothing changed. On failure the changes stay queued for the next commit and
   // one error line is logged (once per run of failed commits).
   bool commit();
-  bool dirty() const { return !pending_.empty(); }
+  bool dirty() const { return !pending_.empty() || !pending_files_.empty(); }
+
+  // Kept files: whole files saved in the same commit as the values, and written
+  // out beside the store (same folder, `name` as given) after every commit that
+  // changed them. The store's copy is the one that counts: it is read back from
+  // the store, and a copy on disk that a crash left behind is replaced when the
+  // store opens. A store in memory only writes the files out at each commit.
+  void keep_file(const std::string& name, std::string text);
+  void remove_kept_file(const std::string& name);
+  // The store's text of a kept file; nothing when removed or never kept.
+  std::optional<std::string> kept_file(const std::string& name) const;
+  // True once the store has kept (or removed) a file of that name.
+  bool knows_file(const std::string& name) const { return files_.count(name) > 0; }
+  // True when this store replaced one that could not be read: the files beside
+  // it that it does not know belonged to the lost store and say nothing now.
+  bool replaced_lost_store() const { return replaced_lost_store_; }
+  // Where the kept files are written out; "" for a store without a folder.
+  const std::string& folder() const { return folder_; }
 
   using Value = std::variant<int, std::string>;
   const std::map<std::string, Value>& values() const { return values_; }
@@ -48,6 +70,8 @@ class Prefs {
   enum class Connect { kOpened, kUnreadable, kFailed };
   Connect connect(const std::string& path, std::string* why);
   bool write_pending(std::string* why);
+  void write_out_files(const std::set<std::string>& names);
+  void roll_files_forward();
   void close();
 
   sqlite3* db_ = nullptr;
@@ -55,6 +79,12 @@ class Prefs {
   std::map<std::string, Value> values_;
   // key -> new value, or nothing for a removal
   std::map<std::string, std::variant<std::monostate, int, std::string>> pending_;
+  // name -> text, or nothing for a removed file; the same for changes not yet committed
+  std::map<std::string, std::optional<std::string>> files_;
+  std::set<std::string> pending_files_;
+  std::set<std::string> unwritten_files_;  // committed, but not yet written out
+  std::string folder_;
+  bool replaced_lost_store_ = false;
 };
 
 }  // namespace engine

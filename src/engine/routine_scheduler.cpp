@@ -79,7 +79,10 @@ void RoutineScheduler::run() {
       finish(e);
       continue;
     }
-    if (ready(e)) step(e);
+    if (ready(e)) {
+      ++resumed_steps_;
+      step(e);
+    }
   }
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                 [](const std::unique_ptr<Entry>& e) { return e->dead; }),

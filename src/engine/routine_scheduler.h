@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,10 @@ class RoutineScheduler {
   // Routines started during the pass wait for the next one.
   void run();
 
+  // How many times a pass has resumed a routine since the scheduler was made: a
+  // caller that remembers it sees whether any routine stepped since it looked.
+  std::uint64_t resumed_steps() const { return resumed_steps_; }
+
   // Still waiting (or running): not finished, not stopped.
   bool alive(RoutineId id) const;
   std::size_t alive_count() const;
@@ -64,6 +69,7 @@ class RoutineScheduler {
   Time own_time_;
   const Time* time_ = &own_time_;
   RoutineId next_id_ = 1;
+  std::uint64_t resumed_steps_ = 0;
   bool in_pass_ = false;
 };
 

@@ -187,6 +187,12 @@ void SceneTree::app_pause(bool paused) {
   }
 }
 
+void SceneTree::app_quit() {
+  for (const auto& b : behaviour_snapshot()) {
+    if (b->awoken_ && b->is_active_and_enabled()) b->on_app_quit();
+  }
+}
+
 void SceneTree::collect_garbage() {
   graveyard_.clear();
   std::erase_if(pending_start_, [](const std::weak_ptr<Object>& w) { return w.expired(); });

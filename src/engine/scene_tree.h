@@ -60,6 +60,7 @@ class SceneTree {
   void fixed_update();
   void update();
   void app_pause(bool paused);
+  void app_quit();
   RoutineScheduler& routines() { return *routines_; }
 
   // Releases the memory of destroyed objects. Called at safe points only (between

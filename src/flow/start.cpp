@@ -4,9 +4,9 @@
 
 #include "audio/Volume.h"
 #include "engine/engine.h"
-#include "engine/files.h"
 #include "engine/log.h"
 #include "persistence/ItemRecords.h"
+#include "persistence/archive_store.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/PrefKeys.h"
 
@@ -39,16 +39,12 @@ void start::scene_started() {
 void start::OnLevel_0() {
   namespace keys = pref_keys;
   engine::Prefs& prefs = engine::Engine::current().prefs();
-  prefs.set_int(keys::kM, 0);
   prefs.set_int(keys::kLevel, 1);
-  prefs.set_int(keys::kPropsFj, 0);
   mirror_level("start.OnLevel_0");
   // "mute" and the "ColorTrue" records are the player's, not the level's: they stay.
-  for (int i = 0; i < keys::kNewGameItemCount; ++i) clear_item_records(prefs, i);
-  const std::string archive = archive_file_path();
-  if (!engine::remove_file(archive)) {
-    engine::log_error("start.OnLevel_0: cannot delete " + archive);
-  }
+  clear_level_records(prefs, keys::kNewGameItemCount);
+  // Gone from the disk with the records above, in the same commit.
+  remove_archive();
 }
 
 }  // namespace game

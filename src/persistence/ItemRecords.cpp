@@ -51,4 +51,10 @@ void clear_item_records(engine::Prefs& prefs, int index) {
   });
 }
 
+void clear_level_records(engine::Prefs& prefs, int item_count) {
+  prefs.set_int(pref_keys::kM, 0);
+  prefs.set_int(pref_keys::kPropsFj, 0);
+  for (int i = 0; i < item_count; ++i) clear_item_records(prefs, i);
+}
+
 }  // namespace game

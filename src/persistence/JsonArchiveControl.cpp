@@ -7,8 +7,10 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/routine_scheduler.h"
 #include "inventory/Props_button.h"
 #include "persistence/ItemRecords.h"
+#include "persistence/archive_store.h"
 #include "persistence/LevelControl.h"
 #include "persistence/PrefKeys.h"
 
@@ -27,15 +29,10 @@ void report(const std::string& file, const std::string& what) {
   engine::log_error(file + ": " + what);
 }
 
-// Replaces the archive atomically: a crash mid-save leaves the previous file.
-bool write_archive(const std::string& path, const GameInfo& record) {
-  std::string error;
-  if (!engine::write_file_atomic(path, to_archive_text(record), &error)) {
-    report(path, "cannot be written (" + error + ")");
-    return false;
-  }
-  return true;
-}
+// The archive goes into the store with the rest of the event and reaches the
+// disk (the store, then the file) when the event ends: never apart from the
+// item records written in the same event.
+void write_archive(const GameInfo& record) { save_archive_text(to_archive_text(record)); }
 
 // The initial archive ships with the game; a scene that names a class reading it
 // is wrong when it is missing or broken, so check-scene says so.
@@ -114,6 +111,48 @@ void JsonArchiveControl::start() {
     return;
   }
   OnStart(level->Root.get());
+  seen_routine_steps_ = engine::Engine::current().tree().routines().resumed_steps();
+}
+
+void JsonArchiveControl::update() {
+  const std::uint64_t steps = engine::Engine::current().tree().routines().resumed_steps();
+  if (steps == seen_routine_steps_) return;
+  seen_routine_steps_ = steps;
+  // A capture that finds what the last one found writes nothing: the store skips
+  // an unchanged archive and unchanged records.
+  capture_if_restored();
+}
+
+void JsonArchiveControl::on_app_pause(bool paused) {
+  // A phone may end an app in the background without a word: save on the way out.
+  if (paused) capture_if_restored();
+}
+
+void JsonArchiveControl::on_app_quit() { capture_if_restored(); }
+
+void JsonArchiveControl::capture_if_restored() {
+  const LevelControl* level = LevelControl::instance.get();
+  if (level && level->restored()) capture(/*even_if_unchanged=*/false);
+}
+
+void JsonArchiveControl::note_level_restored() {
+  LevelControl* level = LevelControl::instance.get();
+  if (engine::Node* root = level ? level->Root.get() : nullptr) {
+    walk_level(root);
+    last_saved_text_ = to_archive_text(info);
+  }
+}
+
+void JsonArchiveControl::walk_level(engine::Node* root) {
+  activeSelfList = {};
+  buttonEnabledList = {};
+  textureNameList = {};
+  colorList = {};
+  SetInfo(root);
+  info.activeSelf = std::move(activeSelfList);
+  info.textureName = std::move(textureNameList);
+  info.buttonEnabled = std::move(buttonEnabledList);
+  info.ColorList = std::move(colorList);
 }
 
 // ---- file side ----
@@ -141,7 +180,7 @@ void JsonArchiveControl::set_aside_what_is_not_a_file() {
 
 void JsonArchiveControl::StartInit() {
   set_aside_what_is_not_a_file();
-  if (!engine::file_exists(Path)) InitJson();
+  if (!archive_exists()) InitJson();
   LoadJson();
   LoadInitJson();
   // A version that holds nothing differs from the empty string, on purpose.
@@ -152,20 +191,18 @@ void JsonArchiveControl::InitJson() {
   std::optional<GameInfo> record = read_init_archive();
   if (!record) return;  // logged; the archive file stays as it is
   record->OpenNum = info.OpenNum;
-  write_archive(Path, *record);
+  write_archive(*record);
 }
 
 void JsonArchiveControl::LoadJson() { try_load_json(); }
 
 bool JsonArchiveControl::try_load_json() {
   set_aside_what_is_not_a_file();
-  if (!engine::file_exists(Path)) SaveJson();
-  std::optional<std::string> text = engine::read_file(Path);
+  if (!archive_exists()) SaveJson();
   std::string problem;
+  std::optional<std::string> text = read_archive_text(&problem);
   std::optional<GameInfo> record;
-  if (!text) {
-    problem = "cannot be read";
-  } else {
+  if (text) {
     record = parse_archive_text(*text, &problem);
   }
   if (record) {
@@ -174,10 +211,9 @@ bool JsonArchiveControl::try_load_json() {
   }
   // Keep the bad file for whoever wants to look at it, and play on with the
   // scene as it was loaded; the next press writes a good archive.
-  if (engine::file_exists(Path)) {
-    std::optional<std::string> aside = engine::set_aside(Path);
-    problem += aside ? "; kept as " + *aside : "; could not be set aside";
-  }
+  const bool on_disk = engine::file_exists(Path);
+  std::optional<std::string> aside = set_archive_aside();
+  if (on_disk) problem += aside ? "; kept as " + *aside : "; could not be set aside";
   report(Path, problem);
   return false;
 }
@@ -191,24 +227,23 @@ void JsonArchiveControl::SaveJson() {
     engine::log_error("JsonArchiveControl: SaveJson before the node was created; nothing written");
     return;
   }
-  write_archive(Path, info);
+  write_archive(info);
 }
 
 // ---- capture side ----
 
-void JsonArchiveControl::SaveLevelInfo() {
+void JsonArchiveControl::SaveLevelInfo() { capture(/*even_if_unchanged=*/true); }
+
+void JsonArchiveControl::capture(bool even_if_unchanged) {
   if (LevelControl* level = LevelControl::instance.get()) {
     if (engine::Node* root = level->Root.get()) {
-      activeSelfList = {};
-      buttonEnabledList = {};
-      textureNameList = {};
-      colorList = {};
-      SetInfo(root);
-      info.activeSelf = std::move(activeSelfList);
-      info.textureName = std::move(textureNameList);
-      info.buttonEnabled = std::move(buttonEnabledList);
-      info.ColorList = std::move(colorList);
-      SaveJson();
+      walk_level(root);
+      std::string text = to_archive_text(info);
+      // Outside a press, a level that looks as it did at the last save (or as it
+      // was put back) has nothing to save: no archive where there was none.
+      if (!even_if_unchanged && text == last_saved_text_) return;
+      last_saved_text_ = text;
+      save_archive_text(std::move(text));
     } else {
       engine::log_error("LevelControl has no Root; the level is not saved");
     }

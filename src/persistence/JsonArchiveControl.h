@@ -3,6 +3,7 @@
 // after every press. Needs the engine's behaviours, files, resources and log.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,12 @@ class JsonArchiveControl : public engine::Behaviour {
   void awake() override;
   // Re-shows the stored items, then hooks the capture onto every button under the root.
   void start() override;
+  // What a press does not see is saved as well: the level is captured when a
+  // routine has stepped since the last frame (a lock's success sequence showing
+  // and hiding nodes), when the app goes to the background, and when it quits.
+  void update() override;
+  void on_app_pause(bool paused) override;
+  void on_app_quit() override;
 
   // Makes sure the archive exists and matches the initial archive's version.
   void StartInit();
@@ -73,6 +80,10 @@ class JsonArchiveControl : public engine::Behaviour {
   // aside and logged, and `info` is unchanged.
   bool try_load_json();
 
+  // The level restorer has put the level back: what it shows now is what a
+  // capture outside a press compares with.
+  void note_level_restored();
+
  private:
   // Inventory's part of the scene start: re-shows every item stored as collected.
   void reshow_stored_items();
@@ -82,6 +93,15 @@ class JsonArchiveControl : public engine::Behaviour {
   void set_aside_what_is_not_a_file();
   // Loads and parses the initial archive; logs and gives nothing when it cannot.
   std::optional<GameInfo> read_init_archive();
+
+  // Captures outside a press, once the level restorer has put the level back.
+  void capture_if_restored();
+  void capture(bool even_if_unchanged);
+  void walk_level(engine::Node* root);
+
+  std::string last_saved_text_;  // the archive's text at the last save or restore
+
+  std::uint64_t seen_routine_steps_ = 0;
 
   // Capture buffers, replaced at the start of every capture.
   std::vector<bool> activeSelfList;

@@ -2,6 +2,7 @@
 // the level scene starts. Needs the archive controller, resources and the log.
 #include "persistence/LevelControl.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "inventory/Props_button.h"
 #include "persistence/GameInfo.h"
 #include "persistence/ItemRecords.h"
+#include "persistence/archive_store.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/PrefKeys.h"
 
@@ -49,24 +51,37 @@ void LevelControl::describe(engine::ClassBuilder<LevelControl>& b) {
 void LevelControl::awake() { instance = this; }
 
 void LevelControl::start() {
-  if (engine::file_exists(archive_file_path())) LevelInit();
+  if (archive_exists()) {
+    if (!restore_level()) return;  // the level starts again as new
+  }
+  restored_ = true;
+  if (JsonArchiveControl* archive = JsonArchiveControl::instance.get()) archive->note_level_restored();
 }
 
-void LevelControl::LevelInit() {
+bool LevelControl::restore_level() {
   JsonArchiveControl* archive = JsonArchiveControl::instance.get();
   if (!archive) {
     engine::log_error("LevelControl: the scene has no JsonArchiveControl; the level is not restored");
-    return;
+    return true;
   }
   // A file that cannot be used has been set aside and logged: the scene stays as loaded.
-  if (!archive->try_load_json()) return;
+  if (!archive->try_load_json()) return true;
 
   OnProp_Load();
 
   engine::Node* root = Root.get();
   if (!root) {
     engine::log_error("LevelControl has no Root; the level is not restored");
-    return;
+    return true;
+  }
+  // Entries are matched to nodes by position alone: a snapshot of another number
+  // of nodes (a save of another layout, or one that lost its item records) would
+  // put every later node's state on its neighbour, and the next press would save
+  // the scramble. Such a save is never applied.
+  const std::size_t nodes = count_walk(*root);
+  if (entries(archive->info.activeSelf) != nodes || entries(archive->info.textureName) != nodes) {
+    start_afresh(*archive, nodes);
+    return false;
   }
   // The walk may wake behaviours as it shows nodes; work on a copy of the
   // snapshot so nothing they do to the archive can pull it from under us.
@@ -80,16 +95,35 @@ void LevelControl::LevelInit() {
   restoring_ = nullptr;
   disabled_names_.clear();
 
-  const auto walked = static_cast<std::size_t>(infoNum);
-  if (entries(snapshot.activeSelf) < walked || entries(snapshot.textureName) < walked) {
-    engine::log_error(archive->Path + ": the snapshot has " +
-                      std::to_string(entries(snapshot.activeSelf)) + " flags and " +
-                      std::to_string(entries(snapshot.textureName)) + " texture names for " +
-                      std::to_string(walked) +
-                      " nodes; the nodes past them keep their scene state");
-  }
   infoNum = 0;
   if (engine::Node* shown = Root.get()) shown->set_active(true);
+  return true;
+}
+
+void LevelControl::start_afresh(JsonArchiveControl& archive, std::size_t nodes) {
+  const std::size_t flags = entries(archive.info.activeSelf);
+  const std::size_t textures = entries(archive.info.textureName);
+  const std::optional<std::string> aside = set_archive_aside();
+  // The item records go with the archive, in the same commit: an item stored
+  // in the bar must not come back into a level that has never seen it picked up.
+  const int items = std::max(static_cast<int>(archive.props.size()), pref_keys::kNewGameItemCount);
+  clear_level_records(engine::Engine::current().prefs(), items);
+  engine::log_error(archive.Path + ": the snapshot has " + std::to_string(flags) + " flags and " +
+                    std::to_string(textures) + " texture names for " + std::to_string(nodes) +
+                    " nodes, so it is not applied; " +
+                    (aside ? "kept as " + *aside : std::string("set aside")) +
+                    ", and the level starts as new");
+  // The items already moved into the bar belong to the archive just set aside:
+  // the scene is loaded again, from its own state.
+  engine::Engine& eng = engine::Engine::current();
+  const std::string scene = eng.tree().scene_name();
+  if (!scene.empty()) eng.scenes().load(scene);
+}
+
+std::size_t LevelControl::count_walk(const engine::Node& node) {
+  std::size_t n = 1;
+  for (const auto& child : node.children()) n += count_walk(*child);
+  return n;
 }
 
 void LevelControl::SetInfo(engine::Node* node) {

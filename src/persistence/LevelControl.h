@@ -14,6 +14,7 @@
 namespace game {
 
 struct GameInfo;
+class JsonArchiveControl;
 
 class LevelControl : public engine::Behaviour {
  public:
@@ -30,18 +31,28 @@ class LevelControl : public engine::Behaviour {
   void start() override;
 
   // Loads the archive, puts the items back, applies the snapshot, shows Root.
-  void LevelInit();
+  void LevelInit() { restore_level(); }
   // Restores one node from the snapshot entry under the cursor, then its subtree.
   void SetInfo(engine::Node* node);
   // Re-applies the stored item state before the walk (inventory's step).
   void OnProp_Load();
 
+  // True once the scene start has put the level back (or found nothing to put
+  // back): from then on a capture records the level, not the scene as loaded.
+  bool restored() const { return restored_; }
+
  private:
   // Inventory's part of the restore walk: clears the spare use of listed items.
   void restore_item_step(engine::Node& node);
+  // LevelInit; false when the snapshot does not fit the tree: it is set aside
+  // with the item records and the scene is loaded again, as new.
+  bool restore_level();
+  void start_afresh(JsonArchiveControl& archive, std::size_t nodes);
+  static std::size_t count_walk(const engine::Node& node);
 
   int Index_a = 0;   // next place in the inventory bar for a restored item
   int infoNum = 0;   // restore cursor: walk position of the next node
+  bool restored_ = false;
 
   // Valid during one LevelInit walk only.
   const GameInfo* restoring_ = nullptr;

@@ -161,12 +161,24 @@ TEST_F(PrefsTest, RemoveAndClearReachDisk) {
 
 // SQLite counts committed transactions in the file's header (bytes 24-27, big
 // endian), so the count of disk transactions can be read off the file itself.
-std::uint32_t change_counter(const std::string& file) {
-  const std::string bytes = engine::read_file(file).value_or("");
-  if (bytes.size() < 28) return 0;
+std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (int i = 24; i < 28; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+  for (std::size_t i = at; i < at + 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
   return value;
+}
+
+// Transactions committed to the store's write-ahead log: the frames that end a
+// commit carry the database's size, the others zero. (No checkpoint runs in
+// these small tests, so the log holds every commit since the store opened.)
+std::uint32_t change_counter(const std::string& file) {
+  const std::string bytes = engine::read_file(file + "-wal").value_or("");
+  if (bytes.size() < 32) return 0;
+  const std::uint32_t page = big_endian(bytes, 8);
+  std::uint32_t commits = 0;
+  for (std::size_t at = 32; at + 24 + page <= bytes.size(); at += 24 + page) {
+    commits += big_endian(bytes, at + 4) != 0;
+  }
+  return commits;
 }
 
 TEST_F(PrefsTest, EachCommitIsOneTransactionAndAnEmptyOneIsNone) {
@@ -200,9 +212,9 @@ TEST_F(PrefsTest, CommitIsAllOrNothingAndAFailedOneIsRetried) {
   engine::Prefs prefs;
   ASSERT_TRUE(prefs.open(file_));
   ASSERT_TRUE(prefs.commit());
-  // A reader in the middle of a transaction keeps the writer from finishing.
+  // Another writer in the middle of a transaction keeps this one from starting.
   RawConnection reader(file_);
-  ASSERT_TRUE(reader.exec("BEGIN"));
+  ASSERT_TRUE(reader.exec("BEGIN IMMEDIATE"));
   ASSERT_EQ(reader.query_int("SELECT count(*) FROM prefs"), 0);
 
   for (int i = 0; i < 15; ++i) {
@@ -297,6 +309,84 @@ TEST_F(PrefsTest, StoreThatCannotBeCreatedWorksInMemory) {
   EXPECT_EQ(prefs.get_int("level"), 1);
   EXPECT_TRUE(prefs.commit());
   EXPECT_FALSE(prefs.dirty());
+}
+
+}  // namespace
+
+namespace {
+
+// Kept files: saved in the values' commit, written out after it, written out again
+// when the store opens on a disk that a crash left behind.
+TEST_F(PrefsTest, KeptFileReachesTheDiskWithTheCommitAndIsRolledForward) {
+  const std::string kept = dir_ + "/Saved.Json";
+  {
+    engine::Prefs prefs;
+    ASSERT_TRUE(prefs.open(file_));
+    prefs.keep_file("Saved.Json", "one");
+    prefs.set_int("save0", 1);
+    EXPECT_FALSE(fs::exists(kept)) << "nothing before the commit";
+    ASSERT_TRUE(prefs.commit());
+    EXPECT_EQ(engine::read_file(kept).value_or(""), "one");
+  }
+  // A crash after a later commit but before its write-out: the old text on disk.
+  {
+    engine::Prefs prefs;
+    ASSERT_TRUE(prefs.open(file_));
+    prefs.keep_file("Saved.Json", "two");
+    ASSERT_TRUE(prefs.commit());
+  }
+  ASSERT_TRUE(engine::write_file_atomic(kept, "one"));
+  {
+    engine::Prefs prefs;
+    ASSERT_TRUE(prefs.open(file_));
+    EXPECT_EQ(engine::read_file(kept).value_or(""), "two") << "written out again on open";
+    EXPECT_EQ(prefs.kept_file("Saved.Json"), "two");
+    prefs.remove_kept_file("Saved.Json");
+    ASSERT_TRUE(prefs.commit());
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_TRUE(prefs.knows_file("Saved.Json"));
+    EXPECT_FALSE(prefs.kept_file("Saved.Json"));
+  }
+  // A removal whose unlink never happened is done at the next open.
+  ASSERT_TRUE(engine::write_file_atomic(kept, "stale"));
+  engine::Prefs prefs;
+  ASSERT_TRUE(prefs.open(file_));
+  EXPECT_FALSE(fs::exists(kept));
+  EXPECT_FALSE(prefs.replaced_lost_store());
+}
+
+// A commit that fails writes neither the values nor the file; the retry writes both.
+TEST_F(PrefsTest, KeptFileAndValuesOfAFailedCommitStayOffTheDiskTogether) {
+  const std::string kept = dir_ + "/Saved.Json";
+  engine::Prefs prefs;
+  ASSERT_TRUE(prefs.open(file_));
+  prefs.keep_file("Saved.Json", "before");
+  prefs.set_int("save0", 1);
+  ASSERT_TRUE(prefs.commit());
+  RawConnection other(file_);
+  ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+  prefs.keep_file("Saved.Json", "after");
+  prefs.set_int("save0", 2);
+  EXPECT_FALSE(prefs.commit());
+  EXPECT_EQ(engine::read_file(kept).value_or(""), "before");
+  EXPECT_EQ(prefs.kept_file("Saved.Json"), "after") << "the store itself moves on";
+  ASSERT_TRUE(other.exec("COMMIT"));
+  EXPECT_TRUE(prefs.commit());
+  EXPECT_EQ(engine::read_file(kept).value_or(""), "after");
+  EXPECT_EQ(other.query_int("SELECT int_value FROM prefs WHERE key = 'save0'"), 2);
+}
+
+// An unreadable store is set aside; the store that replaces it says so, for good.
+TEST_F(PrefsTest, StoreThatReplacedAnUnreadableOneRemembersIt) {
+  ASSERT_TRUE(engine::write_file_atomic(file_, "not a store at all, just text"));
+  {
+    engine::Prefs prefs;
+    ASSERT_TRUE(prefs.open(file_));
+    EXPECT_TRUE(prefs.replaced_lost_store());
+  }
+  engine::Prefs prefs;
+  ASSERT_TRUE(prefs.open(file_));
+  EXPECT_TRUE(prefs.replaced_lost_store());
 }
 
 }  // namespace

@@ -78,7 +78,25 @@ class ArchiveTest : public ::testing::Test {
     }
   }
   fs::path archive_file() const { return fs::path(te_->data_dir) / "ArchiveFile.Json"; }
-  std::string file_text() const { return read_all(archive_file()); }
+  // The file as the end of the current event leaves it: the archive reaches the
+  // disk with the store's commit.
+  std::string file_text() const {
+    te_->engine->end_event();
+    return read_all(archive_file());
+  }
+  bool archive_on_disk() const {
+    te_->engine->end_event();
+    return fs::exists(archive_file());
+  }
+  // A phone whose store has never kept an archive: the file (if any) is all there is.
+  void only_file(const std::optional<std::string>& text) {
+    te_->engine->prefs().open(te_->data_dir + "/prefs-" + std::to_string(++stores_) + ".sqlite");
+    for (const auto& entry : fs::directory_iterator(te_->data_dir)) {
+      if (entry.path().filename().string().rfind("ArchiveFile", 0) == 0) fs::remove(entry.path());
+    }
+    if (text) write_all(archive_file(), *text);
+  }
+  int stores_ = 0;
   GameInfo file_record() const {
     auto record = game::parse_archive_text(file_text());
     EXPECT_TRUE(record) << file_text();
@@ -143,7 +161,7 @@ TEST_F(ArchiveTest, LoadJsonWithoutAFileWritesTheRecordAndReadsItBack) {
   archive_->info.OpenNum = 4;
   archive_->info.buttonEnabled = std::vector<std::string>{"Bell"};
   const std::string before = game::to_archive_text(archive_->info);
-  ASSERT_FALSE(fs::exists(archive_file()));
+  ASSERT_FALSE(archive_on_disk());
 
   archive_->LoadJson();
   EXPECT_EQ(file_text(), before);
@@ -152,7 +170,7 @@ TEST_F(ArchiveTest, LoadJsonWithoutAFileWritesTheRecordAndReadsItBack) {
 }
 
 TEST_F(ArchiveTest, LoadJsonReplacesTheRecordWithTheFile) {
-  write_all(archive_file(), R"({"OpenNum":8,"activeSelf":[true,false],"Unknown":1})");
+  only_file(R"({"OpenNum":8,"activeSelf":[true,false],"Unknown":1})");
   archive_->info.SaveVersion = "scene";
   archive_->LoadJson();
   EXPECT_EQ(archive_->info.OpenNum, 8);
@@ -197,8 +215,7 @@ TEST_F(ArchiveTest, StartInitKeepsTheFileInStepWithTheInitialArchive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove(archive_file());
-    if (c.file) write_all(archive_file(), *c.file);
+    only_file(c.file);
     set_init_archive(c.init);
     archive_->info = GameInfo{};
     archive_->info.OpenNum = c.memory_open_num;
@@ -214,7 +231,7 @@ TEST_F(ArchiveTest, StartInitKeepsTheFileInStepWithTheInitialArchive) {
 }
 
 TEST_F(ArchiveTest, OutdatedFileKeepsItsOldRecordInMemoryUntilTheNextLoad) {
-  write_all(archive_file(), R"({"SaveVersion":"2","OpenNum":7,"activeSelf":[false,true]})");
+  only_file(R"({"SaveVersion":"2","OpenNum":7,"activeSelf":[false,true]})");
   archive_->StartInit();
   EXPECT_EQ(archive_->info.activeSelf, (std::vector<bool>{false, true}));
   archive_->LoadJson();
@@ -239,10 +256,7 @@ TEST_F(ArchiveTest, UnusableArchiveIsSetAsideAndLoggedAndInfoIsKept) {
   };
   for (const std::string& bad : cases) {
     SCOPED_TRACE(bad);
-    for (const auto& entry : fs::directory_iterator(te_->data_dir)) {
-      if (entry.path().filename().string().rfind("ArchiveFile", 0) == 0) fs::remove(entry.path());
-    }
-    write_all(archive_file(), bad);
+    only_file(bad);
     archive_->info = GameInfo{};
     archive_->info.OpenNum = 3;
     archive_->info.SaveVersion = "mine";
@@ -251,7 +265,7 @@ TEST_F(ArchiveTest, UnusableArchiveIsSetAsideAndLoggedAndInfoIsKept) {
 
     EXPECT_FALSE(archive_->try_load_json());
     EXPECT_EQ(game::to_archive_text(archive_->info), before);
-    EXPECT_FALSE(fs::exists(archive_file()));
+    EXPECT_FALSE(archive_on_disk());
     const fs::path aside = archive_file().string() + ".bad-1";
     ASSERT_TRUE(fs::exists(aside));
     EXPECT_EQ(read_all(aside), bad);
@@ -318,14 +332,14 @@ TEST_F(ArchiveTest, MissingOrBrokenInitialArchiveIsLoggedAndWritesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove(archive_file());
+    only_file(std::nullopt);
     set_init_archive(c.init);
     archive_->initInfo = GameInfo{};
     archive_->initInfo.SaveVersion = "scene";
     clear_log();
 
     archive_->InitJson();
-    EXPECT_FALSE(fs::exists(archive_file()));
+    EXPECT_FALSE(archive_on_disk());
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("InitArchiveFile"), std::string::npos) << errors()[0];
 

@@ -22,7 +22,11 @@ namespace {
 using flow_tests::FlowApp;
 using game::Volume;
 
-bool archive_exists(FlowApp& app) { return engine::file_exists(app.data_dir() + "/ArchiveFile.Json"); }
+// After the event: the archive is written out, or removed, with the store's commit.
+bool archive_exists(FlowApp& app) {
+  app.engine().end_event();
+  return engine::file_exists(app.data_dir() + "/ArchiveFile.Json");
+}
 
 // ---- title and new game ----
 

@@ -19,6 +19,7 @@
 #include "engine/scene_loader.h"
 #include "game/classes.h"
 #include "inventory/Props_button.h"
+#include "persistence/JsonArchiveControl.h"
 
 namespace {
 
@@ -406,9 +407,12 @@ TEST_F(ItemsLevel, UsesSpendTheFirstUseStageThenTheSpareUseThenGrey) {
     image(p)->color = engine::Color::white();
     te_.engine->prefs().remove("itm_colol3");
     for (int k = 0; k < c.uses; ++k) {
-      fs::remove(archive);
+      game::JsonArchiveControl::instance->info.activeSelf.reset();
       p->Onback();
-      EXPECT_TRUE(fs::exists(archive)) << "every use saves the level, use " << k + 1;
+      EXPECT_TRUE(game::JsonArchiveControl::instance->info.activeSelf)
+          << "every use saves the level, use " << k + 1;
+      te_.engine->end_event();
+      EXPECT_TRUE(fs::exists(archive));
     }
     EXPECT_FALSE(p->prop);
     EXPECT_EQ(engine::approx_equal(image(p)->color, game::kUsedTint), c.grey);

@@ -185,6 +185,7 @@ TEST(MusicSettings, SaveWritesTheLevelSnapshotAndWithoutALevelIsNoError) {
     ASSERT_TRUE(engine::remove_file(archive));
     app.node("Root/Room/Door")->set_active(false);
     panel->OnSava();
+    app.engine().end_event();
     const auto written = engine::read_file(archive);
     ASSERT_TRUE(written.has_value());
     EXPECT_NE(written->find("activeSelf"), std::string::npos);

@@ -40,7 +40,10 @@ class LevelTestBase : public ::testing::Test {
   LevelTestBase() { game::register_game_classes(); }
 
   fs::path archive_file() const { return fs::path(te_.data_dir) / "ArchiveFile.Json"; }
+  // The file as the end of the event leaves it (the archive is written out with
+  // the store's commit).
   GameInfo file_record() const {
+    te_.engine->end_event();
     auto record = game::parse_archive_text(read_all(archive_file()));
     EXPECT_TRUE(record) << read_all(archive_file());
     return record.value_or(GameInfo{});
@@ -244,43 +247,53 @@ TEST_F(MiniLevel, RestorePairsEntriesWithNodesByPositionOnly) {
   EXPECT_TRUE(b1_->active_self());
 }
 
-// A hand-edited or outdated archive may hold fewer entries than the tree has
-// nodes: the entries there are applied, the other nodes keep their scene state.
-TEST_F(MiniLevel, ShortSnapshotRestoresWhatItHoldsAndLogsOnce) {
-  struct Case {
+// Entries are matched to nodes by position: a snapshot of another number of nodes
+// (an outdated or hand-edited save, or one whose item records were lost) would put
+// each node's state on a neighbour. It is never applied: it is set aside with the
+// level's records, one line says so, and the level starts as new.
+TEST_F(MiniLevel, SnapshotOfAnotherNodeCountIsSetAsideWithTheItemRecords) {
+  const struct {
     const char* what;
     const char* archive;
-    bool a_active;
-    const char* a_texture;
+  } cases[] = {
+      {"two flags, three names for six nodes",
+       R"({"activeSelf":[true,false],"textureName":["","lamp_on",""]})"},
+      {"seven entries for six nodes",
+       R"({"activeSelf":[true,false,true,true,true,true,true],)"
+       R"("textureName":["","lamp_on","","","","",""]})"},
+      {"no snapshot at all", R"({"SaveVersion":"1","activeSelf":null})"},
+      {"empty lists", R"({"activeSelf":[],"textureName":[],"buttonEnabled":[]})"},
   };
-  const Case cases[] = {
-      {"two flags, three names", R"({"activeSelf":[true,false],"textureName":["","lamp_on",""]})",
-       false, "mate1/lamp_on"},
-      {"no snapshot at all", R"({"SaveVersion":"1","activeSelf":null})", true, "mate1/lamp_off"},
-      {"empty lists", R"({"activeSelf":[],"textureName":[],"buttonEnabled":[]})", true,
-       "mate1/lamp_off"},
-  };
-  for (const Case& c : cases) {
+  engine::Prefs& prefs = te_.engine->prefs();
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     a_->set_active(true);
     image(a_)->texture = texture("mate1/lamp_off");
-    root_->set_active(false);
-    write_all(archive_file(), c.archive);
+    prefs.keep_file("ArchiveFile.Json", c.archive);
+    te_.engine->end_event();
+    prefs.set_int("save0", 1);
+    prefs.set_int("butto0", 1);
+    prefs.set_int("M", 2);
+    prefs.set_int("mute", 1);
     te_.engine->log().clear_lines();
 
     level_->LevelInit();
-    EXPECT_EQ(a_->active_self(), c.a_active);
-    EXPECT_EQ(image(a_)->texture, texture(c.a_texture));
-    EXPECT_FALSE(b_->active_self()) << "past the entries: as the scene made it";
-    EXPECT_EQ(image(c_)->texture, texture("mate1/note"));
-    EXPECT_TRUE(root_->active_self());
+    EXPECT_TRUE(a_->active_self()) << "as the scene made it";
+    EXPECT_EQ(image(a_)->texture, texture("mate1/lamp_off"));
+    EXPECT_FALSE(b_->active_self());
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("ArchiveFile.Json"), std::string::npos) << errors()[0];
 
-    // The cursor goes back to 0, so a second restore lands on the same nodes.
-    a_->set_active(true);
-    level_->LevelInit();
-    EXPECT_EQ(a_->active_self(), c.a_active);
+    // The archive and the records go in the same event.
+    te_.engine->end_event();
+    EXPECT_FALSE(prefs.kept_file("ArchiveFile.Json"));
+    EXPECT_FALSE(fs::exists(archive_file()));
+    EXPECT_EQ(read_all(archive_file().string() + ".bad-1"), c.archive);
+    fs::remove(archive_file().string() + ".bad-1");
+    EXPECT_EQ(prefs.get_int("save0"), 0);
+    EXPECT_FALSE(prefs.has_key("butto0"));
+    EXPECT_EQ(prefs.get_int("M"), 0);
+    EXPECT_EQ(prefs.get_int("mute"), 1) << "the player's own setting stays";
   }
 }
 
