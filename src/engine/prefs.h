@@ -55,6 +55,10 @@ class Prefs {
   void remove_kept_file(const std::string& name);
   // The store's text of a kept file; nothing when removed or never kept.
   std::optional<std::string> kept_file(const std::string& name) const;
+  // The copy on disk went away (moved aside): the next commit writes it out again.
+  void write_out_again(const std::string& name) {
+    if (files_.count(name)) unwritten_files_.insert(name);
+  }
   // True once the store has kept (or removed) a file of that name.
   bool knows_file(const std::string& name) const { return files_.count(name) > 0; }
   // True when this store replaced one that could not be read: the files beside

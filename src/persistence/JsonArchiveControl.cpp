@@ -174,6 +174,8 @@ std::optional<GameInfo> JsonArchiveControl::read_init_archive() {
 void JsonArchiveControl::set_aside_what_is_not_a_file() {
   if (Path.empty() || !engine::something_else_at(Path)) return;
   std::optional<std::string> aside = engine::set_aside(Path);
+  // The store's copy, if it keeps one, goes back in its place at the end of the event.
+  engine::Engine::current().prefs().write_out_again(kArchiveFileName);
   report(Path, std::string("is not a regular file; ") +
                    (aside ? "kept as " + *aside : "could not be set aside"));
 }
