@@ -30,7 +30,7 @@ FUZZ_SECONDS ?= 600
 # which is what CI's few seconds a target want.
 FUZZ_FLAGS ?= -O1 -gline-tables-only
 
-.PHONY: all deps configure build test play bench fuzz check-scenes clean
+.PHONY: all deps configure build test play bench fuzz crash-test check-scenes clean
 
 all: build
 
@@ -62,6 +62,11 @@ fuzz: deps
 	  -DCMAKE_CXX_FLAGS_FUZZ="$(FUZZ_FLAGS)" -DESCAPE_FUZZ=ON -DESCAPE_WERROR=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@scripts/fuzz $(FUZZ_SECONDS)
+
+# The shipped solution killed with SIGKILL 1,000 times and relaunched (about half
+# an hour); the tests run a short version.
+crash-test: build
+	@tools/crash_test.py --escape $(BUILD_DIR)/escape --kills 1000 --seed 1
 
 clean:
 	rm -rf build build-san build-bench build-clang build-san-clang build-fuzz

@@ -24,6 +24,7 @@
 #include "inventory/Props_button.h"
 #include "persistence/GameInfo.h"
 #include "persistence/JsonArchiveControl.h"
+#include "persistence/LevelControl.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -142,32 +143,60 @@ World& world() {
   return w;
 }
 
-// (a) a press: walk 1,000 nodes, serialise, replace the file atomically; and
-// (b) the atomic replacement of the same bytes alone, the floor under (a).
-// Each iteration does one of each, so both see the same disk and the same load.
-void BM_PressBesideWrite(benchmark::State& state) {
+constexpr int kBarItems = 15;  // a full inventory bar
+void add_full_bar(World& w);
+
+// (a) a press, up to the end of its event: walk 1,000 nodes, serialise, and the
+// store's commit that makes the archive and the item records durable together
+// (then the archive written out as its file); beside it (b) the atomic
+// replacement of the same archive bytes alone, the floor under (a). Each
+// iteration does one of each, so both see the same disk and the same load. Every
+// press changes the level (a node shown or hidden), and with `items` every item
+// of a full bar changes its records too.
+void press_beside_write(benchmark::State& state, bool items) {
   using Clock = std::chrono::steady_clock;
   World& w = world();
-  w.archive().SaveLevelInfo();
-  const std::string bytes = game::to_archive_text(w.archive().info);
-  const std::string path = w.archive().Path;
+  if (items) add_full_bar(w);
+  engine::Node* root = game::LevelControl::instance->Root.get();
+  engine::Node* toggled = root->children().front().get();
+  const std::string copy = w.data + "/bench-copy.json";
   double press_us = 0.0;
   double write_us = 0.0;
+  double bytes = 0.0;
+  bool flip = false;
   for (auto _ : state) {
+    flip = !flip;
+    toggled->set_active(flip);
+    if (items) {
+      for (const auto& item : w.archive().props) {
+        auto* p = item->get<game::Props_button>();
+        p->button = flip;
+        p->prop = flip;
+        p->ColorTrue = flip;
+        p->set_current_picture(p->rep[flip ? 1 : 0]);
+      }
+    }
     const auto t0 = Clock::now();
     w.archive().SaveLevelInfo();
+    w.engine->end_event();
     const auto t1 = Clock::now();
-    if (!engine::write_file_atomic(path, bytes)) state.SkipWithError("write failed");
+    const std::string text = w.engine->prefs().kept_file(game::kArchiveFileName).value_or("");
     const auto t2 = Clock::now();
+    if (!engine::write_file_atomic(copy, text)) state.SkipWithError("write failed");
+    const auto t3 = Clock::now();
     press_us += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    write_us += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    write_us += std::chrono::duration<double, std::micro>(t3 - t2).count();
+    bytes = static_cast<double>(text.size());
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["press_us"] = press_us / n;
   state.counters["write_us"] = write_us / n;
   state.counters["ratio"] = write_us > 0.0 ? press_us / write_us : 0.0;
-  state.counters["bytes"] = static_cast<double>(bytes.size());
+  state.counters["bytes"] = bytes;
 }
+
+void BM_PressBesideWrite(benchmark::State& state) { press_beside_write(state, false); }
+void BM_PressWithItemsBesideWrite(benchmark::State& state) { press_beside_write(state, true); }
 
 // Entering the level again: build the scene from its file, restore the snapshot.
 void BM_LoadAndRestore(benchmark::State& state) {
@@ -182,11 +211,10 @@ void BM_LoadAndRestore(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-constexpr int kBarItems = 15;  // a full inventory bar
-
 // Puts a full bar beside the level (outside Root, as levels keep it) and makes
-// those items the archive controller's item list.
+// those items the archive controller's item list (once per load of the level).
 void add_full_bar(World& w) {
+  if (w.archive().prpo) return;
   auto inventory = engine::Node::create("Inventory");
   engine::Node* frame = inventory->add_child(engine::Node::create("Frame"));
   frame->add<engine::Button>();
@@ -252,6 +280,7 @@ void BM_ItemRecordsCommit(benchmark::State& state) {
 
 // A fixed count: a press waits on the disk, whose speed varies with the machine.
 BENCHMARK(BM_PressBesideWrite)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_PressWithItemsBesideWrite)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_LoadAndRestore)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ItemRecordsCommit)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
@@ -280,11 +309,22 @@ int main(int argc, char** argv) {
 
   const auto& v = reporter.values;
   if (reporter.has("BM_PressBesideWrite.ratio")) {
-    const double ratio = v.at("BM_PressBesideWrite.ratio");
     std::printf("\n%d-node level, archive of %.0f bytes\n", kLevelNodes, v.at("BM_PressBesideWrite.bytes"));
-    std::printf("press (capture + serialise + atomic write): %8.1f us\n", v.at("BM_PressBesideWrite.press_us"));
-    std::printf("atomic write of the same bytes alone:       %8.1f us\n", v.at("BM_PressBesideWrite.write_us"));
-    std::printf("ratio: %.2f (target: at most 1.50) %s\n", ratio, ratio <= 1.5 ? "ok" : "OVER");
+  }
+  const struct {
+    const char* name;
+    const char* what;
+  } presses[] = {
+      {"BM_PressBesideWrite", "press -> durable save"},
+      {"BM_PressWithItemsBesideWrite", "press -> durable save, 15 items' records changed"},
+  };
+  for (const auto& press : presses) {
+    const std::string key = std::string(press.name) + ".ratio";
+    if (!reporter.has(key)) continue;
+    const double ratio = v.at(key);
+    std::printf("%s: %8.1f us; atomic write of the same bytes: %8.1f us\n", press.what,
+                v.at(std::string(press.name) + ".press_us"), v.at(std::string(press.name) + ".write_us"));
+    std::printf("  ratio: %.2f (target: at most 1.20) %s\n", ratio, ratio <= 1.2 ? "ok" : "OVER");
   }
   if (reporter.has("BM_ItemRecordsCommit.records_us")) {
     const double records_us = v.at("BM_ItemRecordsCommit.records_us");

@@ -54,6 +54,8 @@ class EngineProbe : public engine::Behaviour {
   }
   void on_disable() override { note("disable", on_disable_do); }
   void on_destroy() override { note("destroy", on_destroy_do); }
+  Hook on_quit_do;
+  void on_app_quit() override { note("quit", on_quit_do); }
   void on_app_pause(bool paused) override {
     pauses.push_back(paused);
     probe::journal().push_back(tag + (paused ? ".pause" : ".resume"));

@@ -2,6 +2,7 @@
 // exactly, pause, and which engine is the current one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,34 @@ TEST(FrameLoop, PauseReachesEveryLiveBehaviourAndEndsTheEvent) {
   EXPECT_EQ(a->pauses, (std::vector<bool>{true, false}));
   EXPECT_TRUE(off->pauses.empty());
   probe::take();
+}
+
+// The quit comes while the scene is whole, so what a behaviour saves then is the
+// scene as the player left it, and it is in the store's last commit.
+TEST(FrameLoop, QuitReachesLiveBehavioursOnceBeforeAnyNodeGoesThenCommits) {
+  TestEngine t;
+  auto root = Node::create("Root");
+  EngineProbe* a = probe::add(*root, "a");
+  probe::add(*root, "off", false);
+  Node* child = root->add_child(Node::create("Child"));
+  probe::add(*child, "b");
+  a->on_quit_do = [child](EngineProbe&) {
+    engine::Engine::current().prefs().set_int("child_alive", child->is_destroyed() ? 0 : 1);
+  };
+  t.engine->tree().add_root(root);
+  t.step();
+  probe::take();
+  const std::string store = t.data_dir + "/prefs.sqlite";
+  t.engine.reset();
+  const Lines lines = probe::take();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "a.quit");
+  EXPECT_EQ(lines[1], "b.quit");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "a.quit"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "off.quit"), 0);
+  engine::Prefs reopened;
+  ASSERT_TRUE(reopened.open(store));
+  EXPECT_EQ(reopened.get_int("child_alive"), 1);
 }
 
 TEST(FrameLoop, CurrentIsTheNewestEngineStillAlive) {
