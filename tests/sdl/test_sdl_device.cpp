@@ -45,4 +45,29 @@ TEST(SdlDevice, ScreenSizeIsTheRenderersOutputInPixels) {
   EXPECT_FLOAT_EQ(device.screen_size().x, 300.0f);
 }
 
+// The game asks every frame; the system is asked at most once a second, and a
+// change shows within that second.
+TEST(SdlDevice, ReachabilityIsAskedAtMostOnceASecond) {
+  int asked = 0;
+  bool network = true;
+  double now = 100.0;
+  sdl::SdlDevice device("/tmp", [&] { ++asked; return network; }, [&] { return now; });
+  EXPECT_TRUE(device.internet_reachable());
+  for (int frame = 0; frame < 59; ++frame) {
+    now += 1.0 / 60.0;
+    EXPECT_TRUE(device.internet_reachable());
+  }
+  EXPECT_EQ(asked, 1);
+  network = false;
+  now = 100.5;
+  EXPECT_TRUE(device.internet_reachable());  // the kept answer
+  now = 101.0;
+  EXPECT_FALSE(device.internet_reachable());  // a second on: asked again
+  EXPECT_EQ(asked, 2);
+  now = 50.0;  // a clock that went back never keeps an answer for ever
+  network = true;
+  EXPECT_TRUE(device.internet_reachable());
+  EXPECT_EQ(asked, 3);
+}
+
 }  // namespace

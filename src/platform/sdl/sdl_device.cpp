@@ -7,11 +7,27 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <chrono>
+
 #include "engine/log.h"
 
 namespace sdl {
 
-SdlDevice::SdlDevice(std::string data_dir) : data_dir_(std::move(data_dir)) {}
+namespace {
+
+double steady_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+SdlDevice::SdlDevice(std::string data_dir)
+    : SdlDevice(std::move(data_dir), has_network_interface, steady_seconds) {}
+
+SdlDevice::SdlDevice(std::string data_dir, std::function<bool()> probe,
+                     std::function<double()> now)
+    : data_dir_(std::move(data_dir)), probe_(std::move(probe)), now_(std::move(now)) {}
 
 bool has_network_interface() {
   ifaddrs* list = nullptr;
@@ -29,7 +45,15 @@ bool has_network_interface() {
   return found;
 }
 
-bool SdlDevice::internet_reachable() { return has_network_interface(); }
+bool SdlDevice::internet_reachable() {
+  const double now = now_();
+  if (!asked_ || now - asked_at_ >= kReachabilitySeconds || now < asked_at_) {
+    reachable_ = probe_();
+    asked_at_ = now;
+    asked_ = true;
+  }
+  return reachable_;
+}
 
 bool SdlDevice::open_url(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) {
