@@ -22,6 +22,8 @@ struct TextVertex;
 // Order: pre-order over the tree, component order on a node.
 class Behaviour : public Component {
  public:
+  Behaviour() { is_behaviour_ = true; }
+
   virtual void awake() {}
   virtual void on_enable() {}
   virtual void start() {}

@@ -17,6 +17,10 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   virtual void set_enabled(bool enabled) { enabled_ = enabled; }
 
+  // A game behaviour (the lifecycle applies), not a built-in element. Asked on
+  // every lifecycle pass, so it is a flag rather than a cast.
+  bool is_behaviour() const { return is_behaviour_; }
+
  protected:
   // Hooks for built-in elements, called by the scene tree: once when the node
   // first becomes active in a live tree (play on awake, play on start), and when
@@ -25,6 +29,7 @@ class Component : public Object {
   virtual void on_node_destroyed() {}
 
   bool enabled_ = true;
+  bool is_behaviour_ = false;
 
  private:
   friend class Node;

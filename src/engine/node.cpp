@@ -35,6 +35,15 @@ void erase_child(std::vector<std::shared_ptr<Node>>& list, const Node* node) {
 
 }  // namespace
 
+namespace detail {
+
+int next_component_lookup_slot() {
+  static int next = 0;
+  return ++next;
+}
+
+}  // namespace detail
+
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
@@ -235,8 +244,19 @@ Component* Node::attach(std::shared_ptr<Component> component) {
   Component* raw = component.get();
   raw->node_ = this;
   components_.push_back(std::move(component));
+  lookups_.clear();  // a miss may be a hit now
   if (tree_ && active_in_hierarchy()) tree_->component_attached(*raw);
   return raw;
+}
+
+void Node::remember(int slot, void* found) const {
+  for (Lookup& l : lookups_) {
+    if (l.slot == slot) {
+      l.found = found;
+      return;
+    }
+  }
+  lookups_.push_back({slot, found});
 }
 
 void Node::refresh_activity(bool was_active) {

@@ -15,6 +15,16 @@ namespace engine {
 
 class SceneTree;
 
+namespace detail {
+// A small number per component type asked for through Node::get<T>.
+int next_component_lookup_slot();
+template <class T>
+int component_lookup_slot() {
+  static const int slot = next_component_lookup_slot();
+  return slot;
+}
+}  // namespace detail
+
 class Node : public Object {
  public:
   explicit Node(std::string name = {});
@@ -67,12 +77,27 @@ class Node : public Object {
 
   // Components, in the order they were added.
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // The first live component that is a T. The answer (a miss too) is kept per
+  // type until a component is attached: game code asks the same node the same
+  // question every frame and every press.
   template <class T>
   T* get() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->is_destroyed()) return t;
+    const int slot = detail::component_lookup_slot<T>();
+    for (const Lookup& l : lookups_) {
+      if (l.slot != slot) continue;
+      T* found = static_cast<T*>(l.found);
+      if (!found || !found->is_destroyed()) return found;
+      break;  // destroyed since: look again
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->is_destroyed()) {
+        found = t;
+        break;
+      }
+    }
+    remember(slot, found);
+    return found;
   }
   template <class T, class... Args>
   T* add(Args&&... args) {
@@ -96,6 +121,12 @@ class Node : public Object {
 
   void refresh_activity(bool was_active);
   void set_tree(SceneTree* tree);
+  void remember(int slot, void* found) const;
+
+  struct Lookup {
+    int slot = 0;
+    void* found = nullptr;  // a T* for the slot's T
+  };
 
   std::string name_;
   bool active_self_ = true;
@@ -104,6 +135,7 @@ class Node : public Object {
   SceneTree* tree_ = nullptr;
   std::vector<std::shared_ptr<Node>> children_;
   std::vector<std::shared_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
 };
 
 // Removes the node and its subtree at once: behaviours get on_disable and

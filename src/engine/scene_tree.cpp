@@ -157,7 +157,7 @@ std::vector<std::shared_ptr<Behaviour>> SceneTree::behaviour_snapshot() const {
   std::vector<std::shared_ptr<Behaviour>> out;
   for_each_node([&out](Node& n) {
     for (const auto& c : n.components()) {
-      if (auto b = std::dynamic_pointer_cast<Behaviour>(c)) out.push_back(std::move(b));
+      if (c->is_behaviour()) out.push_back(std::static_pointer_cast<Behaviour>(c));
     }
   });
   return out;
@@ -235,7 +235,7 @@ void SceneTree::sync_subtree(Node& node) {
 void SceneTree::sync_component(Component& c) {
   if (c.is_destroyed() || !c.node()) return;
   Node& n = *c.node();
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  auto* b = c.is_behaviour() ? static_cast<Behaviour*>(&c) : nullptr;
   if (!b) {
     if (!c.first_active_done_ && n.active_in_hierarchy()) {
       c.first_active_done_ = true;
@@ -286,7 +286,8 @@ void SceneTree::destroy_node(Node& node) {
     const std::vector<std::shared_ptr<Component>> components = n->components();
     for (const auto& c : components) {
       if (c->is_destroyed()) continue;
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (c->is_behaviour()) {
+        auto* b = static_cast<Behaviour*>(c.get());
         routines_->stop_all(*b);
         if (b->live_) {
           b->live_ = false;

@@ -94,7 +94,8 @@ std::vector<TextVertex> Text::build_geometry() const {
   if (node()) {
     const std::vector<std::shared_ptr<Component>> components = node()->components();
     for (const auto& c : components) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->is_destroyed()) {
+      if (c->is_behaviour() && !c->is_destroyed()) {
+        auto* b = static_cast<Behaviour*>(c.get());
         guarded_call(b, "modify_text_geometry", [b, &vertices] { b->modify_text_geometry(vertices); });
       }
     }
