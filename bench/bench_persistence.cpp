@@ -26,6 +26,7 @@
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/LevelControl.h"
 #include "platform/headless/headless.h"
+#include "summary.h"
 
 namespace {
 
@@ -284,31 +285,8 @@ BENCHMARK(BM_PressWithItemsBesideWrite)->Unit(benchmark::kMicrosecond)->Iteratio
 BENCHMARK(BM_LoadAndRestore)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ItemRecordsCommit)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
-// Prints as usual and keeps each benchmark's time and counters for the summary.
-class KeepingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string& name = run.run_name.function_name;
-      values[name + ".time"] = run.GetAdjustedRealTime();
-      for (const auto& [counter, value] : run.counters) values[name + "." + counter] = value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  bool has(const std::string& key) const { return values.count(key) != 0; }
-  std::map<std::string, double> values;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  KeepingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-
-  const auto& v = reporter.values;
-  if (reporter.has("BM_PressBesideWrite.ratio")) {
+const bench::AddSummary persistence_summary([](const bench::Figures& v) {
+  if (bench::has(v, "BM_PressBesideWrite.ratio")) {
     std::printf("\n%d-node level, archive of %.0f bytes\n", kLevelNodes, v.at("BM_PressBesideWrite.bytes"));
   }
   const struct {
@@ -320,13 +298,13 @@ int main(int argc, char** argv) {
   };
   for (const auto& press : presses) {
     const std::string key = std::string(press.name) + ".ratio";
-    if (!reporter.has(key)) continue;
+    if (!bench::has(v, key)) continue;
     const double ratio = v.at(key);
     std::printf("%s: %8.1f us; atomic write of the same bytes: %8.1f us\n", press.what,
                 v.at(std::string(press.name) + ".press_us"), v.at(std::string(press.name) + ".write_us"));
     std::printf("  ratio: %.2f (target: at most 1.20) %s\n", ratio, ratio <= 1.2 ? "ok" : "OVER");
   }
-  if (reporter.has("BM_ItemRecordsCommit.records_us")) {
+  if (bench::has(v, "BM_ItemRecordsCommit.records_us")) {
     const double records_us = v.at("BM_ItemRecordsCommit.records_us");
     const double floor_us = v.at("BM_ItemRecordsCommit.floor_us");
     const double added_us = records_us - floor_us;
@@ -335,12 +313,12 @@ int main(int argc, char** argv) {
     std::printf("the item records add: %.1f us (target: at most 500) %s\n", added_us,
                 added_us <= 500.0 ? "ok" : "OVER");
   }
-  if (reporter.has("BM_LoadAndRestore.time")) {
+  if (bench::has(v, "BM_LoadAndRestore.time")) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("load and restore: %.2f ms, peak memory %.1f MiB\n", v.at("BM_LoadAndRestore.time"),
                 static_cast<double>(usage.ru_maxrss) / 1024.0);
   }
-  benchmark::Shutdown();
-  return 0;
-}
+});
+
+}  // namespace

@@ -68,6 +68,21 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::draw(const engine::SceneTree& tree, const engine::Vec2& screen) {
+  build(tree, screen);
+  drew_ = !valid_ || !same_as_last();
+  if (drew_) {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+    for (const Quad& q : quads_) {
+      SDL_RenderGeometry(target_, q.texture, q.vertices, 4, kQuadIndices, 6);
+    }
+    valid_ = true;
+  }
+  std::swap(quads_, last_quads_);
+}
+
+void SdlRenderer::build(const engine::SceneTree& tree, const engine::Vec2& screen) {
   if (screen.x != screen_.x || screen.y != screen_.y) valid_ = false;
   screen_ = screen;
   camera_ = engine::Engine::running() ? engine::Engine::current().camera().position
@@ -86,17 +101,6 @@ void SdlRenderer::draw(const engine::SceneTree& tree, const engine::Vec2& screen
   }
   collect_card();
   collect_pointer();
-  drew_ = !valid_ || !same_as_last();
-  if (drew_) {
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-    SDL_RenderClear(target_);
-    for (const Quad& q : quads_) {
-      SDL_RenderGeometry(target_, q.texture, q.vertices, 4, kQuadIndices, 6);
-    }
-    valid_ = true;
-  }
-  std::swap(quads_, last_quads_);
 }
 
 bool SdlRenderer::same_as_last() const {

@@ -44,6 +44,9 @@ class SdlRenderer : public engine::Renderer {
   // game then costs the engine's frame and nothing more.
   void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override;
   bool drew_last_frame() const { return drew_; }
+  // Builds this frame's drawing list and draws nothing (what draw() does before
+  // it rasterises; the frame bench measures it on its own).
+  void build(const engine::SceneTree& tree, const engine::Vec2& screen);
   // The target lost its picture (uncovered, resized): draw the next frame in full.
   void invalidate() { valid_ = false; }
   // A picture over the whole screen, above every node (a full-screen advert's

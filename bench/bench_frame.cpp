@@ -1,0 +1,280 @@
+// What one frame of the engine costs on a busy level (1,000 nodes, 200
+// behaviours, 50 texts, animators, layouts, a UI root) and on one ten times its
+// size: every update and fixed step, the layouts and UI roots, the animators
+// and the window's drawing list, with nothing rasterised. Then what a press
+// costs the CPU on the same level: the hit test, the click, the capture walk
+// and the serialiser, without the file write.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/elements.h"
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "game/classes.h"
+#include "inventory/Props_button.h"
+#include "persistence/GameInfo.h"
+#include "platform/headless/headless.h"
+#include "platform/sdl/font.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "summary.h"
+#include "ui/TextSpacing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtureAssets =
+    fs::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "level" / "assets";
+
+// What a game behaviour typically does each frame: looks at its node's
+// elements, asks for another that is not there, reads where it is.
+class Busy : public engine::Behaviour {
+ public:
+  float sum = 0.0f;
+  bool turns = false;
+  void update() override {
+    if (const auto* image = node()->get<engine::Image>()) sum += image->color.r;
+    if (node()->get<game::Props_button>()) sum += 1.0f;
+    if (turns) node()->local_rotation += 0.5f;
+  }
+  void fixed_update() override { sum += node()->world_position().x * 1e-6f; }
+};
+
+// The drawing list of the window's renderer, built and not drawn.
+class ListOnly : public engine::Renderer {
+ public:
+  explicit ListOnly(sdl::SdlRenderer& renderer) : renderer_(renderer) {}
+  void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override {
+    renderer_.build(tree, screen);
+  }
+
+ private:
+  sdl::SdlRenderer& renderer_;
+};
+
+engine::AnimationClip pulse() {
+  engine::AnimationClip clip;
+  clip.name = "pulse";
+  clip.length = 1.0f;
+  clip.loop = true;
+  engine::AnimationTrack track;
+  track.property = "color";
+  track.keys = {{0.0f, {1.0f, 1.0f, 1.0f, 1.0f}}, {0.5f, {1.0f, 0.5f, 0.5f, 1.0f}},
+                {1.0f, {1.0f, 1.0f, 1.0f, 1.0f}}};
+  clip.tracks.push_back(track);
+  return clip;
+}
+
+std::string make_temp_folder(const char* tag) {
+  std::string pattern = (fs::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    std::exit(1);
+  }
+  return pattern;
+}
+
+// A level of `nodes` nodes: a UI root over 10 views of groups (one in ten of
+// them a grid), leaves spread over the groups. Of every 1,000 nodes 200 carry a
+// behaviour (one in 40 of them turns its node), 50 a text (one in five spaced),
+// 10 an animator, and nine in ten of the rest an image, one in five a button.
+struct Level {
+  std::string data = make_temp_folder("escape-bench-frame");
+  headless::VirtualClock clock;
+  headless::RecordingAudio audio;
+  headless::HeadlessDevice device{data};
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
+      SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGBA32),
+      &SDL_FreeSurface};
+  std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> target{
+      SDL_CreateSoftwareRenderer(surface.get()), &SDL_DestroyRenderer};
+  std::shared_ptr<sdl::FontFace> font = sdl::FontFace::open(sdl::find_font_file(""));
+  sdl::SdlRenderer renderer{target.get(), font};
+  ListOnly list{renderer};
+  std::unique_ptr<engine::Engine> engine;
+  std::vector<engine::Node*> buttons;
+
+  explicit Level(int nodes) {
+    game::register_game_classes();
+    engine::EngineConfig config;
+    config.asset_dir = kFixtureAssets.string();
+    config.data_dir = data;
+    engine::Platform platform;
+    platform.clock = &clock;
+    platform.audio = &audio;
+    platform.device = &device;
+    platform.renderer = &list;
+    engine = std::make_unique<engine::Engine>(config, platform);
+    engine->log().set_echo(false);
+    build(nodes);
+    for (int i = 0; i < 3; ++i) frame();
+  }
+  ~Level() {
+    engine.reset();
+    std::error_code ec;
+    fs::remove_all(data, ec);
+  }
+  void frame() {
+    clock.advance(1.0 / 60.0);
+    engine->frame();
+  }
+
+  void build(int nodes) {
+    auto& resources = engine->resources();
+    const char* textures[] = {"mate1/wall", "mate1/drawer_closed", "mate1/note",
+                              "mate1/lamp_off", "mate1/bell", "UI/poster"};
+    auto canvas = engine::Node::create("Canvas");
+    canvas->add<engine::UiRoot>();
+    const int views = 10;
+    const int groups = nodes / 100;  // 10 for 1,000 nodes
+    std::vector<engine::Node*> group_nodes;
+    int made = 1;
+    for (int v = 0; v < views; ++v) {
+      engine::Node* view = canvas->add_child(engine::Node::create("View" + std::to_string(v)));
+      view->local_position = {static_cast<float>(v - 5) * 150.0f, 0.0f, 0.0f};
+      ++made;
+      for (int g = 0; g < groups; ++g) {
+        engine::Node* group = view->add_child(engine::Node::create("G" + std::to_string(g)));
+        group->size = {600.0f, 900.0f};
+        group->local_position = {0.0f, static_cast<float>(g % 10 - 5) * 90.0f, 0.0f};
+        if (g % 10 == 0) {
+          auto* layout = group->add<engine::Layout>();
+          layout->kind = engine::Layout::Kind::kGrid;
+          layout->cell_size = {60.0f, 60.0f};
+          layout->spacing = {4.0f, 4.0f};
+        }
+        group_nodes.push_back(group);
+        ++made;
+      }
+    }
+    for (int i = 0; made < nodes; ++i, ++made) {
+      engine::Node* group = group_nodes[static_cast<std::size_t>(i) % group_nodes.size()];
+      engine::Node* n = group->add_child(engine::Node::create("N" + std::to_string(i)));
+      n->size = {50.0f, 50.0f};
+      n->local_position = {static_cast<float>(i % 7) * 20.0f, static_cast<float>(i % 5) * 20.0f,
+                           0.0f};
+      const int k = i % 1000;
+      if (k % 20 == 7) {
+        auto* text = n->add<engine::Text>();
+        text->text = "Caf\xC3\xA9 " + std::to_string(i);
+        text->font_size = 24.0f;
+        n->size = {200.0f, 40.0f};
+        if (k % 100 == 7) n->add<game::TextSpacing>()->_textSpacing = 2.0f;
+      } else if (k % 10 != 0) {
+        n->add<engine::Image>()->texture = resources.texture(textures[k % 6]);
+        if (k % 5 == 1) {
+          n->add<engine::Button>();
+          buttons.push_back(n);
+        }
+      }
+      if (k % 5 == 2) n->add<Busy>()->turns = k % 200 == 2;
+      if (k % 100 == 3) {
+        auto* animator = n->add<engine::Animator>();
+        animator->clips.push_back(pulse());
+        animator->play_on_start = "pulse";
+      }
+    }
+    engine->tree().add_root(std::move(canvas));
+  }
+};
+
+void BM_Frame(benchmark::State& state) {
+  Level level(static_cast<int>(state.range(0)));
+  for (auto _ : state) level.frame();
+  state.counters["frame_us"] = benchmark::Counter(
+      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A press on the level: the hit test finds the top-most button under the
+// pointer, its click runs, and the level is captured and serialised as the
+// archive controller does after every press (the file write is its own figure).
+void BM_PressCpu(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Level level(1000);
+  engine::Node* canvas = level.engine->tree().find("Canvas");
+  std::vector<engine::Vec2> pixels;
+  for (engine::Node* b : level.buttons) {
+    if (b->active_in_hierarchy()) pixels.push_back(level.engine->screen_position(*b));
+  }
+  std::size_t next = 0;
+  double hit_us = 0.0;
+  double capture_us = 0.0;
+  for (auto _ : state) {
+    const engine::Vec2 pixel = pixels[next++ % pixels.size()];
+    const auto t0 = Clock::now();
+    engine::Button* button = level.engine->button_at(pixel);
+    if (button) button->click();
+    const auto t1 = Clock::now();
+    // The capture walk: an image's texture name, a disabled button's name, an
+    // item's state and the own flag of every node, then the record's text.
+    std::vector<bool> active;
+    std::vector<std::string> textures;
+    std::vector<std::string> disabled;
+    std::vector<std::string> items;
+    std::vector<engine::Node*> stack{canvas};
+    while (!stack.empty()) {
+      engine::Node* n = stack.back();
+      stack.pop_back();
+      const auto* image = n->get<engine::Image>();
+      textures.push_back(image && image->texture ? image->texture->name : std::string());
+      const auto* b = n->get<engine::Button>();
+      if (b && !b->enabled()) disabled.push_back(n->name());
+      if (n->get<game::Props_button>()) items.push_back(n->name());
+      active.push_back(n->active_self());
+      const auto& kids = n->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
+    }
+    game::GameInfo info;
+    info.activeSelf = std::move(active);
+    info.textureName = std::move(textures);
+    info.buttonEnabled = std::move(disabled);
+    info.ColorList = std::move(items);
+    benchmark::DoNotOptimize(game::to_archive_text(info));
+    const auto t2 = Clock::now();
+    hit_us += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    capture_us += std::chrono::duration<double, std::micro>(t2 - t1).count();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["hit_click_us"] = hit_us / n;
+  state.counters["capture_serialise_us"] = capture_us / n;
+}
+
+BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_PressCpu)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+const bench::AddSummary frame_summary([](const bench::Figures& v) {
+  std::printf("\n");
+  if (bench::has(v, "BM_Frame/1000.time")) {
+    bench::print_figure("frame work, 1,000 nodes / 200 behaviours", v.at("BM_Frame/1000.time"), "us",
+                        200.0);
+  }
+  if (bench::has(v, "BM_Frame/10000.time")) {
+    bench::print_figure("frame work, 10,000 nodes", v.at("BM_Frame/10000.time"), "us", 1500.0);
+  }
+  if (bench::has(v, "BM_PressCpu.hit_click_us")) {
+    const double hit = v.at("BM_PressCpu.hit_click_us");
+    const double capture = v.at("BM_PressCpu.capture_serialise_us");
+    std::printf("press CPU: hit test and click %.1f us, capture and serialise %.1f us\n", hit,
+                capture);
+    const double whole = bench::has(v, "BM_PressBesideWrite.press_us")
+                             ? v.at("BM_PressBesideWrite.press_us") + hit
+                             : 0.0;
+    bench::print_figure("press CPU (hit test, click, capture, serialise)", hit + capture, "us",
+                        120.0);
+    if (whole > 0.0) {
+      std::printf("  of a whole press with its file write: %.1f us\n", whole);
+    }
+  }
+});
+
+}  // namespace
