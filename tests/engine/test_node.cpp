@@ -165,3 +165,21 @@ TEST_F(NodeFixture, DestroyedNodeReadsEmptyButIsFreedOnlyAtCollection) {
   tree.collect_garbage();
   EXPECT_TRUE(memory.expired());
 }
+
+// A node remembers what each lookup found: the answer must follow components
+// attached later (a miss turned hit, a base class now answered by an earlier
+// component) and read empty once the node is destroyed.
+TEST_F(NodeFixture, ComponentLookupFollowsAttachAndDestroy) {
+  EXPECT_EQ(b->get<EngineProbe>(), nullptr);
+  EXPECT_EQ(b->get<engine::Behaviour>(), nullptr);
+  auto* first = b->add<EngineProbe>();
+  EXPECT_EQ(b->get<EngineProbe>(), first);
+  EXPECT_EQ(b->get<engine::Behaviour>(), first);
+  EXPECT_EQ(b->get<engine::Component>(), first);
+  b->add<EngineProbe>();
+  EXPECT_EQ(b->get<EngineProbe>(), first);  // still the first in component order
+  EXPECT_EQ(a->get<EngineProbe>(), nullptr);  // per node
+  engine::destroy(b);
+  EXPECT_EQ(b->get<EngineProbe>(), nullptr);
+  EXPECT_EQ(b->get<engine::Behaviour>(), nullptr);
+}
