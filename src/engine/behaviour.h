@@ -2,6 +2,8 @@
 // calls, and the routines a behaviour owns.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/component.h"
@@ -35,7 +37,13 @@ class Behaviour : public Component {
   virtual void on_app_quit() {}
   // Called by a text element of the same node after it lays out its quads and
   // before they are drawn (letter spacing and similar effects).
-  virtual void modify_text_geometry(std::vector<TextVertex>& /*vertices*/) {}
+  virtual void modify_text_geometry(std::vector<TextVertex>& /*vertices*/) { reshapes_text_ = false; }
+  // A number that changes whenever what modify_text_geometry does would change,
+  // so a drawn text's quads can be kept while it stays the same. None (the
+  // default) means the hook must run at every drawing.
+  virtual std::optional<std::uint64_t> text_geometry_version() const { return std::nullopt; }
+  // False once the behaviour's hook was seen to be the one that does nothing.
+  bool reshapes_text() const { return reshapes_text_; }
 
   void set_enabled(bool enabled) override;
   // Active in the hierarchy and enabled: the state in which it gets calls.
@@ -56,6 +64,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool live_ = false;  // on_enable delivered and on_disable not yet
   bool start_queued_ = false;
+  bool reshapes_text_ = true;
 };
 
 }  // namespace engine

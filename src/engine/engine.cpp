@@ -35,20 +35,40 @@ std::string without_trailing_slash(std::string path) {
   return path;
 }
 
-// The components of type T on nodes that are active in the hierarchy, in
-// pre-order; a snapshot, since applying them may switch nodes on and off.
+// Those of the tree's components (one of its frame lists) on nodes that are
+// active in the hierarchy, in pre-order; a snapshot, since applying them may
+// switch nodes on and off.
 template <class T>
-std::vector<std::shared_ptr<T>> active_components(const SceneTree& tree) {
+std::vector<std::shared_ptr<T>> active_components(const std::vector<std::shared_ptr<T>>& all) {
   std::vector<std::shared_ptr<T>> out;
-  tree.for_each_node([&out](Node& n) {
-    if (!n.active_in_hierarchy()) return;
-    for (const auto& c : n.components()) {
-      if (auto t = std::dynamic_pointer_cast<T>(c); t && t->enabled() && !t->is_destroyed()) {
-        out.push_back(std::move(t));
+  for (const auto& t : all) {
+    if (t->enabled() && !t->is_destroyed() && t->node() && t->node()->active_in_hierarchy()) {
+      out.push_back(t);
+    }
+  }
+  return out;
+}
+
+// The hit test over one subtree in drawing order: the last node hit is the top
+// one. A node whose own flag is off hides its whole subtree.
+void hit_test(Node& n, WorldTransform& map, const Vec3& world, Node*& top) {
+  if (!n.active_self()) return;
+  n.enter(map);
+  const Image* image = n.get<Image>();
+  const Button* button = n.get<Button>();
+  if ((image && image->enabled()) || (button && button->enabled())) {
+    const Vec3 scale = map.scale();
+    const float half_w = std::abs(n.size.x * scale.x) * 0.5f;
+    const float half_h = std::abs(n.size.y * scale.y) * 0.5f;
+    if (half_w > 0.0f && half_h > 0.0f) {
+      const Vec3 centre = map.position();
+      if (std::abs(world.x - centre.x) <= half_w && std::abs(world.y - centre.y) <= half_h) {
+        top = &n;
       }
     }
-  });
-  return out;
+  }
+  for (const auto& child : n.children()) hit_test(*child, map, world, top);
+  map.pop();
 }
 
 bool usable(const Component& c) {
@@ -193,17 +213,17 @@ void Engine::run_fixed_steps() {
 }
 
 void Engine::advance_animations() {
-  for (const auto& a : active_components<Animator>(*tree_)) {
+  for (const auto& a : active_components(tree_->frame_lists().animators)) {
     if (usable(*a)) a->advance(time_.delta_time);
   }
 }
 
 void Engine::apply_ui_roots_and_layouts() {
   const Vec2 screen = device_->screen_size();
-  for (const auto& root : active_components<UiRoot>(*tree_)) {
+  for (const auto& root : active_components(tree_->frame_lists().ui_roots)) {
     if (usable(*root)) root->apply(screen);
   }
-  for (const auto& layout : active_components<Layout>(*tree_)) {
+  for (const auto& layout : active_components(tree_->frame_lists().layouts)) {
     if (usable(*layout)) layout->apply();
   }
 }
@@ -219,19 +239,8 @@ Button* Engine::button_at(const Vec2& pixel) {
   // The top-most hit is the last one in drawing order. Images and
   // buttons take hits, so an overlay covers what lies under it.
   Node* top = nullptr;
-  tree_->for_each_node_in_draw_order([&](Node& n) {
-    if (!n.active_in_hierarchy()) return;
-    const Image* image = n.get<Image>();
-    const Button* button = n.get<Button>();
-    const bool hittable = (image && image->enabled()) || (button && button->enabled());
-    if (!hittable) return;
-    const Vec3 centre = n.world_position();
-    const Vec3 scale = n.world_scale();
-    const float half_w = std::abs(n.size.x * scale.x) * 0.5f;
-    const float half_h = std::abs(n.size.y * scale.y) * 0.5f;
-    if (half_w <= 0.0f || half_h <= 0.0f) return;
-    if (std::abs(world.x - centre.x) <= half_w && std::abs(world.y - centre.y) <= half_h) top = &n;
-  });
+  WorldTransform map;
+  for (Node* root : tree_->roots_in_draw_order()) hit_test(*root, map, world, top);
   // The hit goes to the nearest enabled button on that node or above it (a
   // button's icon passes its clicks to the button).
   for (Node* n = top; n; n = n->parent()) {

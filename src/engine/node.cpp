@@ -116,6 +116,8 @@ void Node::set_parent(Node* parent, bool keep_world) {
   std::shared_ptr<Node> self = std::static_pointer_cast<Node>(shared_from_this());
   SceneTree* old_tree = tree_;
   SceneTree* new_tree = parent ? parent->tree_ : tree_;
+  if (old_tree) old_tree->shape_changed();
+  if (new_tree) new_tree->shape_changed();
 
   if (parent_) {
     erase_child(parent_->children_, this);
@@ -163,6 +165,7 @@ Node* Node::add_child(std::shared_ptr<Node> child) {
   }
   raw->parent_ = this;
   children_.push_back(std::move(child));
+  if (tree_) tree_->shape_changed();
   raw->set_tree(tree_);
   if (tree_) tree_->node_activity_changed(*raw, false);
   return raw;
@@ -203,6 +206,7 @@ void Node::set_sibling_index(int index) {
   const int from = first + sibling_index();
   const int to = first + std::clamp(index, 0, std::max(0, count - 1));
   if (from == to) return;
+  if (tree_) tree_->shape_changed();
   std::shared_ptr<Node> self = (*list)[static_cast<std::size_t>(from)];
   list->erase(list->begin() + from);
   list->insert(list->begin() + to, std::move(self));
@@ -245,6 +249,7 @@ Component* Node::attach(std::shared_ptr<Component> component) {
   raw->node_ = this;
   components_.push_back(std::move(component));
   lookups_.clear();  // a miss may be a hit now
+  if (tree_) tree_->shape_changed();
   if (tree_ && active_in_hierarchy()) tree_->component_attached(*raw);
   return raw;
 }

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/world_transform.h"
 
 namespace engine {
 
@@ -74,6 +75,9 @@ class Node : public Object {
   // Maps a point from this node's local space to world space, and back.
   Vec3 to_world(const Vec3& local) const;
   Vec3 to_local(const Vec3& world) const;
+  // A walk down the tree carries the placement: enter a node on the way down,
+  // leave it on the way back up.
+  void enter(WorldTransform& map) const { map.push(local_position, local_rotation, local_scale); }
 
   // Components, in the order they were added.
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }

@@ -153,14 +153,29 @@ void SceneTree::run_pending_starts() {
   }
 }
 
-std::vector<std::shared_ptr<Behaviour>> SceneTree::behaviour_snapshot() const {
-  std::vector<std::shared_ptr<Behaviour>> out;
-  for_each_node([&out](Node& n) {
+const SceneTree::FrameLists& SceneTree::frame_lists() const {
+  if (lists_version_ == shape_version_) return lists_;
+  FrameLists lists;
+  for_each_node([&lists](Node& n) {
     for (const auto& c : n.components()) {
-      if (c->is_behaviour()) out.push_back(std::static_pointer_cast<Behaviour>(c));
+      if (c->is_behaviour()) {
+        lists.behaviours.push_back(std::static_pointer_cast<Behaviour>(c));
+      } else if (auto a = std::dynamic_pointer_cast<Animator>(c)) {
+        lists.animators.push_back(std::move(a));
+      } else if (auto u = std::dynamic_pointer_cast<UiRoot>(c)) {
+        lists.ui_roots.push_back(std::move(u));
+      } else if (auto l = std::dynamic_pointer_cast<Layout>(c)) {
+        lists.layouts.push_back(std::move(l));
+      }
     }
   });
-  return out;
+  lists_ = std::move(lists);
+  lists_version_ = shape_version_;
+  return lists_;
+}
+
+std::vector<std::shared_ptr<Behaviour>> SceneTree::behaviour_snapshot() const {
+  return frame_lists().behaviours;
 }
 
 void SceneTree::fixed_update() {
@@ -194,6 +209,8 @@ void SceneTree::app_quit() {
 }
 
 void SceneTree::collect_garbage() {
+  // Stale lists would keep destroyed components' memory past this point.
+  if (lists_version_ != shape_version_) lists_ = FrameLists{};
   graveyard_.clear();
   std::erase_if(pending_start_, [](const std::weak_ptr<Object>& w) { return w.expired(); });
 }
@@ -201,6 +218,7 @@ void SceneTree::collect_garbage() {
 void SceneTree::clear() {
   while (!roots_.empty()) destroy(roots_.back().get());
   survivor_count_ = 0;
+  lists_ = FrameLists{};
   collect_garbage();
 }
 
@@ -277,6 +295,7 @@ void SceneTree::destroy_node(Node& node) {
     detach_root(node);
   }
   graveyard_.push_back(keep);
+  shape_changed();
   for (const auto& n : nodes) {
     n->tree_ = nullptr;
     n->mark_destroyed();
@@ -322,12 +341,14 @@ void SceneTree::detach_root(Node& node) {
   auto it = std::find_if(roots_.begin(), roots_.end(),
                          [&node](const std::shared_ptr<Node>& n) { return n.get() == &node; });
   if (it == roots_.end()) return;
+  shape_changed();
   if (it - roots_.begin() < survivor_count_) --survivor_count_;
   roots_.erase(it);
   node.survives_ = false;
 }
 
 void SceneTree::insert_root(std::shared_ptr<Node> node, bool survivor) {
+  shape_changed();
   node->survives_ = survivor;
   if (survivor) {
     roots_.insert(roots_.begin() + survivor_count_, std::move(node));

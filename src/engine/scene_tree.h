@@ -2,6 +2,7 @@
 // survive scene changes, and the lifecycle dispatch over them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +14,10 @@
 namespace engine {
 
 class Node;
+class Animator;
 class Behaviour;
+class Layout;
+class UiRoot;
 struct Listener;
 class Component;
 class RoutineScheduler;
@@ -37,6 +41,19 @@ class SceneTree {
   // Like for_each_node, over roots_in_draw_order(): the order of drawing and of
   // the click's hit test.
   void for_each_node_in_draw_order(const std::function<void(Node&)>& fn) const;
+
+  // Every behaviour, animator, UI root and layout of the tree in pre-order
+  // (component order on a node), inactive ones too: what the frame's passes
+  // go through. Kept between frames and gathered again only after the tree's
+  // shape changed (a node or component added, moved, reordered or destroyed).
+  struct FrameLists {
+    std::vector<std::shared_ptr<Behaviour>> behaviours;
+    std::vector<std::shared_ptr<Animator>> animators;
+    std::vector<std::shared_ptr<UiRoot>> ui_roots;
+    std::vector<std::shared_ptr<Layout>> layouts;
+  };
+  const FrameLists& frame_lists() const;
+  void shape_changed() { ++shape_version_; }
 
   const std::string& scene_name() const { return scene_name_; }
   int build_index() const { return build_index_; }
@@ -99,6 +116,9 @@ class SceneTree {
   std::string scene_name_;
   int build_index_ = -1;
   int survivor_count_ = 0;
+  std::uint64_t shape_version_ = 0;
+  mutable std::uint64_t lists_version_ = ~std::uint64_t{0};
+  mutable FrameLists lists_;
 };
 
 }  // namespace engine

@@ -18,33 +18,33 @@ namespace {
 float headless_advance(char32_t, float size) { return 0.5f * size; }
 float headless_line_height(float size) { return 1.2f * size; }
 
-std::function<float(char32_t, float)>& advance_metric() {
-  static std::function<float(char32_t, float)> f = headless_advance;
-  return f;
-}
-
-std::function<float(float)>& line_height_metric() {
-  static std::function<float(float)> f = headless_line_height;
-  return f;
+// What build_geometry() without metrics uses.
+TextMetrics& default_metrics() {
+  static TextMetrics metrics = TextMetrics::headless();
+  return metrics;
 }
 
 }  // namespace
 
+const TextMetrics& TextMetrics::headless() {
+  static const TextMetrics metrics{headless_advance, headless_line_height};
+  return metrics;
+}
+
 void Text::set_metrics(std::function<float(char32_t, float)> advance,
                        std::function<float(float)> line_height) {
-  if (advance) advance_metric() = std::move(advance);
-  if (line_height) line_height_metric() = std::move(line_height);
+  if (advance) default_metrics().advance = std::move(advance);
+  if (line_height) default_metrics().line_height = std::move(line_height);
 }
 
-void Text::reset_metrics() {
-  advance_metric() = headless_advance;
-  line_height_metric() = headless_line_height;
-}
+void Text::reset_metrics() { default_metrics() = TextMetrics::headless(); }
 
-std::vector<TextVertex> Text::build_geometry() const {
+std::vector<TextVertex> Text::build_geometry() const { return build_geometry(default_metrics()); }
+
+std::vector<TextVertex> Text::build_geometry(const TextMetrics& metrics) const {
   const std::u32string chars = decode_utf8(text);
-  const auto& advance = advance_metric();
-  const float line_height = line_height_metric()(font_size);
+  const auto& advance = metrics.advance;
+  const float line_height = metrics.line_height(font_size);
 
   // Line widths first, for the alignment.
   std::vector<float> widths(1, 0.0f);

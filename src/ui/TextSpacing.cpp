@@ -3,6 +3,8 @@
 // the corner each stream position stands for. Needs the text element.
 #include "ui/TextSpacing.h"
 
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/log.h"
@@ -44,6 +46,11 @@ std::vector<Line> TextSpacing::lines_of(const std::string& text) {
     lines.emplace_back(start, characters);
   }
   return lines;
+}
+
+std::optional<std::uint64_t> TextSpacing::text_geometry_version() const {
+  const auto bits = std::bit_cast<std::uint32_t>(_textSpacing);
+  return (static_cast<std::uint64_t>(is_active_and_enabled()) << 32) | bits;
 }
 
 void TextSpacing::modify_text_geometry(std::vector<engine::TextVertex>& vertices) {

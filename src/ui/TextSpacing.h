@@ -35,6 +35,8 @@ class TextSpacing : public engine::Behaviour {
   static void describe(engine::ClassBuilder<TextSpacing>& b);
 
   void modify_text_geometry(std::vector<engine::TextVertex>& vertices) override;
+  // The spacing, and whether the effect is on.
+  std::optional<std::uint64_t> text_geometry_version() const override;
 
   // The lines of `text` as stream ranges: every line but the last also covers the
   // quad of the line break that ends it. Characters are counted as the text

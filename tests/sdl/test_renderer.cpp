@@ -15,6 +15,7 @@
 #include "platform/sdl/font.h"
 #include "sdl/software_target.h"
 #include "support/test_engine.h"
+#include "ui/TextSpacing.h"
 
 namespace {
 
@@ -197,6 +198,47 @@ TEST_F(TextDrawingTest, ALineBreakStartsANewLineBelow) {
   EXPECT_NEAR(b.left, a.left, 1);
   EXPECT_NEAR(b.right, a.right, 1);
   EXPECT_GT(b.bottom - b.top, 2 * (a.bottom - a.top));
+}
+
+// The renderer keeps a text's quads between frames; they must follow what they
+// were built from: a parent that moved, a changed text, a changed letter spacing
+// (and the spacing effect switched off).
+TEST_F(TextDrawingTest, KeptTextQuadsFollowTheParentTheTextAndTheSpacing) {
+  ASSERT_TRUE(font);
+  engine::Text* text = add_text("HH");
+  auto holder = engine::Node::create("Holder");
+  engine::Node* parent = holder.get();
+  t.engine->tree().add_root(std::move(holder));
+  text->node()->set_parent(parent, false);
+  SoftwareTarget target(kW, kH, font);
+  const auto ink = [&] {
+    target.draw(*t.engine);
+    return target.ink();
+  };
+  const SoftwareTarget::Box plain = ink();
+  ASSERT_GT(plain.width(), 10) << "the text drew no ink";
+  EXPECT_EQ(ink().left, plain.left);  // kept: the same picture
+
+  parent->local_position.x = -3.0f;  // 30 pixels to the left
+  const SoftwareTarget::Box moved = ink();
+  EXPECT_NEAR(moved.left - plain.left, -30, 1);
+  EXPECT_NEAR(moved.width(), plain.width(), 1);
+
+  text->text = "HHHH";
+  const SoftwareTarget::Box longer = ink();
+  EXPECT_NEAR(longer.left + longer.right, moved.left + moved.right, 2);  // still centred there
+  EXPECT_GT(longer.width(), plain.width() * 3 / 2);
+  ASSERT_LT(longer.right + 40, kW) << "the spaced text must fit on the screen";
+
+  auto* spacing = text->node()->add<game::TextSpacing>();
+  spacing->_textSpacing = 0.0f;
+  const SoftwareTarget::Box unspaced = ink();
+  EXPECT_EQ(unspaced.width(), longer.width());
+  spacing->_textSpacing = 50.0f;  // 10 pixels more per character
+  const SoftwareTarget::Box spaced = ink();
+  EXPECT_NEAR(spaced.width() - longer.width(), 30, 2);
+  spacing->set_enabled(false);
+  EXPECT_EQ(ink().width(), longer.width());
 }
 
 TEST(TextCharacters, SplitLikeTheTextElementDoes) {

@@ -18,20 +18,6 @@ namespace sdl {
 
 namespace {
 
-// The screenshot lays text out with the font, then puts the headless rule back
-// so the run that asked for it goes on exactly as before.
-struct ScopedFontMetrics {
-  explicit ScopedFontMetrics(const std::shared_ptr<FontFace>& face) : installed(face != nullptr) {
-    install_text_metrics(face);
-  }
-  ~ScopedFontMetrics() {
-    if (installed) restore_headless_text_metrics();
-  }
-  ScopedFontMetrics(const ScopedFontMetrics&) = delete;
-  ScopedFontMetrics& operator=(const ScopedFontMetrics&) = delete;
-  bool installed = false;
-};
-
 void set_error(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
@@ -60,7 +46,6 @@ bool write_screenshot(engine::Engine& engine, const std::string& file, std::stri
   }
   {
     std::shared_ptr<FontFace> face = FontFace::open(find_font_file(engine.resources().asset_dir()));
-    ScopedFontMetrics metrics(face);
     SdlRenderer renderer(target.get(), face);
     renderer.draw(engine.tree(), screen);
     SDL_RenderPresent(target.get());

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "engine/camera.h"
+#include "engine/behaviour.h"
 #include "engine/elements.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -41,7 +42,13 @@ const int kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, std::shared_ptr<FontFace> font)
-    : target_(target), font_(std::move(font)) {
+    : target_(target), font_(std::move(font)), metrics_(engine::TextMetrics::headless()) {
+  if (font_) {
+    // Laid out with this renderer's own font, whatever other renderers use.
+    std::shared_ptr<FontFace> face = font_;
+    metrics_.advance = [face](char32_t c, float size) { return face->advance(c, size); };
+    metrics_.line_height = [face](float size) { return face->line_height(size); };
+  }
   if (font_ && TTF_Init() == 0) {
     raster_ = TTF_OpenFont(font_->file().c_str(), FontFace::kReferenceSize);
     if (!raster_) {
@@ -93,15 +100,21 @@ void SdlRenderer::build(const engine::SceneTree& tree, const engine::Vec2& scree
       if (g.texture) SDL_DestroyTexture(g.texture);
     }
     glyphs_.clear();
+    forget_texts();  // their quads hold the glyphs
     valid_ = false;
   }
+  ++builds_;
   quads_.clear();
   for (engine::Node* root : tree.roots_in_draw_order()) {
     if (root && !root->is_destroyed()) collect_node(*root);
   }
   collect_card();
   collect_pointer();
+  // Texts not drawn this time (hidden, gone) let their quads go.
+  std::erase_if(texts_, [this](const auto& entry) { return entry.second.used != builds_; });
 }
+
+void SdlRenderer::forget_texts() { texts_.clear(); }
 
 bool SdlRenderer::same_as_last() const {
   if (quads_.size() != last_quads_.size()) return false;
@@ -125,17 +138,20 @@ bool SdlRenderer::same_as_last() const {
 
 void SdlRenderer::collect_node(const engine::Node& node) {
   if (!node.active_self()) return;  // the whole subtree is hidden
+  node.enter(map_);
+  const engine::WorldTransform& map = map_;
   for (const auto& c : node.components()) {
-    if (!c || c->is_destroyed() || !c->enabled()) continue;
+    if (!c || c->is_destroyed() || !c->enabled() || c->is_behaviour()) continue;
     if (auto* image = dynamic_cast<engine::Image*>(c.get())) {
-      collect_image(node, *image);
+      collect_image(node, map, *image);
     } else if (auto* text = dynamic_cast<engine::Text*>(c.get())) {
-      collect_text(node, *text);
+      collect_text(node, map, *text);
     }
   }
   for (const auto& child : node.children()) {
     if (child && !child->is_destroyed()) collect_node(*child);
   }
+  map_.pop();
 }
 
 void SdlRenderer::collect_card() {
@@ -176,7 +192,8 @@ void SdlRenderer::collect_pointer() {
   if (pointer_pressed_) ring(0.0f, radius - width - 1.5f, light);
 }
 
-void SdlRenderer::collect_image(const engine::Node& node, engine::Image& image) {
+void SdlRenderer::collect_image(const engine::Node& node, const engine::WorldTransform& map,
+                                engine::Image& image) {
   if (!image.texture) return;  // an image without a texture draws nothing
   SDL_Texture* texture = texture_for(image.texture);
   if (!texture) return;
@@ -196,20 +213,54 @@ void SdlRenderer::collect_image(const engine::Node& node, engine::Image& image) 
   quad.texture = texture;
   for (int i = 0; i < 4; ++i) {
     const engine::Vec2 p =
-        engine::Camera::world_to_screen(node.to_world(corners[i]), screen_, camera_);
+        engine::Camera::world_to_screen(map.apply(corners[i]), screen_, camera_);
     quad.vertices[i] = SDL_Vertex{to_point(p), color, uv[i]};
   }
 }
 
-void SdlRenderer::collect_text(const engine::Node& node, const engine::Text& text) {
+bool SdlRenderer::text_key(const engine::Node& node, const engine::WorldTransform& map,
+                           const engine::Text& text, TextKey& key) const {
+  key.text = text.text;
+  key.font_size = text.font_size;
+  key.align = static_cast<int>(text.align);
+  key.color = text.color;
+  key.width = node.size.x;
+  key.map = map.steps();
+  key.camera = camera_;
+  key.screen = screen_;
+  key.hooks.clear();
+  for (const auto& c : node.components()) {
+    if (!c->is_behaviour() || c->is_destroyed()) continue;
+    const auto* b = static_cast<const engine::Behaviour*>(c.get());
+    if (!b->reshapes_text()) continue;
+    const std::optional<std::uint64_t> version = b->text_geometry_version();
+    if (!version) return false;
+    key.hooks.emplace_back(b, *version);
+  }
+  return true;
+}
+
+void SdlRenderer::collect_text(const engine::Node& node, const engine::WorldTransform& map,
+                               const engine::Text& text) {
   if (!raster_ || text.text.empty()) return;
+  TextKey key;
+  const bool keepable = text_key(node, map, text, key);
+  if (keepable) {
+    auto it = texts_.find(&text);
+    if (it != texts_.end() && !it->second.owner.expired() && it->second.key == key) {
+      quads_.insert(quads_.end(), it->second.quads.begin(), it->second.quads.end());
+      it->second.used = builds_;
+      return;
+    }
+  }
+  const std::size_t first_quad = quads_.size();
   const std::u32string chars = engine::decode_utf8(text.text);
-  const std::vector<engine::TextVertex> quads = text.build_geometry();
+  const std::vector<engine::TextVertex> quads = text.build_geometry(metrics_);
 
   // Rasterise at the size the text shows on screen: font size times pixels per
   // local unit (measured along the node's up axis, so scale and camera count).
   auto screen_of = [&](const engine::Vec3& local) {
-    return engine::Camera::world_to_screen(node.to_world(local), screen_, camera_);
+    return engine::Camera::world_to_screen(map.apply(local), screen_, camera_);
   };
   const engine::Vec2 o = screen_of({0.0f, 0.0f, 0.0f});
   const engine::Vec2 up = screen_of({0.0f, 1.0f, 0.0f});
@@ -231,6 +282,12 @@ void SdlRenderer::collect_text(const engine::Node& node, const engine::Text& tex
       quad.vertices[i] = SDL_Vertex{to_point(screen_of(tv.position)), to_sdl(tv.color), uv};
     }
   }
+  if (!keepable) return;
+  CachedText& kept = texts_[&text];
+  kept.owner = text.weak_from_this();
+  kept.key = std::move(key);
+  kept.quads.assign(quads_.begin() + static_cast<std::ptrdiff_t>(first_quad), quads_.end());
+  kept.used = builds_;
 }
 
 SDL_Texture* SdlRenderer::texture_for(const std::shared_ptr<engine::Texture>& texture) {

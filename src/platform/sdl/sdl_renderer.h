@@ -3,15 +3,20 @@
 // hierarchy, in pre-order, later ones on top. Needs SDL2, SDL2_image, SDL2_ttf.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/platform.h"
 #include "engine/resources.h"
+#include "engine/text_geometry.h"
+#include "engine/world_transform.h"
 
 #include <SDL_render.h>
 
@@ -74,12 +79,45 @@ class SdlRenderer : public engine::Renderer {
     std::weak_ptr<engine::Texture> owner;
     SDL_Texture* texture = nullptr;  // null: the file could not be read (logged once)
   };
+  // Everything a text's quads on screen follow; while it stays the same the
+  // quads are kept.
+  struct TextKey {
+    std::string text;
+    float font_size = 0.0f;
+    int align = 0;
+    engine::Color color;
+    float width = 0.0f;  // the node's rect (alignment)
+    std::vector<engine::WorldTransform::Step> map;
+    engine::Vec3 camera;
+    engine::Vec2 screen;
+    // Each geometry hook of the node and its version.
+    std::vector<std::pair<const void*, std::uint64_t>> hooks;
+    bool operator==(const TextKey& o) const {
+      return text == o.text && font_size == o.font_size && align == o.align &&
+             color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+             color.a == o.color.a && width == o.width && map == o.map &&
+             camera.x == o.camera.x && camera.y == o.camera.y && camera.z == o.camera.z &&
+             screen.x == o.screen.x && screen.y == o.screen.y && hooks == o.hooks;
+    }
+  };
+  struct CachedText {
+    std::weak_ptr<const engine::Object> owner;
+    TextKey key;
+    std::vector<Quad> quads;
+    std::uint64_t used = 0;  // the build that last drew it
+  };
 
   void collect_node(const engine::Node& node);
   void collect_card();
   void collect_pointer();
-  void collect_image(const engine::Node& node, engine::Image& image);
-  void collect_text(const engine::Node& node, const engine::Text& text);
+  void collect_image(const engine::Node& node, const engine::WorldTransform& map,
+                     engine::Image& image);
+  void collect_text(const engine::Node& node, const engine::WorldTransform& map,
+                    const engine::Text& text);
+  // False when a geometry hook of the node cannot say what it depends on.
+  bool text_key(const engine::Node& node, const engine::WorldTransform& map,
+                const engine::Text& text, TextKey& key) const;
+  void forget_texts();
   bool same_as_last() const;
   SDL_Texture* texture_for(const std::shared_ptr<engine::Texture>& texture);
   const Glyph& glyph(char32_t c, int pixels);
@@ -93,6 +131,10 @@ class SdlRenderer : public engine::Renderer {
   engine::Vec3 camera_;
   std::map<const engine::Texture*, CachedTexture> textures_;
   std::map<std::pair<int, char32_t>, Glyph> glyphs_;
+  engine::TextMetrics metrics_;  // the font's, else the headless rule
+  std::unordered_map<const engine::Text*, CachedText> texts_;
+  std::uint64_t builds_ = 0;
+  engine::WorldTransform map_;  // of the node being collected
   std::shared_ptr<engine::Texture> card_;
   std::optional<engine::Vec2> pointer_;
   bool pointer_pressed_ = false;
