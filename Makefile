@@ -30,7 +30,7 @@ FUZZ_SECONDS ?= 600
 # which is what CI's few seconds a target want.
 FUZZ_FLAGS ?= -O1 -gline-tables-only
 
-.PHONY: all deps configure build test play bench fuzz crash-test check-scenes clean
+.PHONY: all deps configure build test play bench fuzz crash-test check-scenes clean web web-deps test-web serve bench-web
 
 all: build
 
@@ -68,5 +68,27 @@ fuzz: deps
 crash-test: build
 	@tools/crash_test.py --escape $(BUILD_DIR)/escape --kills 1000 --seed 1
 
+# The browser build: the game in build-web/ (index.html, .js, .wasm, .data) and
+# the headless runner for node, built by emscripten in build-web-cmake/.
+WEB_CMAKE = build-web-cmake
+web-deps:
+	@scripts/install-deps --web
+
+web: web-deps
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_CMAKE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_WERROR=ON -DESCAPE_WEB_OUTPUT=$(CURDIR)/build-web >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_CMAKE) -j $(JOBS) --target escape_web escape_runner
+	@echo "web: the game is in build-web/; play it with 'make serve' (a phone on the same network too)"
+
+# The browser tests: the runner in node against the native one, and the game in
+# headless Chromium. Needs the native build for the comparisons.
+test-web: web build
+	@tests/web/run-web-tests $(BUILD_DIR)/escape $(WEB_CMAKE)/escape_runner.js build-web
+
+serve: web
+	@scripts/serve-web build-web
+
+bench-web: web build
+	@bench/web/bench-web $(BUILD_DIR)/escape build-web
+
 clean:
-	rm -rf build build-san build-bench build-clang build-san-clang build-fuzz
+	rm -rf build build-san build-bench build-clang build-san-clang build-fuzz build-web build-web-cmake

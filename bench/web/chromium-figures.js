@@ -1,0 +1,33 @@
+// The page's own figures in headless Chromium: time to the first drawn frame
+// (from the start of navigation, a median of five loads) and the work of a
+// frame on the title (engine frame and drawing calls, averaged over 300).
+//   node chromium-figures.js SITE_FOLDER  -> one JSON line
+'use strict';
+const path = require('path');
+const web = require(path.join(__dirname, '../../tests/web/page.js'));
+
+(async () => {
+  const server = await web.serve(path.resolve(process.argv[2]));
+  const browser = await web.launch();
+  try {
+    const firsts = [];
+    let work = null;
+    for (let i = 0; i < 5; ++i) {
+      const page = await web.open(browser, server.url);
+      firsts.push(await page.evaluate(() => Module.firstFrameMs));
+      if (i == 4) {
+        await web.frames(page, 30);
+        const before = await page.evaluate(() => [Module.framesRun, Module.frameWorkMs]);
+        await web.frames(page, 300);
+        const after = await page.evaluate(() => [Module.framesRun, Module.frameWorkMs]);
+        work = (after[1] - before[1]) / (after[0] - before[0]);
+      }
+      await page.close();
+    }
+    firsts.sort((a, b) => a - b);
+    console.log(JSON.stringify({first_frame_ms: firsts[2], frame_work_ms: work}));
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+})().catch((e) => { console.error(e); process.exit(1); });

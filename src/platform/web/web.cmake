@@ -1,0 +1,77 @@
+# The browser build (emcmake; `make web`): the game as index.html, .js, .wasm and
+# .data in build-web/, and the headless runner as a program for node. No SDL,
+# no tests of its own here: the browser tests drive the page from outside.
+enable_language(C)
+
+# Header-only JSON from the system, without the rest of /usr/include.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/include)
+file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/include/nlohmann SYMBOLIC)
+
+set(ESCAPE_SQLITE_DIR ${CMAKE_SOURCE_DIR}/.deps/sqlite)
+if(NOT EXISTS ${ESCAPE_SQLITE_DIR}/sqlite3.c)
+  message(FATAL_ERROR "no SQLite source in ${ESCAPE_SQLITE_DIR}: run scripts/install-deps --web")
+endif()
+
+# Exceptions are the engine's errors (a bad scene file throws): they must be
+# caught, not abort the page.
+add_compile_options(-fwasm-exceptions -Oz)
+# Its standard library keeps the coroutine types in std::experimental
+# (engine/coroutine.h), which the compiler warns is going away.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+add_link_options(-fwasm-exceptions -Oz -sALLOW_MEMORY_GROWTH=1)
+
+add_library(escape_sqlite STATIC ${ESCAPE_SQLITE_DIR}/sqlite3.c)
+target_include_directories(escape_sqlite PUBLIC ${ESCAPE_SQLITE_DIR})
+# One thread, no extensions, no shared cache: what a page needs of it.
+target_compile_definitions(escape_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
+  SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0)
+target_compile_options(escape_sqlite PRIVATE -w)
+
+file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
+add_library(escape_engine STATIC ${ENGINE_SOURCES})
+target_include_directories(escape_engine PUBLIC src ${CMAKE_BINARY_DIR}/include)
+target_link_libraries(escape_engine PUBLIC escape_sqlite)
+
+file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
+  src/flow/*.cpp src/persistence/*.cpp src/inventory/*.cpp src/puzzles/*.cpp
+  src/audio/*.cpp src/ads/*.cpp src/ui/*.cpp src/game/*.cpp)
+add_library(escape_game STATIC ${GAME_SOURCES})
+target_link_libraries(escape_game PUBLIC escape_engine)
+
+file(GLOB HEADLESS_SOURCES CONFIGURE_DEPENDS src/platform/headless/*.cpp)
+add_library(escape_headless STATIC ${HEADLESS_SOURCES})
+target_link_libraries(escape_headless PUBLIC escape_engine)
+
+# The game in a page.
+set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/(runner_main|no_screenshot)\\.cpp$")
+add_executable(escape_web ${WEB_SOURCES})
+target_link_libraries(escape_web PRIVATE escape_game)
+set(ESCAPE_WEB_OUTPUT ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page goes")
+set_target_properties(escape_web PROPERTIES OUTPUT_NAME index SUFFIX .html
+  RUNTIME_OUTPUT_DIRECTORY ${ESCAPE_WEB_OUTPUT})
+target_link_options(escape_web PRIVATE
+  -sENVIRONMENT=web -lidbfs.js
+  --js-library ${WEB_DIR}/web_library.js
+  --shell-file ${WEB_DIR}/shell.html
+  # Pictures are decoded by the browser while the bundle loads.
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" --use-preload-plugins
+  "-sEXPORTED_FUNCTIONS=['_main','_web_pointer','_web_set_hidden','_web_start','_web_node_pixel','_web_node_active','_web_node_texture','_web_scene','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','HEAPF32']")
+set_property(TARGET escape_web APPEND PROPERTY LINK_DEPENDS
+  ${WEB_DIR}/web_library.js ${WEB_DIR}/shell.html)
+
+# The headless runner for node, on the real file system.
+file(GLOB APP_WEB_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+list(FILTER APP_WEB_SOURCES EXCLUDE REGEX ".*/(main|autoplay)\\.cpp$")
+add_executable(escape_runner ${APP_WEB_SOURCES} ${WEB_DIR}/runner_main.cpp ${WEB_DIR}/no_screenshot.cpp)
+target_link_libraries(escape_runner PRIVATE escape_game escape_headless)
+set_target_properties(escape_runner PROPERTIES SUFFIX .js)
+target_link_options(escape_runner PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# Headers every file includes are parsed once per target.
+foreach(target escape_engine escape_game escape_headless escape_web escape_runner)
+  target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <functional> <map> <memory> <string> <vector>)
+endforeach()
+

@@ -1,0 +1,433 @@
+// The page's half of the browser back end: WebGL drawing, the font, WebAudio,
+// pointer and visibility events, the data folder on IndexedDB. The C++ half
+// (web_bridge.h) calls these; the page calls back through _web_start,
+// _web_pointer and _web_set_hidden.
+mergeInto(LibraryManager.library, {
+  $WEB: {
+    gl: null,
+    program: null,
+    buffer: null,
+    indices: null,
+    indexCount: 0,
+    white: null,
+    textures: [null],  // id -> WebGLTexture; 0 is none
+    freeIds: [],
+    glyphIds: [],
+    measure: null,     // a 2D context for the font's metrics and glyphs
+    fontName: 'EscapeGameFont',
+    audio: null,       // AudioContext, made on the first tap
+    buffers: {},       // file -> AudioBuffer, or a Promise while decoding
+    players: [null],
+    pausedAll: false,
+    flushing: false,
+    flushAgain: false,
+
+    canvas: function() { return Module['canvas']; },
+
+    addTexture: function(texture) {
+      var id = WEB.freeIds.length ? WEB.freeIds.pop() : WEB.textures.length;
+      WEB.textures[id] = texture;
+      return id;
+    },
+
+    makeTexture: function(source) {
+      var gl = WEB.gl;
+      var texture = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, texture);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+      // Nearest pixels, as the window's renderer samples; no mipmaps, so
+      // pictures of any size work on WebGL 1.
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      return texture;
+    },
+
+    setUpGl: function() {
+      var canvas = WEB.canvas();
+      var gl = canvas.getContext('webgl', {alpha: false, antialias: false,
+                                           preserveDrawingBuffer: true});
+      if (!gl) throw new Error('this browser has no WebGL');
+      WEB.gl = gl;
+      var vs = 'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec2 s;' +
+               'varying vec2 vt; varying vec4 vc;' +
+               'void main() { vt = t; vc = c;' +
+               ' gl_Position = vec4(p.x / s.x * 2.0 - 1.0, 1.0 - p.y / s.y * 2.0, 0.0, 1.0); }';
+      var fs = 'precision mediump float; varying vec2 vt; varying vec4 vc; uniform sampler2D u;' +
+               'void main() { gl_FragColor = texture2D(u, vt) * vc; }';
+      function shader(type, text) {
+        var s = gl.createShader(type);
+        gl.shaderSource(s, text);
+        gl.compileShader(s);
+        if (!gl.getShaderParameter(s, gl.COMPILE_STATUS)) throw new Error(gl.getShaderInfoLog(s));
+        return s;
+      }
+      var program = gl.createProgram();
+      gl.attachShader(program, shader(gl.VERTEX_SHADER, vs));
+      gl.attachShader(program, shader(gl.FRAGMENT_SHADER, fs));
+      gl.bindAttribLocation(program, 0, 'p');
+      gl.bindAttribLocation(program, 1, 't');
+      gl.bindAttribLocation(program, 2, 'c');
+      gl.linkProgram(program);
+      gl.useProgram(program);
+      WEB.program = program;
+      WEB.sizeAt = gl.getUniformLocation(program, 's');
+      WEB.buffer = gl.createBuffer();
+      WEB.indices = gl.createBuffer();
+      gl.enable(gl.BLEND);
+      // The window's blending: colour over by alpha, alpha accumulating.
+      gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+      WEB.white = WEB.makeTexture(new ImageData(new Uint8ClampedArray([255, 255, 255, 255]), 1, 1));
+      WEB.measure = document.createElement('canvas').getContext('2d');
+    },
+
+    fitCanvas: function() {
+      var canvas = WEB.canvas();
+      var ratio = window.devicePixelRatio || 1;
+      var w = Math.max(1, Math.round(canvas.clientWidth * ratio));
+      var h = Math.max(1, Math.round(canvas.clientHeight * ratio));
+      if (canvas.width != w || canvas.height != h) {
+        canvas.width = w;
+        canvas.height = h;
+      }
+    },
+
+    // Canvas pixels of a pointer event.
+    pointerAt: function(e) {
+      var canvas = WEB.canvas();
+      var r = canvas.getBoundingClientRect();
+      return [(e.clientX - r.left) * canvas.width / r.width,
+              (e.clientY - r.top) * canvas.height / r.height];
+    },
+
+    startAudio: function() {
+      if (!WEB.audio) {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        WEB.audio = new Context();
+        // Music asked for before the first tap starts now.
+        for (var i = 1; i < WEB.players.length; ++i) {
+          var p = WEB.players[i];
+          if (p && p.main && p.main.playing) WEB.startMain(p);
+        }
+      }
+      if (WEB.audio.state == 'suspended' && !WEB.pausedAll) WEB.audio.resume();
+    },
+
+    gainOf: function(p) {
+      if (!p.gain) {
+        p.gain = WEB.audio.createGain();
+        p.gain.gain.value = p.muted ? 0 : 1;
+        p.gain.connect(WEB.audio.destination);
+      }
+      return p.gain;
+    },
+
+    withBuffer: function(file, then) {
+      var b = WEB.buffers[file];
+      if (b instanceof AudioBuffer) { then(b); return; }
+      if (!b) {
+        var bytes;
+        try { bytes = FS.readFile(file); } catch (e) {
+          err('sound: cannot read ' + file);
+          WEB.buffers[file] = Promise.resolve(null);
+          return;
+        }
+        b = WEB.buffers[file] = WEB.audio.decodeAudioData(bytes.buffer.slice(
+            bytes.byteOffset, bytes.byteOffset + bytes.byteLength)).then(function(decoded) {
+          WEB.buffers[file] = decoded;
+          return decoded;
+        }, function() {
+          err('sound: cannot decode ' + file);
+          return null;
+        });
+      }
+      b.then(function(decoded) { if (decoded) then(decoded); });
+    },
+
+    startMain: function(p) {
+      var main = p.main;
+      if (!WEB.audio) return;  // starts with the first tap
+      WEB.withBuffer(main.file, function(buffer) {
+        if (p.main !== main || !main.playing || main.source) return;
+        var source = WEB.audio.createBufferSource();
+        source.buffer = buffer;
+        source.loop = main.loop;
+        source.connect(WEB.gainOf(p));
+        source.onended = function() {
+          if (p.main === main && !main.loop) main.playing = false;
+        };
+        main.source = source;
+        source.start();
+      });
+    },
+
+    stopMain: function(p) {
+      if (!p.main) return;
+      p.main.playing = false;
+      if (p.main.source) { try { p.main.source.stop(); } catch (e) {} }
+      p.main = null;
+    },
+
+    flush: function() {
+      if (WEB.flushing) { WEB.flushAgain = true; return; }
+      WEB.flushing = true;
+      FS.syncfs(false, function(error) {
+        WEB.flushing = false;
+        if (error) err('data: cannot write the data folder to the browser\'s storage: ' + error);
+        Module['dataFlushes'] = (Module['dataFlushes'] || 0) + 1;
+        if (WEB.flushAgain) { WEB.flushAgain = false; WEB.flush(); }
+      });
+    },
+  },
+
+  web_begin__deps: ['$WEB', '$FS', '$IDBFS'],
+  web_begin: function() {
+    WEB.setUpGl();
+    WEB.fitCanvas();
+    var canvas = WEB.canvas();
+    window.addEventListener('resize', WEB.fitCanvas);
+    canvas.addEventListener('pointerdown', function(e) {
+      WEB.startAudio();
+      if (!e.isPrimary || (e.pointerType == 'mouse' && e.button != 0)) return;
+      e.preventDefault();
+      var at = WEB.pointerAt(e);
+      Module['_web_pointer'](0, at[0], at[1]);
+    });
+    canvas.addEventListener('pointerup', function(e) {
+      if (!e.isPrimary || (e.pointerType == 'mouse' && e.button != 0)) return;
+      e.preventDefault();
+      var at = WEB.pointerAt(e);
+      Module['_web_pointer'](1, at[0], at[1]);
+    });
+    document.addEventListener('visibilitychange', function() {
+      Module['_web_set_hidden'](document.visibilityState == 'hidden' ? 1 : 0);
+    });
+    window.addEventListener('pagehide', function() { Module['_web_set_hidden'](1); });
+    window.addEventListener('pageshow', function() {
+      if (document.visibilityState != 'hidden') Module['_web_set_hidden'](0);
+    });
+
+    Module['audioState'] = function() {
+      return WEB.players.filter(Boolean).map(function(p) {
+        return {muted: p.muted, music: p.main ? p.main.file : null,
+                sounding: !!(p.main && p.main.source) && !p.muted};
+      });
+    };
+    Module['dataFlushPending'] = function() { return WEB.flushing || WEB.flushAgain; };
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    FS.syncfs(true, function(error) {
+      if (error) err('data: cannot read the saved game from the browser\'s storage: ' + error);
+      var font = null;
+      try {
+        var bytes = FS.readFile('/assets/fonts/DejaVuSans.ttf');
+        font = new FontFace(WEB.fontName, bytes);
+      } catch (e) {
+        err('font: ' + e);
+      }
+      if (!font) { Module['_web_start'](0); return; }
+      font.load().then(function() {
+        document.fonts.add(font);
+        Module['_web_start'](1);
+      }, function(e) {
+        err('font: ' + e);
+        Module['_web_start'](0);
+      });
+    });
+  },
+
+  web_canvas_width__deps: ['$WEB'],
+  web_canvas_width: function() { WEB.fitCanvas(); return WEB.canvas().width; },
+  web_canvas_height__deps: ['$WEB'],
+  web_canvas_height: function() { return WEB.canvas().height; },
+
+  web_texture__deps: ['$WEB'],
+  web_texture: function(file, width, height) {
+    var image = Module['preloadedImages'][UTF8ToString(file)];
+    if (!image) return 0;
+    HEAP32[width >> 2] = image.width;
+    HEAP32[height >> 2] = image.height;
+    return WEB.addTexture(WEB.makeTexture(image));
+  },
+
+  web_texture_free__deps: ['$WEB'],
+  web_texture_free: function(id) {
+    if (!WEB.textures[id]) return;
+    WEB.gl.deleteTexture(WEB.textures[id]);
+    WEB.textures[id] = null;
+    WEB.freeIds.push(id);
+  },
+
+  web_glyph__deps: ['$WEB'],
+  web_glyph: function(code, pixels, uEnd) {
+    var ch = String.fromCodePoint(code);
+    var m = WEB.measure;
+    m.font = pixels + 'px ' + WEB.fontName;
+    var metrics = m.measureText(ch);
+    var advance = Math.round(metrics.width);
+    var ascent = Math.ceil(metrics.fontBoundingBoxAscent);
+    var height = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
+    var width = Math.max(advance, Math.ceil(metrics.actualBoundingBoxRight));
+    if (width <= 0 || height <= 0 || /\s/.test(ch)) return 0;
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    var c = canvas.getContext('2d');
+    c.font = m.font;
+    c.fillStyle = '#fff';
+    c.fillText(ch, 0, ascent);
+    HEAPF32[uEnd >> 2] = Math.min(1, advance / width);
+    var id = WEB.addTexture(WEB.makeTexture(canvas));
+    WEB.glyphIds.push(id);
+    return id;
+  },
+
+  web_glyphs_free__deps: ['$WEB', 'web_texture_free'],
+  web_glyphs_free: function() {
+    if (!WEB.gl) return;
+    WEB.glyphIds.forEach(function(id) { _web_texture_free(id); });
+    WEB.glyphIds = [];
+  },
+
+  web_draw__deps: ['$WEB'],
+  web_draw: function(vertices, textures, quads) {
+    var gl = WEB.gl;
+    var canvas = WEB.canvas();
+    gl.viewport(0, 0, canvas.width, canvas.height);
+    gl.clearColor(0, 0, 0, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    if (quads == 0) return;
+    gl.uniform2f(WEB.sizeAt, canvas.width, canvas.height);
+    gl.bindBuffer(gl.ARRAY_BUFFER, WEB.buffer);
+    gl.bufferData(gl.ARRAY_BUFFER, HEAPF32.subarray(vertices >> 2, (vertices >> 2) + quads * 32),
+                  gl.STREAM_DRAW);
+    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, WEB.indices);
+    if (WEB.indexCount < quads) {
+      var n = Math.max(quads, 2 * WEB.indexCount, 256);
+      var index = new Uint16Array(n * 6);
+      for (var q = 0; q < n; ++q) {
+        index.set([4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 2, 4 * q + 3, 4 * q], 6 * q);
+      }
+      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, index, gl.STATIC_DRAW);
+      WEB.indexCount = n;
+    }
+    gl.enableVertexAttribArray(0);
+    gl.enableVertexAttribArray(1);
+    gl.enableVertexAttribArray(2);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 32, 0);
+    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 32, 8);
+    gl.vertexAttribPointer(2, 4, gl.FLOAT, false, 32, 16);
+    // One draw per run of quads on the same texture.
+    var first = 0;
+    var ids = HEAP32.subarray(textures >> 2, (textures >> 2) + quads);
+    while (first < quads) {
+      var last = first + 1;
+      while (last < quads && ids[last] == ids[first]) ++last;
+      gl.bindTexture(gl.TEXTURE_2D, WEB.textures[ids[first]] || WEB.white);
+      gl.drawElements(gl.TRIANGLES, (last - first) * 6, gl.UNSIGNED_SHORT, first * 12);
+      first = last;
+    }
+    if (!Module['framesDrawn']) Module['firstFrameMs'] = performance.now();
+    Module['framesDrawn'] = (Module['framesDrawn'] || 0) + 1;
+  },
+
+  web_font_advance__deps: ['$WEB'],
+  web_font_advance: function(code, size) {
+    WEB.measure.font = size + 'px ' + WEB.fontName;
+    return Math.round(WEB.measure.measureText(String.fromCodePoint(code)).width);
+  },
+
+  web_font_height__deps: ['$WEB'],
+  web_font_height: function(size) {
+    WEB.measure.font = size + 'px ' + WEB.fontName;
+    var m = WEB.measure.measureText('A');
+    return Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
+  },
+
+  web_audio_player__deps: ['$WEB'],
+  web_audio_player: function() {
+    WEB.players.push({gain: null, muted: false, main: null});
+    return WEB.players.length - 1;
+  },
+
+  web_audio_play__deps: ['$WEB'],
+  web_audio_play: function(id, file, loop) {
+    var p = WEB.players[id];
+    WEB.stopMain(p);
+    p.main = {file: UTF8ToString(file), loop: !!loop, playing: true, source: null};
+    WEB.startMain(p);
+  },
+
+  web_audio_one_shot__deps: ['$WEB'],
+  web_audio_one_shot: function(id, file) {
+    var p = WEB.players[id];
+    // Before the first tap the page may not sound: the one-shot is let go.
+    if (!WEB.audio || WEB.audio.state != 'running') return;
+    WEB.withBuffer(UTF8ToString(file), function(buffer) {
+      if (!WEB.players[id]) return;
+      var source = WEB.audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(WEB.gainOf(p));
+      source.start();
+      (p.shots = p.shots || []).push(source);
+      source.onended = function() {
+        var at = p.shots.indexOf(source);
+        if (at >= 0) p.shots.splice(at, 1);
+      };
+    });
+  },
+
+  web_audio_stop__deps: ['$WEB'],
+  web_audio_stop: function(id) { WEB.stopMain(WEB.players[id]); },
+
+  web_audio_mute__deps: ['$WEB'],
+  web_audio_mute: function(id, muted) {
+    var p = WEB.players[id];
+    p.muted = !!muted;
+    if (p.gain) p.gain.gain.value = p.muted ? 0 : 1;
+  },
+
+  web_audio_playing__deps: ['$WEB'],
+  web_audio_playing: function(id) {
+    var p = WEB.players[id];
+    return p && p.main && p.main.playing ? 1 : 0;
+  },
+
+  web_audio_forget__deps: ['$WEB'],
+  web_audio_forget: function(id) {
+    var p = WEB.players[id];
+    if (!p) return;
+    WEB.stopMain(p);
+    (p.shots || []).forEach(function(s) { try { s.stop(); } catch (e) {} });
+    if (p.gain) p.gain.disconnect();
+    WEB.players[id] = null;
+  },
+
+  web_audio_pause_all__deps: ['$WEB'],
+  web_audio_pause_all: function(paused) {
+    WEB.pausedAll = !!paused;
+    if (!WEB.audio) return;
+    if (paused) WEB.audio.suspend(); else WEB.audio.resume();
+  },
+
+  web_online: function() { return navigator.onLine ? 1 : 0; },
+
+  web_open_url: function(url) {
+    var address = UTF8ToString(url);
+    if (!/^https?:\/\//i.test(address)) return 0;
+    window.open(address, '_blank', 'noopener');
+    Module['openedUrls'] = (Module['openedUrls'] || []).concat([address]);
+    return 1;
+  },
+
+  web_frame_done: function(millis) {
+    Module['framesRun'] = (Module['framesRun'] || 0) + 1;
+    Module['frameWorkMs'] = (Module['frameWorkMs'] || 0) + millis;
+  },
+
+  web_flush_data__deps: ['$WEB'],
+  web_flush_data: function() { WEB.flush(); },
+});

@@ -1,0 +1,173 @@
+// The game in a page: the page restores the data folder from the browser's
+// storage and loads the font, then the engine starts on the start scene and
+// runs one frame per animation frame of the browser. A hidden page is the
+// app in the background (paused, nothing drawn); a commit that changed the
+// data folder is written back to the browser's storage at once, so a reload
+// or a closed tab keeps the last press.
+#include <emscripten.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/house_ads.h"
+#include "engine/log.h"
+#include "engine/elements.h"
+#include "engine/node.h"
+#include "game/classes.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_bridge.h"
+#include "platform/web/web_device.h"
+#include "platform/web/web_renderer.h"
+
+namespace {
+
+constexpr const char* kAssets = "/assets";
+constexpr const char* kStartScene = "start";
+
+// What the data folder looks like: names, sizes and change times. A frame
+// whose commit wrote something changes it.
+std::string data_signature() {
+  namespace fs = std::filesystem;
+  std::string signature;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(web::WebDevice::kDataFolder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code entry_error;
+    const unsigned long long size = it->is_regular_file(entry_error) ? it->file_size(entry_error) : 0;
+    const long long time = static_cast<long long>(
+        fs::last_write_time(it->path(), entry_error).time_since_epoch().count());
+    signature += it->path().string() + ':' + std::to_string(size) + ':' + std::to_string(time) + ';';
+  }
+  return signature;
+}
+
+struct WebGame {
+  web::WebClock clock;
+  web::WebAudio audio;
+  web::WebDevice device;
+  web::WebRenderer drawing;
+  engine::HouseAds ads;
+  std::unique_ptr<engine::Engine> game;  // last: goes first
+  bool hidden = false;
+  std::string data;  // the data folder as last written to storage
+};
+
+WebGame* page_game = nullptr;
+
+void keep_data() {
+  std::string now = data_signature();
+  if (now == page_game->data) return;
+  page_game->data = std::move(now);
+  web_flush_data();
+}
+
+void turn() {
+  WebGame& p = *page_game;
+  if (!p.game || p.hidden) return;
+  const bool card = p.ads.showing() && !p.ads.card_on_screen().empty();
+  p.drawing.set_full_screen_card(card ? p.game->resources().texture(p.ads.card_on_screen())
+                                      : nullptr);
+  const double start = emscripten_get_now();
+  p.game->frame();
+  keep_data();
+  web_frame_done(emscripten_get_now() - start);
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_start(int font_ok) {
+  if (font_ok) {
+    web::install_web_text_metrics();
+  } else {
+    engine::log_error("font: the page could not load fonts/DejaVuSans.ttf; texts use the "
+                      "browser's own metrics rule");
+  }
+  page_game = new WebGame();
+  WebGame& p = *page_game;
+  engine::EngineConfig config;
+  config.asset_dir = kAssets;
+  config.data_dir = web::WebDevice::kDataFolder;
+  engine::Platform platform;
+  platform.clock = &p.clock;
+  platform.audio = &p.audio;
+  platform.device = &p.device;
+  platform.renderer = &p.drawing;
+  platform.ads = &p.ads;
+  p.game = std::make_unique<engine::Engine>(config, platform);
+  if (!p.game->start(kStartScene)) {
+    engine::log_error(std::string("cannot start scene \"") + kStartScene + "\" (see the log)");
+    p.game.reset();
+    return;
+  }
+  p.data = data_signature();
+  emscripten_set_main_loop(turn, 0, 0);
+}
+
+// A press (kind 0) or a release (1) of the primary pointer, in canvas pixels.
+// While a card covers the game a release closes it and nothing else sees it.
+EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, float x, float y) {
+  if (!page_game || !page_game->game) return;
+  WebGame& p = *page_game;
+  const engine::PointerEvent event{
+      kind == 0 ? engine::PointerEvent::Kind::kDown : engine::PointerEvent::Kind::kUp, {x, y}};
+  if (!p.ads.showing()) {
+    p.game->input().push(event);
+  } else if (event.kind == engine::PointerEvent::Kind::kUp) {
+    p.ads.close_card();
+  }
+}
+
+// The page hidden (another tab, the phone locked, the tab closing) or shown.
+EMSCRIPTEN_KEEPALIVE void web_set_hidden(int hidden) {
+  if (!page_game || !page_game->game || page_game->hidden == (hidden != 0)) return;
+  WebGame& p = *page_game;
+  p.hidden = hidden != 0;
+  p.audio.pause_all(p.hidden);
+  p.game->pause(p.hidden);  // commits
+  if (!p.hidden) p.drawing.invalidate();
+  keep_data();
+}
+
+// For tests and tools driving the page from outside: where a node shows on
+// the canvas (false when there is no such node), whether it is active, which
+// scene is in play. They read the game and change nothing.
+EMSCRIPTEN_KEEPALIVE int web_node_pixel(const char* path, float* xy) {
+  if (!page_game || !page_game->game) return 0;
+  engine::Node* node = page_game->game->tree().find(path);
+  if (!node) return 0;
+  const engine::Vec2 pixel = page_game->game->screen_position(*node);
+  xy[0] = pixel.x;
+  xy[1] = pixel.y;
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int web_node_active(const char* path) {
+  if (!page_game || !page_game->game) return -1;
+  engine::Node* node = page_game->game->tree().find(path);
+  return node ? (node->active_in_hierarchy() ? 1 : 0) : -1;
+}
+
+// The picture a node's image shows ("" for none).
+EMSCRIPTEN_KEEPALIVE const char* web_node_texture(const char* path) {
+  if (!page_game || !page_game->game) return "";
+  engine::Node* node = page_game->game->tree().find(path);
+  const engine::Image* image = node ? node->get<engine::Image>() : nullptr;
+  return image && image->texture ? image->texture->path.c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_scene() {
+  return page_game && page_game->game ? page_game->game->scenes().active_scene().c_str() : "";
+}
+
+}  // extern "C"
+
+int main() {
+  // Scene files name the game's classes: they must be known before any load.
+  game::register_game_classes();
+  web_begin();
+  return 0;
+}

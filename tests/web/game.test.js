@@ -1,0 +1,212 @@
+// The game in headless Chromium, played through real input events (the mouse
+// for some steps, a touch screen for others): the title, a new game, the walls,
+// an item picked up and used, a lock solved; the canvas compared with the
+// native renderer's pictures of the same moments; a reload continues where the
+// player was, and a muted game stays muted.
+//   node --test tests/web/  (ESCAPE_NATIVE=build/escape ESCAPE_SITE=build-web)
+'use strict';
+
+const assert = require('node:assert');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const test = require('node:test');
+const web = require('./page.js');
+
+const root = path.resolve(__dirname, '../..');
+const native = path.resolve(process.env.ESCAPE_NATIVE || path.join(root, 'build/escape'));
+const site = path.resolve(process.env.ESCAPE_SITE || path.join(root, 'build-web'));
+
+// A pixel differs when one of its channels is off by more than this: the
+// browser's and FreeType's glyph edges and rounding differ a little.
+const CHANNEL_TOLERANCE = 40;
+// The share of differing pixels a picture may have and still be the same.
+const SAME_PICTURE = 0.02;
+
+// The walk: clicks by node path (touch: a finger's tap), waits in seconds, and
+// pictures taken at the same moments in the browser and by the native runner.
+const WALK = [
+  {shot: 'title', wait: 1.5},
+  {click: 'Canvas/Title/NewGame'},
+  {wait: 1.2},
+  {scene: 'level'},
+  {click: 'Canvas/Root/Intro/Next', touch: true},
+  {click: 'Canvas/Root/Intro/Next', touch: true},
+  {click: 'Canvas/Root/Intro/Next'},
+  {wait: 1.2},
+  {active: 'Canvas/Root/Intro', is: false},
+  {click: 'Canvas/Root/Nav/Right', touch: true},
+  {click: 'Canvas/Root/Nav/Right', touch: true},
+  {active: 'Canvas/Root/Walls/Wall2', is: true},
+  {click: 'Canvas/Root/Walls/Wall2/LampSwitch'},
+  {active: 'Canvas/Root/Walls/Wall2/LampLight', is: true},
+  {shot: 'wall2', wait: 0.5},
+  // The drawer's arrow lock: down, right, left, up.
+  {click: 'Canvas/Root/Walls/Wall2/DrawerClosed', touch: true},
+  {click: 'Canvas/Root/Views/DrawerView/Arrow0', touch: true},
+  {click: 'Canvas/Root/Views/DrawerView/Arrow0', touch: true},
+  {click: 'Canvas/Root/Views/DrawerView/Arrow1', touch: true},
+  {click: 'Canvas/Root/Views/DrawerView/Arrow2', touch: true},
+  {click: 'Canvas/Root/Views/DrawerView/Arrow2', touch: true},
+  {click: 'Canvas/Root/Views/DrawerView/Arrow2', touch: true},
+  {wait: 0.8},
+  {active: 'Canvas/Root/Walls/Wall2/DrawerOpen', is: true},
+  {active: 'Canvas/Root/Views/DrawerView', is: false},
+  // The screwdriver, taken from the drawer and used on the vent.
+  {click: 'Canvas/Root/Walls/Wall2/Screwdriver'},
+  {texture: 'Canvas/CloseUp', is: 'screwdriver'},
+  {click: 'Canvas/Root/Walls/Wall2/VentScrews'},
+  {active: 'Canvas/Root/Walls/Wall2/VentOpen', is: true},
+  {shot: 'vent-open', wait: 0.5},
+];
+
+function nativeScript(dir) {
+  const lines = ['#! assets assets', '#! scene start', 'screen 1280 720'];
+  for (const step of WALK) {
+    if (step.click) lines.push('click ' + step.click);
+    if (step.wait) lines.push('wait ' + step.wait);
+    if (step.shot) lines.push('screenshot ' + path.join(dir, step.shot + '.png'));
+    if (step.scene) lines.push('expect scene ' + step.scene);
+    if (step.active) lines.push(`expect active ${step.active} ${step.is}`);
+  }
+  return lines.join('\n') + '\n';
+}
+
+// The native pictures of the walk, taken once.
+function nativeShots() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-shots-'));
+  const script = path.join(dir, 'walk.script');
+  fs.writeFileSync(script, nativeScript(dir));
+  execFileSync(native, ['--headless', '--script', script, '--assets', path.join(root, 'assets'),
+                        '--data-dir', path.join(dir, 'data')], {stdio: 'pipe'});
+  return dir;
+}
+
+// The share of pixels that differ between two PNGs, decoded by the browser.
+async function difference(browser, a, b) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (a, b, tolerance) => {
+      async function pixels(base64) {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const blob = new Blob([bytes], {type: 'image/png'});
+        const bitmap = await createImageBitmap(blob);
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const c = canvas.getContext('2d');
+        c.drawImage(bitmap, 0, 0);
+        return c.getImageData(0, 0, bitmap.width, bitmap.height);
+      }
+      const pa = await pixels(a);
+      const pb = await pixels(b);
+      if (pa.width != pb.width || pa.height != pb.height) return 1;
+      let differing = 0;
+      for (let i = 0; i < pa.data.length; i += 4) {
+        for (let k = 0; k < 3; ++k) {
+          if (Math.abs(pa.data[i + k] - pb.data[i + k]) > tolerance) { ++differing; break; }
+        }
+      }
+      return differing / (pa.width * pa.height);
+    }, Buffer.from(a).toString('base64'), Buffer.from(b).toString('base64'), CHANNEL_TOLERANCE);
+  } finally {
+    await page.close();
+  }
+}
+
+async function pause(seconds) { await new Promise((r) => setTimeout(r, seconds * 1000)); }
+
+async function play(page, steps, shots) {
+  for (const step of steps) {
+    const where = JSON.stringify(step);
+    if (step.click) await web.click(page, step.click, {touch: !!step.touch});
+    if (step.wait) await pause(step.wait);
+    if (step.shot) shots[step.shot] = await page.screenshot();
+    if (step.scene) assert.strictEqual(await page.evaluate(() => Module.scene()), step.scene, where);
+    if (step.active) {
+      assert.strictEqual(await page.evaluate((p) => Module.nodeActive(p), step.active), step.is, where);
+    }
+    if (step.texture) {
+      const texture = await page.evaluate((p) => Module.nodeTexture(p), step.texture);
+      assert.strictEqual(path.basename(texture), step.is, where);
+    }
+  }
+}
+
+test('the game in Chromium', async (t) => {
+  const shotDir = nativeShots();
+  const server = await web.serve(site);
+  const browser = await web.launch();
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+    fs.rmSync(shotDir, {recursive: true, force: true});
+  });
+
+  const page = await web.open(browser, server.url);
+  const shots = {};
+
+  await t.test('title, new game, walls, an item used, a lock solved', async () => {
+    await play(page, WALK, shots);
+  });
+
+  await t.test('the canvas shows what the native renderer draws', async (t) => {
+    for (const name of ['title', 'wall2', 'vent-open']) {
+      const expected = fs.readFileSync(path.join(shotDir, name + '.png'));
+      const share = await difference(browser, shots[name], expected);
+      t.diagnostic(`${name}: ${(share * 100).toFixed(2)}% of pixels differ`);
+      // ESCAPE_WEB_SHOTS=DIR keeps both pictures for a look.
+      if (process.env.ESCAPE_WEB_SHOTS) {
+        fs.mkdirSync(process.env.ESCAPE_WEB_SHOTS, {recursive: true});
+        fs.writeFileSync(path.join(process.env.ESCAPE_WEB_SHOTS, name + '-chromium.png'), shots[name]);
+        fs.copyFileSync(path.join(shotDir, name + '.png'),
+                        path.join(process.env.ESCAPE_WEB_SHOTS, name + '-native.png'));
+      }
+      assert.ok(share <= SAME_PICTURE, `${name}: ${(share * 100).toFixed(2)}% of pixels differ`);
+    }
+    // The comparison sees a wrong picture: the title is not the window wall.
+    const wrong = await difference(browser, shots.title,
+                                   fs.readFileSync(path.join(shotDir, 'wall2.png')));
+    assert.ok(wrong > SAME_PICTURE * 5, `title against wall2: only ${wrong} differ`);
+  });
+
+  await t.test('a reload continues where the player was', async () => {
+    await web.flushed(page);
+    await page.reload();
+    await web.waitForFrame(page);
+    await pause(1);
+    await play(page, [
+      {click: 'Canvas/Title/Continue', touch: true},
+      {wait: 1.2},
+      {scene: 'level'},
+      {active: 'Canvas/Root/Intro', is: false},
+      {active: 'Canvas/Root/Walls/Wall2', is: true},
+      {active: 'Canvas/Root/Walls/Wall2/DrawerOpen', is: true},
+      {active: 'Canvas/Root/Walls/Wall2/VentOpen', is: true},
+    ], shots);
+  });
+
+  await t.test('a muted game stays muted after a reload', async () => {
+    await page.reload();
+    await web.waitForFrame(page);
+    await pause(0.5);
+    await play(page, [{texture: 'Canvas/Title/Sound', is: 'sound_on'},
+                      {click: 'Canvas/Title/Sound'},
+                      {texture: 'Canvas/Title/Sound', is: 'sound_off'}], shots);
+    await web.flushed(page);
+    await page.reload();
+    await web.waitForFrame(page);
+    await pause(0.5);
+    await play(page, [{texture: 'Canvas/Title/Sound', is: 'sound_off'}], shots);
+    // The first tap lets the page sound: the music then plays, silently.
+    await web.click(page, 'Canvas/Title/Continue', {touch: true});
+    await pause(0.5);
+    const players = await page.evaluate(() => Module.audioState());
+    assert.ok(players.length > 0, 'no sound players');
+    assert.ok(players.every((p) => !p.sounding), JSON.stringify(players));
+  });
+
+  await t.test('nothing went wrong on the page', () => {
+    const errors = page.log.filter((l) => /page error|^error:|cannot/.test(l));
+    assert.deepStrictEqual(errors, []);
+  });
+});

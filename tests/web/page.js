@@ -1,0 +1,100 @@
+// Shared by the browser tests and the web bench: the built page served from a
+// folder on a free local port, headless Chromium driven by puppeteer-core, and
+// the page's small hooks (a node's place on the canvas, its active flag, the
+// scene in play).
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png',
+};
+
+// Serves FOLDER on 127.0.0.1; resolves to {url, close}.
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(path.resolve(folder)) || !fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({url: `http://127.0.0.1:${server.address().port}/`,
+               close: () => new Promise((done) => server.close(done))});
+    });
+  });
+}
+
+// Headless Chromium with software WebGL. CHROMIUM overrides its path.
+function launch() {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--ignore-gpu-blocklist', '--disable-background-timer-throttling',
+           '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
+  });
+}
+
+// Opens the game and waits until it has drawn its first frame.
+async function open(browser, url, viewport = {width: 1280, height: 720}) {
+  const page = await browser.newPage();
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => lines.push('page error: ' + e.message));
+  page.log = lines;
+  await page.setViewport(viewport);
+  await page.goto(url);
+  await waitForFrame(page);
+  return page;
+}
+
+async function waitForFrame(page) {
+  await page.waitForFunction(() => (window.Module && Module.framesDrawn) > 0, {timeout: 60000});
+}
+
+// A node's place in CSS pixels; throws when the page has no such node.
+async function nodePoint(page, nodePath) {
+  const at = await page.evaluate((p) => {
+    const pixel = Module.nodePixel(p);
+    return pixel && [pixel[0] / devicePixelRatio, pixel[1] / devicePixelRatio];
+  }, nodePath);
+  if (!at) throw new Error('no node at ' + nodePath);
+  return {x: at[0], y: at[1]};
+}
+
+// Some frames of the game (real ones: the page runs on the browser's clock).
+async function frames(page, count) {
+  const until = (await page.evaluate(() => Module.framesRun || 0)) + count;
+  await page.waitForFunction((n) => (Module.framesRun || 0) >= n, {}, until);
+}
+
+// A click as the player's: the mouse pressed and let go over the node, or
+// with `touch`, a finger's tap on a touch screen.
+async function click(page, nodePath, {touch = false} = {}) {
+  const at = await nodePoint(page, nodePath);
+  if (touch) {
+    await page.touchscreen.tap(at.x, at.y);
+  } else {
+    await page.mouse.click(at.x, at.y);
+  }
+  await frames(page, 2);
+}
+
+// Waits for the data folder to reach the browser's storage after a commit.
+async function flushed(page) {
+  await frames(page, 2);
+  await page.waitForFunction(() => !Module.dataFlushPending(), {timeout: 10000});
+}
+
+module.exports = {serve, launch, open, waitForFrame, nodePoint, frames, click, flushed};
