@@ -95,7 +95,7 @@ Engine::Engine(EngineConfig config, Platform platform)
                " left by an interrupted save in " + data_folder_);
     }
   }
-  resources_ = std::make_unique<Resources>(config_.asset_dir);
+  resources_ = std::make_unique<Resources>(config_.asset_dir, platform_.assets);
   prefs_ = std::make_unique<Prefs>();
   prefs_->open(data_folder_.empty() ? std::string() : data_folder_ + "/prefs.sqlite");
   device_ = std::make_unique<DeviceServices>(*platform_.device, config_.offline);

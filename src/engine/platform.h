@@ -1,5 +1,5 @@
 // The few interfaces a back end implements for the engine: clock, audio output,
-// device services and drawing. The headless back end (tests, the script runner)
+// device services and drawing, and where the assets come from (engine/assets.h). The headless back end (tests, the script runner)
 // and the SDL back end (the window) each provide all of them.
 #pragma once
 
@@ -13,6 +13,7 @@ class AudioPlayer;
 struct AudioClip;
 class SceneTree;
 class AdNetwork;
+class AssetSource;
 
 // Real time in seconds since some fixed start; never goes backwards.
 class Clock {
@@ -61,6 +62,7 @@ struct Platform {
   Device* device = nullptr;
   Renderer* renderer = nullptr;  // null: nothing is drawn
   AdNetwork* ads = nullptr;      // null: no ads
+  AssetSource* assets = nullptr; // null: the folder EngineConfig::asset_dir
 };
 
 }  // namespace engine

@@ -1,13 +1,11 @@
-// Resources from the asset folder: textures and clips by identity (cached, misses
-// too), text read fresh, scene files by the name they declare. Needs files, log, JSON.
+// Resources from the asset source: textures and clips by identity (cached, misses
+// too), text read fresh, scene files by the name they declare. Needs log, JSON.
 #include "engine/resources.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/files.h"
 #include "engine/json_input.h"
 #include "engine/log.h"
 
@@ -36,7 +34,8 @@ std::string base_name(const std::string& path) {
 
 }  // namespace
 
-Resources::Resources(std::string asset_dir) : asset_dir_(std::move(asset_dir)) {
+Resources::Resources(std::string asset_dir, AssetSource* source)
+    : asset_dir_(std::move(asset_dir)), folder_(asset_dir_), source_(source ? source : &folder_) {
   while (asset_dir_.size() > 1 && asset_dir_.back() == '/') asset_dir_.pop_back();
 }
 
@@ -46,12 +45,12 @@ std::shared_ptr<Texture> Resources::texture(const std::string& path) {
   if (!valid_resource_path(path)) {
     log_error("texture path refused: \"" + path + "\"");
   } else {
-    const std::string file = asset_dir_ + "/textures/" + path + ".png";
-    if (file_exists(file)) {
+    const std::string asset = "textures/" + path + ".png";
+    if (source_->exists(asset)) {
       texture = std::make_shared<Texture>();
       texture->name = base_name(path);
       texture->path = path;
-      texture->file = file;
+      texture->file = source_->locate(asset);
     }
   }
   // A miss is remembered as well: lookups of absent pictures are common (a
@@ -67,11 +66,11 @@ std::shared_ptr<AudioClip> Resources::audio_clip(const std::string& name) {
     log_error("audio clip name refused: \"" + name + "\"");
   } else {
     for (const char* extension : {".wav", ".ogg"}) {
-      const std::string file = asset_dir_ + "/sounds/" + name + extension;
-      if (file_exists(file)) {
+      const std::string asset = "sounds/" + name + extension;
+      if (source_->exists(asset)) {
         clip = std::make_shared<AudioClip>();
         clip->name = name;
-        clip->file = file;
+        clip->file = source_->locate(asset);
         break;
       }
     }
@@ -86,7 +85,7 @@ std::optional<std::string> Resources::text(const std::string& name) {
     return std::nullopt;
   }
   for (const char* extension : {".json", ".txt"}) {
-    if (auto content = read_file(asset_dir_ + "/text/" + name + extension)) return content;
+    if (auto content = source_->read("text/" + name + extension)) return content;
   }
   return std::nullopt;
 }
@@ -101,7 +100,12 @@ std::optional<std::string> Resources::scene_file(const std::string& scene_name) 
   if (!scenes_) scan_scenes();
   const auto it = scenes_->find(scene_name);
   if (it == scenes_->end()) return std::nullopt;
-  return it->second;
+  return source_->locate(it->second);
+}
+
+std::optional<std::string> Resources::scene_text(const std::string& scene_name) {
+  if (!scene_file(scene_name)) return std::nullopt;
+  return source_->read(scenes_->at(scene_name));
 }
 
 std::vector<std::string> Resources::scene_names() {
@@ -114,21 +118,18 @@ std::vector<std::string> Resources::scene_names() {
 
 void Resources::scan_scenes() {
   scenes_.emplace();
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::path(asset_dir_) / "scenes";
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return;
   // Sorted, so which of two files declaring one name wins does not depend on
-  // the order the file system lists them in.
-  std::vector<std::string> files;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().extension() == ".json" && it->is_regular_file(ec)) {
-      files.push_back(it->path().string());
+  // the order the source lists them in.
+  std::vector<std::string> assets;
+  for (const std::string& name : source_->list("scenes")) {
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) {
+      assets.push_back("scenes/" + name);
     }
   }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
-    const auto content = read_file(file);
+  std::sort(assets.begin(), assets.end());
+  for (const auto& asset : assets) {
+    const std::string file = source_->locate(asset);
+    const auto content = source_->read(asset);
     std::string problem = "cannot be read";
     const auto parsed = content ? parse_json_input(*content, problem) : std::nullopt;
     if (!parsed) {
@@ -145,10 +146,10 @@ void Resources::scan_scenes() {
       log_error("scene file " + file + " has no \"scene\" name; skipped");
       continue;
     }
-    const auto [it, added] = scenes_->emplace(name->get<std::string>(), file);
+    const auto [it, added] = scenes_->emplace(name->get<std::string>(), asset);
     if (!added) {
       log_error("scene file " + file + " declares \"" + it->first +
-                "\", already declared by " + it->second + "; skipped");
+                "\", already declared by " + source_->locate(it->second) + "; skipped");
     }
   }
 }

@@ -1,5 +1,6 @@
-// Resources: textures, audio clips and text files from the asset folder,
-// loaded once and shared, so two loads of one path give the same object.
+// Resources: textures, audio clips and text files from the assets (a folder,
+// or the platform's own source), loaded once and shared, so two loads of one
+// path give the same object.
 #pragma once
 
 #include <map>
@@ -8,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
+
 namespace engine {
 
 // A picture. Its identity is the object: the game compares textures by pointer.
 struct Texture {
   std::string name;  // base name of the file ("lamp" for "mate1/lamp")
   std::string path;  // resource path ("mate1/lamp")
-  std::string file;  // file on disk
+  std::string file;  // the asset as the source locates it (a file on disk for a folder)
   int width = 0;     // filled by the renderer when it reads the file; 0 headless
   int height = 0;
 };
@@ -26,9 +29,11 @@ struct AudioClip {
 
 class Resources {
  public:
-  explicit Resources(std::string asset_dir);
+  // The assets in `asset_dir`, or from `source` when given (it outlives this).
+  explicit Resources(std::string asset_dir, AssetSource* source = nullptr);
 
   const std::string& asset_dir() const { return asset_dir_; }
+  AssetSource& source() { return *source_; }
 
   // "mate1/lamp" -> assets/textures/mate1/lamp.png. Null when there is no such file
   // or the path is not a plain relative one (a "..", a leading '/', a backslash,
@@ -43,14 +48,18 @@ class Resources {
   // top-level "scene" string). Nothing for an unknown name or one with '/', '\\'
   // or ".."; the caller reports it. Files that do not parse are logged and skipped.
   std::optional<std::string> scene_file(const std::string& scene_name);
+  // That scene file's text, read again each time.
+  std::optional<std::string> scene_text(const std::string& scene_name);
   std::vector<std::string> scene_names();  // sorted
 
  private:
   void scan_scenes();  // once, on first use
   std::string asset_dir_;
+  FolderAssets folder_;
+  AssetSource* source_;
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;
-  std::optional<std::map<std::string, std::string>> scenes_;  // name -> file
+  std::optional<std::map<std::string, std::string>> scenes_;  // name -> asset path
 };
 
 }  // namespace engine

@@ -29,7 +29,12 @@ std::unique_ptr<SceneData> build_named(Engine& engine, const std::string& name) 
     return nullptr;
   }
   SceneProblems problems;
-  std::unique_ptr<SceneData> data = build_scene_file(*file, engine.resources(), problems);
+  std::unique_ptr<SceneData> data;
+  if (const std::optional<std::string> text = engine.resources().scene_text(name)) {
+    data = build_scene(*text, *file, engine.resources(), problems);
+  } else {
+    problems.errors.push_back(*file + ": cannot read the file");
+  }
   if (!data || !problems.ok()) {
     for (const auto& e : problems.errors) log_error(e);
     log_error("scene \"" + name + "\" not loaded: its file has problems");

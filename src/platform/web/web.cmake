@@ -52,7 +52,9 @@ set(ESCAPE_WEB_OUTPUT ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page goes")
 set_target_properties(escape_web PROPERTIES OUTPUT_NAME index SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${ESCAPE_WEB_OUTPUT})
 target_link_options(escape_web PRIVATE
-  -sENVIRONMENT=web -lidbfs.js
+  # This emscripten's HTML minifier step is broken (it passes its options as a
+  # list); the page is small anyway.
+  -sENVIRONMENT=web -lidbfs.js -sMINIFY_HTML=0
   --js-library ${WEB_DIR}/web_library.js
   --shell-file ${WEB_DIR}/shell.html
   # Pictures are decoded by the browser while the bundle loads.

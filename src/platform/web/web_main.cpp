@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/house_ads.h"
 #include "engine/log.h"
@@ -44,6 +45,10 @@ std::string data_signature() {
 }
 
 struct WebGame {
+  // The preloaded bundle, which the page unpacks into a folder of its memory
+  // file system before the game starts; the page's decoded pictures are
+  // found by the same names.
+  engine::FolderAssets bundle{kAssets};
   web::WebClock clock;
   web::WebAudio audio;
   web::WebDevice device;
@@ -97,6 +102,7 @@ EMSCRIPTEN_KEEPALIVE void web_start(int font_ok) {
   platform.device = &p.device;
   platform.renderer = &p.drawing;
   platform.ads = &p.ads;
+  platform.assets = &p.bundle;
   p.game = std::make_unique<engine::Engine>(config, platform);
   if (!p.game->start(kStartScene)) {
     engine::log_error(std::string("cannot start scene \"") + kStartScene + "\" (see the log)");
