@@ -71,11 +71,12 @@ crash-test: build
 # The browser build: the game in build-web/ (index.html, .js, .wasm, .data) and
 # the headless runner for node, built by emscripten in build-web-cmake/.
 WEB_CMAKE = build-web-cmake
+WEB_OPT ?= -Oz
 web-deps:
 	@scripts/install-deps --web
 
 web: web-deps
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_CMAKE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_WERROR=ON -DESCAPE_WEB_OUTPUT=$(CURDIR)/build-web >/dev/null
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_CMAKE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_WERROR=ON -DESCAPE_WEB_OUTPUT=$(CURDIR)/build-web -DESCAPE_WEB_OPT=$(WEB_OPT) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_CMAKE) -j $(JOBS) --target escape_web escape_runner
 	@echo "web: the game is in build-web/; play it with 'make serve' (a phone on the same network too)"
 

@@ -29,6 +29,7 @@ const SAME_PICTURE = 0.02;
 const WALK = [
   {shot: 'title', wait: 1.5},
   {click: 'Canvas/Title/NewGame'},
+  {click: 'Canvas/Confirm/Yes', touch: true},
   {wait: 1.2},
   {scene: 'level'},
   {click: 'Canvas/Root/Intro/Next', touch: true},

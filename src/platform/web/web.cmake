@@ -14,11 +14,13 @@ endif()
 
 # Exceptions are the engine's errors (a bad scene file throws): they must be
 # caught, not abort the page.
-add_compile_options(-fwasm-exceptions -Oz)
+# -Oz for what is shipped; CI's quicker build takes -O1 (ESCAPE_WEB_OPT).
+set(ESCAPE_WEB_OPT -Oz CACHE STRING "Optimisation of the browser build")
+add_compile_options(-fwasm-exceptions ${ESCAPE_WEB_OPT})
 # Its standard library keeps the coroutine types in std::experimental
 # (engine/coroutine.h), which the compiler warns is going away.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
-add_link_options(-fwasm-exceptions -Oz -sALLOW_MEMORY_GROWTH=1)
+add_link_options(-fwasm-exceptions ${ESCAPE_WEB_OPT} -sALLOW_MEMORY_GROWTH=1)
 
 add_library(escape_sqlite STATIC ${ESCAPE_SQLITE_DIR}/sqlite3.c)
 target_include_directories(escape_sqlite PUBLIC ${ESCAPE_SQLITE_DIR})

@@ -1,0 +1,58 @@
+// The canvas fills the page at any shape and density, and a phone held upright
+// gets the "turn your phone" card over the game, which goes once it is turned.
+'use strict';
+
+const assert = require('node:assert');
+const path = require('node:path');
+const test = require('node:test');
+const web = require('./page.js');
+
+const root = path.resolve(__dirname, '../..');
+const site = path.resolve(process.env.ESCAPE_SITE || path.join(root, 'build-web'));
+
+test('the page at phone and desktop shapes', async (t) => {
+  const server = await web.serve(site);
+  const browser = await web.launch();
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+  });
+
+  const shapes = [
+    {name: 'desktop', viewport: {width: 1280, height: 720}, turn: false},
+    {name: 'tall desktop window', viewport: {width: 600, height: 900}, turn: false},
+    {name: 'phone in landscape',
+     viewport: {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+     turn: false},
+    {name: 'phone upright',
+     viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+     turn: true},
+  ];
+  for (const shape of shapes) {
+    await t.test(shape.name, async () => {
+      const page = await web.open(browser, server.url, shape.viewport);
+      const seen = await page.evaluate(() => ({
+        canvas: [Module.canvas.width, Module.canvas.height],
+        page: [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio],
+        turn: getComputedStyle(document.getElementById('turn')).display != 'none',
+      }));
+      assert.deepStrictEqual(seen.canvas, seen.page.map(Math.round));
+      assert.strictEqual(seen.turn, shape.turn);
+      if (shape.turn) {
+        // Turned sideways, the card goes and the game is there to tap.
+        await page.setViewport({...shape.viewport, width: 844, height: 390});
+        await web.frames(page, 3);
+        const after = await page.evaluate(() => ({
+          turn: getComputedStyle(document.getElementById('turn')).display != 'none',
+          canvas: [Module.canvas.width, Module.canvas.height],
+        }));
+        assert.strictEqual(after.turn, false);
+        assert.deepStrictEqual(after.canvas, [844 * 3, 390 * 3]);
+        await web.click(page, 'Canvas/Title/NewGame', {touch: true});
+        await web.click(page, 'Canvas/Confirm/Yes', {touch: true});
+        await page.waitForFunction(() => Module.scene() == 'level', {timeout: 10000});
+      }
+      await page.close();
+    });
+  }
+});
