@@ -12,10 +12,13 @@ const web = require(path.join(__dirname, '../../tests/web/page.js'));
   try {
     const firsts = [];
     let work = null;
+    let steps = null;
     for (let i = 0; i < 5; ++i) {
       const page = await web.open(browser, server.url);
       firsts.push(await page.evaluate(() => Module.firstFrameMs));
       if (i == 4) {
+        steps = await page.evaluate(() => ({
+          main_ms: Module.mainMs, data_ms: Module.dataReadyMs, font_ms: Module.fontReadyMs}));
         await web.frames(page, 30);
         const before = await page.evaluate(() => [Module.framesRun, Module.frameWorkMs]);
         await web.frames(page, 300);
@@ -25,7 +28,7 @@ const web = require(path.join(__dirname, '../../tests/web/page.js'));
       await page.close();
     }
     firsts.sort((a, b) => a - b);
-    console.log(JSON.stringify({first_frame_ms: firsts[2], frame_work_ms: work}));
+    console.log(JSON.stringify({first_frame_ms: firsts[2], frame_work_ms: work, ...steps}));
   } finally {
     await browser.close();
     await server.close();

@@ -206,6 +206,23 @@ test('the game in Chromium', async (t) => {
     assert.ok(players.every((p) => !p.sounding), JSON.stringify(players));
   });
 
+  await t.test('an address opens in a new tab', async () => {
+    const other = await web.open(browser, server.url);
+    const opened = new Promise((resolve) => browser.once('targetcreated', resolve));
+    await pause(0.5);
+    await web.click(other, 'Canvas/Title/More');
+    // The new tab comes to the front: this page is hidden and the game pauses.
+    await web.click(other, 'Canvas/MorePanel/Privacy', {touch: true, settle: 0});
+    const tab = await opened;
+    assert.strictEqual(tab.type(), 'page');
+    const urls = await other.evaluate(() => Module.openedUrls);
+    assert.strictEqual(urls.length, 1);
+    assert.match(urls[0], /^https?:\/\//);
+    const page = await tab.page();
+    if (page) await page.close();
+    await other.close();
+  });
+
   await t.test('nothing went wrong on the page', () => {
     const errors = page.log.filter((l) => /page error|^error:|cannot/.test(l));
     assert.deepStrictEqual(errors, []);

@@ -80,15 +80,15 @@ async function frames(page, count) {
 }
 
 // A click as the player's: the mouse pressed and let go over the node, or
-// with `touch`, a finger's tap on a touch screen.
-async function click(page, nodePath, {touch = false} = {}) {
+// with `touch`, a finger's tap on a touch screen; then `settle` frames.
+async function click(page, nodePath, {touch = false, settle = 2} = {}) {
   const at = await nodePoint(page, nodePath);
   if (touch) {
     await page.touchscreen.tap(at.x, at.y);
   } else {
     await page.mouse.click(at.x, at.y);
   }
-  await frames(page, 2);
+  if (settle) await frames(page, settle);
 }
 
 // Waits for the data folder to reach the browser's storage after a commit.

@@ -185,6 +185,9 @@ mergeInto(LibraryManager.library, {
 
   web_begin__deps: ['$WEB', '$FS', '$IDBFS'],
   web_begin: function() {
+    // Milestones of the start, for the bench: the bundle unpacked and its
+    // pictures decoded (main runs), the saved data read, the font loaded.
+    Module['mainMs'] = performance.now();
     WEB.setUpGl();
     WEB.fitCanvas();
     var canvas = WEB.canvas();
@@ -221,6 +224,7 @@ mergeInto(LibraryManager.library, {
     FS.mount(IDBFS, {}, '/data');
     FS.syncfs(true, function(error) {
       if (error) err('data: cannot read the saved game from the browser\'s storage: ' + error);
+      Module['dataReadyMs'] = performance.now();
       var font = null;
       try {
         var bytes = FS.readFile('/assets/fonts/DejaVuSans.ttf');
@@ -230,6 +234,7 @@ mergeInto(LibraryManager.library, {
       }
       if (!font) { Module['_web_start'](0); return; }
       font.load().then(function() {
+        Module['fontReadyMs'] = performance.now();
         document.fonts.add(font);
         Module['_web_start'](1);
       }, function(e) {
