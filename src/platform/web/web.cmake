@@ -36,7 +36,7 @@ target_link_libraries(escape_engine PUBLIC escape_sqlite)
 
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
   src/flow/*.cpp src/persistence/*.cpp src/inventory/*.cpp src/puzzles/*.cpp
-  src/audio/*.cpp src/ads/*.cpp src/ui/*.cpp src/game/*.cpp)
+  src/audio/*.cpp src/ads/*.cpp src/ui/*.cpp src/settings/*.cpp src/game/*.cpp)
 add_library(escape_game STATIC ${GAME_SOURCES})
 target_link_libraries(escape_game PUBLIC escape_engine)
 
@@ -44,11 +44,10 @@ file(GLOB HEADLESS_SOURCES CONFIGURE_DEPENDS src/platform/headless/*.cpp)
 add_library(escape_headless STATIC ${HEADLESS_SOURCES})
 target_link_libraries(escape_headless PUBLIC escape_engine)
 
-# The game in a page.
+# The game in a page: the app's browser front end on the browser's back end.
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/(runner_main|no_screenshot)\\.cpp$")
-add_executable(escape_web ${WEB_SOURCES})
+add_executable(escape_web src/app/web_main.cpp ${WEB_SOURCES})
 target_link_libraries(escape_web PRIVATE escape_game)
 set(ESCAPE_WEB_OUTPUT ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page goes")
 set_target_properties(escape_web PROPERTIES OUTPUT_NAME index SUFFIX .html
@@ -66,16 +65,21 @@ target_link_options(escape_web PRIVATE
 set_property(TARGET escape_web APPEND PROPERTY LINK_DEPENDS
   ${WEB_DIR}/web_library.js ${WEB_DIR}/shell.html)
 
-# The headless runner for node, on the real file system.
-file(GLOB APP_WEB_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER APP_WEB_SOURCES EXCLUDE REGEX ".*/(main|autoplay)\\.cpp$")
-add_executable(escape_runner ${APP_WEB_SOURCES} ${WEB_DIR}/runner_main.cpp ${WEB_DIR}/no_screenshot.cpp)
-target_link_libraries(escape_runner PRIVATE escape_game escape_headless)
+# The headless program for node, on the real file system: the app without the
+# window, as `escape-headless` is natively.
+file(GLOB APP_LIB_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+list(FILTER APP_LIB_SOURCES EXCLUDE REGEX ".*/(main|headless_main|autoplay|window_game|web_main)\\.cpp$")
+add_library(escape_app STATIC ${APP_LIB_SOURCES})
+target_link_libraries(escape_app PUBLIC escape_game escape_headless)
+set_property(SOURCE src/app/game_files.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS ESCAPE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_executable(escape_runner src/app/headless_main.cpp)
+target_link_libraries(escape_runner PRIVATE escape_app)
 set_target_properties(escape_runner PROPERTIES SUFFIX .js)
 target_link_options(escape_runner PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
 # Headers every file includes are parsed once per target.
-foreach(target escape_engine escape_game escape_headless escape_web escape_runner)
+foreach(target escape_engine escape_game escape_headless escape_app escape_web escape_runner)
   target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <functional> <map> <memory> <string> <vector>)
 endforeach()
 

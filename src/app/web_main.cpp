@@ -1,4 +1,4 @@
-// The game in a page: the page restores the data folder from the browser's
+// The game in a page: the app's front end on the browser's back end. The page restores the data folder from the browser's
 // storage and loads the font, then the engine starts on the start scene and
 // runs one frame per animation frame of the browser. A hidden page is the
 // app in the background (paused, nothing drawn); a commit that changed the
@@ -10,11 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "ads/house_ads.h"
 #include "engine/assets.h"
-#include "engine/engine.h"
-#include "engine/house_ads.h"
-#include "engine/log.h"
 #include "engine/elements.h"
+#include "engine/engine.h"
+#include "engine/launch.h"
+#include "engine/log.h"
 #include "engine/node.h"
 #include "game/classes.h"
 #include "platform/web/web_audio.h"
@@ -53,7 +54,7 @@ struct WebGame {
   web::WebAudio audio;
   web::WebDevice device;
   web::WebRenderer drawing;
-  engine::HouseAds ads;
+  game::HouseAds ads;
   std::unique_ptr<engine::Engine> game;  // last: goes first
   bool hidden = false;
   std::string data;  // the data folder as last written to storage
@@ -93,9 +94,10 @@ EMSCRIPTEN_KEEPALIVE void web_start(int font_ok) {
   }
   page_game = new WebGame();
   WebGame& p = *page_game;
-  engine::EngineConfig config;
-  config.asset_dir = kAssets;
-  config.data_dir = web::WebDevice::kDataFolder;
+  engine::LaunchSettings settings;
+  settings.asset_dir = kAssets;
+  settings.data_dir = web::WebDevice::kDataFolder;
+  settings.scene = kStartScene;
   engine::Platform platform;
   platform.clock = &p.clock;
   platform.audio = &p.audio;
@@ -103,10 +105,10 @@ EMSCRIPTEN_KEEPALIVE void web_start(int font_ok) {
   platform.renderer = &p.drawing;
   platform.ads = &p.ads;
   platform.assets = &p.bundle;
-  p.game = std::make_unique<engine::Engine>(config, platform);
-  if (!p.game->start(kStartScene)) {
-    engine::log_error(std::string("cannot start scene \"") + kStartScene + "\" (see the log)");
-    p.game.reset();
+  std::string error;
+  p.game = engine::launch(settings, platform, error);
+  if (!p.game) {
+    engine::log_error("web: " + error);
     return;
   }
   p.data = data_signature();
