@@ -3,8 +3,8 @@
 // the corner each stream position stands for. Needs the text element.
 #include "ui/TextSpacing.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/log.h"
@@ -49,7 +49,11 @@ std::vector<Line> TextSpacing::lines_of(const std::string& text) {
 }
 
 std::optional<std::uint64_t> TextSpacing::text_geometry_version() const {
-  const auto bits = std::bit_cast<std::uint32_t>(_textSpacing);
+  // The spacing's bits, so any change of it counts (memcpy: the browser
+  // build's standard library has no std::bit_cast).
+  static_assert(sizeof(_textSpacing) == sizeof(std::uint32_t));
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &_textSpacing, sizeof bits);
   return (static_cast<std::uint64_t>(is_active_and_enabled()) << 32) | bits;
 }
 
