@@ -114,21 +114,25 @@ async function difference(browser, a, b) {
   }
 }
 
-async function pause(seconds) { await new Promise((r) => setTimeout(r, seconds * 1000)); }
-
+// The browser runs on real time, the native runner on its own clock: where the
+// native script waits, the page waits for the picture to come to rest, and
+// each check waits (with a generous limit) for what it expects.
 async function play(page, steps, shots) {
   for (const step of steps) {
     const where = JSON.stringify(step);
     if (step.click) await web.click(page, step.click, {touch: !!step.touch});
-    if (step.wait) await pause(step.wait);
+    if (step.wait) await web.settled(page);
     if (step.shot) shots[step.shot] = await page.screenshot();
-    if (step.scene) assert.strictEqual(await page.evaluate(() => Module.scene()), step.scene, where);
+    if (step.scene) {
+      await web.eventually(page, () => page.evaluate(() => Module.scene()), step.scene, where);
+    }
     if (step.active) {
-      assert.strictEqual(await page.evaluate((p) => Module.nodeActive(p), step.active), step.is, where);
+      await web.eventually(page, () => page.evaluate((p) => Module.nodeActive(p), step.active),
+                           step.is, where);
     }
     if (step.texture) {
-      const texture = await page.evaluate((p) => Module.nodeTexture(p), step.texture);
-      assert.strictEqual(path.basename(texture), step.is, where);
+      await web.eventually(page, async () => path.basename(
+          await page.evaluate((p) => Module.nodeTexture(p), step.texture)), step.is, where);
     }
   }
 }
@@ -148,6 +152,16 @@ test('the game in Chromium', async (t) => {
 
   await t.test('title, new game, walls, an item used, a lock solved', async () => {
     await play(page, WALK, shots);
+  });
+
+  await t.test('the music and the buttons\' sounds reach the speakers', async () => {
+    // Something is heard (the mix's samples are not all silent), and some
+    // one-shot was started by the walk's presses.
+    await web.eventually(page, () => page.evaluate(() => Module.audioLevel() > 0.001), true,
+                         'a sound in the mix');
+    const players = await page.evaluate(() => Module.audioState());
+    assert.ok(players.some((p) => p.started && !p.muted), JSON.stringify(players));
+    assert.ok(players.some((p) => p.shotsStarted > 0), JSON.stringify(players));
   });
 
   await t.test('the canvas shows what the native renderer draws', async (t) => {
@@ -174,7 +188,7 @@ test('the game in Chromium', async (t) => {
     await web.flushed(page);
     await page.reload();
     await web.waitForFrame(page);
-    await pause(1);
+    await web.settled(page);
     await play(page, [
       {click: 'Canvas/Title/Continue', touch: true},
       {wait: 1.2},
@@ -189,27 +203,30 @@ test('the game in Chromium', async (t) => {
   await t.test('a muted game stays muted after a reload', async () => {
     await page.reload();
     await web.waitForFrame(page);
-    await pause(0.5);
+    await web.settled(page);
     await play(page, [{texture: 'Canvas/Title/Sound', is: 'sound_on'},
                       {click: 'Canvas/Title/Sound'},
                       {texture: 'Canvas/Title/Sound', is: 'sound_off'}], shots);
     await web.flushed(page);
     await page.reload();
     await web.waitForFrame(page);
-    await pause(0.5);
+    await web.settled(page);
     await play(page, [{texture: 'Canvas/Title/Sound', is: 'sound_off'}], shots);
     // The first tap lets the page sound: the music then plays, silently.
     await web.click(page, 'Canvas/Title/Continue', {touch: true});
-    await pause(0.5);
+    await web.eventually(page, () => page.evaluate(
+        () => Module.audioState().some((p) => p.started)), true, 'music started');
     const players = await page.evaluate(() => Module.audioState());
-    assert.ok(players.length > 0, 'no sound players');
-    assert.ok(players.every((p) => !p.sounding), JSON.stringify(players));
+    assert.ok(players.every((p) => p.muted), JSON.stringify(players));
+    await page.evaluate(() => Module.audioLevel());  // its meter listens from now on
+    await web.frames(page, 10);
+    assert.strictEqual(await page.evaluate(() => Module.audioLevel()), 0);
   });
 
   await t.test('an address opens in a new tab', async () => {
     const other = await web.open(browser, server.url);
     const opened = new Promise((resolve) => browser.once('targetcreated', resolve));
-    await pause(0.5);
+    await web.settled(other);
     await web.click(other, 'Canvas/Title/More');
     // The new tab comes to the front: this page is hidden and the game pauses.
     await web.click(other, 'Canvas/MorePanel/Privacy', {touch: true, settle: 0});

@@ -50,7 +50,7 @@ test('the page at phone and desktop shapes', async (t) => {
         assert.deepStrictEqual(after.canvas, [844 * 3, 390 * 3]);
         await web.click(page, 'Canvas/Title/NewGame', {touch: true});
         await web.click(page, 'Canvas/Confirm/Yes', {touch: true});
-        await page.waitForFunction(() => Module.scene() == 'level', {timeout: 10000});
+        await page.waitForFunction(() => Module.scene() == 'level', {timeout: 30000});
       }
       await page.close();
     });

@@ -74,9 +74,39 @@ async function nodePoint(page, nodePath) {
 }
 
 // Some frames of the game (real ones: the page runs on the browser's clock).
-async function frames(page, count) {
+async function frames(page, count, timeout = 30000) {
   const until = (await page.evaluate(() => Module.framesRun || 0)) + count;
-  await page.waitForFunction((n) => (Module.framesRun || 0) >= n, {}, until);
+  await page.waitForFunction((n) => (Module.framesRun || 0) >= n, {polling: 'raf', timeout}, until);
+}
+
+// Waits until the picture has stayed the same for `quiet` frames of the game:
+// whatever moved (a fade, a scene coming in, a lock opening) has come to rest.
+// The page draws a frame only when it differs from the last one.
+async function settled(page, {quiet = 10, timeout = 30000} = {}) {
+  await page.evaluate(() => { window.settleWatch = {drawn: -1, since: 0}; });
+  await page.waitForFunction((n) => {
+    const watch = window.settleWatch;
+    if (Module.framesDrawn !== watch.drawn) {
+      watch.drawn = Module.framesDrawn;
+      watch.since = Module.framesRun;
+      return false;
+    }
+    return Module.framesRun - watch.since >= n;
+  }, {polling: 'raf', timeout}, quiet);
+}
+
+// Reads `read()` once a frame until it gives `expected`; fails with what it
+// last gave after `timeout` ms.
+async function eventually(page, read, expected, what, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const got = await read();
+    if (got === expected) return;
+    if (Date.now() > end) {
+      throw new Error(`${what}: still ${JSON.stringify(got)}, waited for ${JSON.stringify(expected)}`);
+    }
+    await frames(page, 1);
+  }
 }
 
 // A click as the player's: the mouse pressed and let go over the node, or
@@ -94,7 +124,8 @@ async function click(page, nodePath, {touch = false, settle = 2} = {}) {
 // Waits for the data folder to reach the browser's storage after a commit.
 async function flushed(page) {
   await frames(page, 2);
-  await page.waitForFunction(() => !Module.dataFlushPending(), {timeout: 10000});
+  await page.waitForFunction(() => !Module.dataFlushPending(), {timeout: 30000});
 }
 
-module.exports = {serve, launch, open, waitForFrame, nodePoint, frames, click, flushed};
+module.exports = {serve, launch, open, waitForFrame, nodePoint, frames, settled, eventually, click,
+                  flushed};

@@ -16,6 +16,8 @@ mergeInto(LibraryManager.library, {
     measure: null,     // a 2D context for the font's metrics and glyphs
     fontName: 'EscapeGameFont',
     audio: null,       // AudioContext, made on the first tap
+    mix: null,         // where every player's gain goes, on to the speakers
+    meter: null,       // an analyser on the mix, made when a test asks
     buffers: {},       // file -> AudioBuffer, or a Promise while decoding
     players: [null],
     pausedAll: false,
@@ -107,6 +109,8 @@ mergeInto(LibraryManager.library, {
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
         WEB.audio = new Context();
+        WEB.mix = WEB.audio.createGain();
+        WEB.mix.connect(WEB.audio.destination);
         // Music asked for before the first tap starts now.
         for (var i = 1; i < WEB.players.length; ++i) {
           var p = WEB.players[i];
@@ -120,7 +124,7 @@ mergeInto(LibraryManager.library, {
       if (!p.gain) {
         p.gain = WEB.audio.createGain();
         p.gain.gain.value = p.muted ? 0 : 1;
-        p.gain.connect(WEB.audio.destination);
+        p.gain.connect(WEB.mix);
       }
       return p.gain;
     },
@@ -216,8 +220,22 @@ mergeInto(LibraryManager.library, {
     Module['audioState'] = function() {
       return WEB.players.filter(Boolean).map(function(p) {
         return {muted: p.muted, music: p.main ? p.main.file : null,
-                sounding: !!(p.main && p.main.source) && !p.muted};
+                started: !!(p.main && p.main.source), shotsStarted: p.shotsStarted || 0};
       });
+    };
+    // The loudest sample of what reached the speakers lately (0 before the
+    // first tap, and while everything is muted).
+    Module['audioLevel'] = function() {
+      if (!WEB.audio) return 0;
+      if (!WEB.meter) {
+        WEB.meter = WEB.audio.createAnalyser();
+        WEB.mix.connect(WEB.meter);
+      }
+      var samples = new Float32Array(WEB.meter.fftSize);
+      WEB.meter.getFloatTimeDomainData(samples);
+      var peak = 0;
+      for (var i = 0; i < samples.length; ++i) peak = Math.max(peak, Math.abs(samples[i]));
+      return peak;
     };
     Module['dataFlushPending'] = function() { return WEB.flushing || WEB.flushAgain; };
     FS.mkdir('/data');
@@ -377,6 +395,7 @@ mergeInto(LibraryManager.library, {
       source.buffer = buffer;
       source.connect(WEB.gainOf(p));
       source.start();
+      p.shotsStarted = (p.shotsStarted || 0) + 1;
       (p.shots = p.shots || []).push(source);
       source.onended = function() {
         var at = p.shots.indexOf(source);
