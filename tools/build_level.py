@@ -396,11 +396,12 @@ def resolve_late(obj):
 
 WRONG_RED = (1, 0.42, 0.36, 1)
 WRONG_SOUND = 13  # a spare chime of the sound table
+DOOR_WRONG = C + "/DoorWrong"
 
 
-def wrong_sign(text, pos):
+def wrong_sign(text, pos, name="Wrong"):
     """The sign a WrongSign shows for a second after a wrong try."""
-    return N("Wrong", active=False, pos=pos, size=(700, 60), text=T(text, 44, WRONG_RED))
+    return N(name, active=False, pos=pos, size=(700, 60), text=T(text, 44, WRONG_RED))
 
 
 def shade(pos=(0, 0)):
@@ -541,7 +542,9 @@ def views():
         B("MYlock", true1=p + "/FuseIn", true2=W2 + "/LampLight", true3=W3 + "/DoorPanelOpen",
           UseMynumber=[{"number": colours, "nub": 0} for _ in range(3)],
           mytext=[p + "/Wire%d" % i for i in range(3)], Open=[POWER_ON], close=[R + "/Power/PowerOff"],
-          buttonlist=[p + "/Wire%d" % i for i in range(3)], result="BLUEWHITERED")],
+          buttonlist=[p + "/Wire%d" % i for i in range(3)], result="BLUEWHITERED"),
+        # Back empties the wires; they read RED again, the colour before BLUE.
+        B("WheelFace", wheels=[p + "/Wire%d" % i for i in range(3)], face=colours[0])],
         [N("Sticker", pos=(-400, 180), size=(260, 160), tex="mate1/fuse_sticker"),
          N("Socket", pos=(-400, -150), size=(180, 90), tex="mate1/fuse_socket"),
          N("FuseSocket", active=False, pos=(-400, -150), size=(200, 120), tex="mate1/target_glow",
@@ -574,13 +577,16 @@ def views():
                 wrong_sign("Wrong code.", (0, -260))],
         lock_class="KeyboardControl", back_extra=[L(p, "WrongSign", "Onback")],
         back_beh=[B("Myback0102", istrue=W0 + "/CashDrawer", mylist=[W0 + "/Register"])]))
-    # Bust: three digit wheels
+    # Bust: three digit wheels of 0 to 7. A wheel's first press shows 0, so before
+    # it (and after Back) the wheel stands at the digit before 0.
     p = V + "/BustView"
+    BUST_FACE = "7"
     digits = [N("Digit%d" % i, pos=(-200 + i * 200, 0), size=(130, 130), tex="mate1/bust_wheel",
-                text=T("", 80, INK), click=[L(p, "HeadPassWord", "OnbuttonClick", i)]) for i in range(3)]
+                text=T(BUST_FACE, 80, INK), click=[L(p, "HeadPassWord", "OnbuttonClick", i)]) for i in range(3)]
     out.append(view("BustView", "The plaster bust", [
         B("HeadPassWord", Open=[W2 + "/BustOpen"], close=[W2 + "/Bust"], nub=[0, 0, 0],
-          buttonlist=[p + "/Digit%d" % i for i in range(3)], reslut="615", fileboxtrue=W3 + "/SafeOpen")],
+          buttonlist=[p + "/Digit%d" % i for i in range(3)], reslut="615", fileboxtrue=W3 + "/SafeOpen"),
+        B("WheelFace", wheels=[p + "/Digit%d" % i for i in range(3)], face=BUST_FACE)],
         digits, lock_class="HeadPassWord"))
     # Front door: four key slots
     p = V + "/DoorView"
@@ -588,17 +594,20 @@ def views():
     for i in range(4):
         slots.append(N("Base%d" % i, pos=(-240 + i * 160, 40), size=(130, 130), tex="mate1/slot_base"))
         slots.append(N("Slot%d" % i, pos=(-240 + i * 160, 40), size=(130, 130), tex=None, color=CLEAR,
-                       click=[L(p, "LockControl", "OnLockButton", i)]))
+                       click=[L(p, "KeySlots", "OnSlot", i)]))
     out.append(view("DoorView", "The front door's lock", [
         B("LockControl", itm=FRAME, changetexture=["mate1/slot2", "mate1/slot4", "mate1/slot7", "mate1/slot8"],
           Props=BAR, btlist=[p + "/Slot%d" % i for i in range(4)], Open=[W3 + "/Exit", W3 + "/DoorFrame"],
           close=[W3 + "/DoorClosedPic"], Result=["slot7", "slot2", "slot8", "slot4"], awnser=["", "", "", ""],
           mobliePhoneTrue=POWER_ON, Lock=p + "/Unlocked",
-          listkey=[ITEMS_LATE(k) for k in ("Key2", "Key4", "Key7", "Key8")])],
+          listkey=[ITEMS_LATE(k) for k in ("Key2", "Key4", "Key7", "Key8")]),
+        # A press on a filled slot takes its key back out; four keys in are a try.
+        B("KeySlots", lock=p, wrong=p),
+        B("WrongSign", opened=p + "/Unlocked", gate=POWER_ON, sign=DOOR_WRONG, sound=WRONG_SOUND)],
         [N("Symbols", pos=(0, 210), size=(560, 100), tex="mate1/door_symbols")] + slots + [
             N("Unlocked", active=False, pos=(0, -150), size=(300, 60), tex="mate1/door_unlocked"),
-            N("Hint", pos=(0, -260), size=(900, 50), text=T("Select a key, then a slot.", 28)),
-        ], lock_class="LockControl"))
+            N("Hint", pos=(0, -260), size=(900, 50), text=T("Select a key, then a slot. Tap a key to take it back.", 28)),
+        ], lock_class="LockControl", back_extra=[L(p, "WrongSign", "Onback")]))
     # Coffee machine
     p = V + "/CoffeeView"
     out.append(view("CoffeeView", "The coffee machine", [], [
@@ -606,14 +615,16 @@ def views():
         N("WaterPic", active=False, pos=(-420, 40), size=(200, 120), tex="mate1/water_pic"),
         # A use target lies under its lid, which covers it until the lid is taken off.
         N("TankHole", active=False, pos=(-420, 170), size=(190, 66), tex="mate1/target_glow",
-          click=[show(p + "/WaterSign"), show(p + "/NoWater", False)], beh=[B("se_button", a=7, doors=[])]),
+          click=[show(p + "/WaterSign"), show(p + "/NoWater", False)],
+          beh=[B("se_button", a=7, doors=[]), B("NeedsItem", item=ITEMS_LATE("Jug"), itm=FRAME)]),
         N("TankLid", pos=(-420, 170), size=(200, 70), tex="mate1/tank_lid",
           click=[L(p + "/TankLid", "WaterLidChange", "OnWaterLidChange")],
           beh=[B("WaterLidChange", coffebutton=p + "/TankHole", WaterLid=p + "/TankLid", WaterItem=ITEMS_LATE("Jug"))]),
         N("CupPic", active=False, pos=(0, 40), size=(200, 160), tex="mate1/cup_pic"),
         N("CoffeeStream", active=False, pos=(0, 180), size=(40, 120), tex="mate1/coffee_stream"),
         N("CupPlace", active=False, pos=(0, -120), size=(190, 66), tex="mate1/target_glow",
-          click=[show(p + "/CupSign"), show(p + "/CupPlace", False)]),
+          click=[show(p + "/CupSign"), show(p + "/CupPlace", False)],
+          beh=[B("NeedsItem", item=ITEMS_LATE("Cup"), itm=FRAME)]),
         N("CupFlap", pos=(0, -120), size=(200, 70), tex="mate1/cup_flap",
           click=[L(p + "/CupFlap", "LidChange", "ChangeCoffeLid")],
           beh=[B("LidChange", Coffe=p + "/CupFlap", buttonCoffeitem=ITEMS_LATE("Cup"), buttonwater=p + "/CupPlace")]),
@@ -775,6 +786,9 @@ def level_scene():
         N("Finished", beh=[B("FinishedMark", mark=C + "/Finished/Mark")], kids=[
             N("Mark", active=False, pos=(0, 380), size=(1100, 50),
               text=T("You escaped! NEW GAME on the title plays again.", 34, (1, 0.92, 0.6, 1)))]),
+        # The front door's wrong sign, drawn over its view: outside Root too, so
+        # saves of the room made before the sign existed still fit its tree.
+        wrong_sign("These keys do not open the door.", (0, -80), name=DOOR_WRONG.rsplit("/", 1)[1]),
         # The title's sound switch again, outside Root: entering the room applies the
         # stored choice to the room's own music, and the player can change it here.
         N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],

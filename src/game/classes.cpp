@@ -25,6 +25,7 @@
 #include "inventory/ChangeImage.h"
 #include "inventory/ChangeSize.h"
 #include "inventory/LR_Button.h"
+#include "inventory/NeedsItem.h"
 #include "inventory/Props_button.h"
 #include "inventory/ToyControl.h"
 #include "inventory/WaitOpen.h"
@@ -38,6 +39,8 @@
 #include "persistence/LevelControl.h"
 #include "puzzles/Arrow_password.h"
 #include "puzzles/CodeDisplay.h"
+#include "puzzles/KeySlots.h"
+#include "puzzles/WheelFace.h"
 #include "puzzles/ColorButtonControl.h"
 #include "puzzles/HeadPassWord.h"
 #include "puzzles/KeyboardControl.h"
@@ -72,6 +75,7 @@ void register_game_classes() {
   r.add<ykj>("ykj");
   r.add<Bolt_driver>("Bolt_driver");
   r.add<fj_button>("fj_button");
+  r.add<NeedsItem>("NeedsItem");
   r.add<onCOffe>("onCOffe");
   r.add<CupWaterChange>("CupWaterChange");
   r.add<LidChange>("LidChange");
@@ -109,6 +113,8 @@ void register_game_classes() {
   r.add<MYlock>("MYlock");
   r.add<WrongSign>("WrongSign");
   r.add<CodeDisplay>("CodeDisplay");
+  r.add<WheelFace>("WheelFace");
+  r.add<KeySlots>("KeySlots");
 
   // audio/
   r.add<Volume>("Volume");

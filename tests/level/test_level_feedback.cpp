@@ -56,8 +56,9 @@ TEST(LevelFeedback, TheRegisterShowsItsDigitsClearsAndSaysWrong) {
       << player.err.str();
 }
 
-// The three other locks that can be tried and be wrong; the table gives the
-// puzzle, how to open its view, a wrong try, the right one and what it opens.
+// The other locks that can be tried and be wrong; the table gives the puzzle, how
+// to open its view, a wrong try, the right one, what it opens and, where it is not
+// the view's own, the sign.
 TEST(LevelFeedback, EveryLockThatCanBeWrongSaysSoAndThenTakesTheRightAnswer) {
   struct Case {
     const char* puzzle;
@@ -66,6 +67,7 @@ TEST(LevelFeedback, EveryLockThatCanBeWrongSaysSoAndThenTakesTheRightAnswer) {
     const char* wrong;
     const char* right;
     const char* opened;
+    const char* sign = nullptr;
   };
   const Case cases[] = {
       {"The safe", "SafeView", "click Canvas/Root/Nav/Left\nclick Canvas/Root/Walls/Wall3/Safe\n",
@@ -98,12 +100,24 @@ TEST(LevelFeedback, EveryLockThatCanBeWrongSaysSoAndThenTakesTheRightAnswer) {
        "click Canvas/Root/Views/PanelView/Cell4\nclick Canvas/Root/Views/PanelView/Cell2\n"
        "click Canvas/Root/Views/PanelView/Cell8\n",
        "Canvas/Root/Walls/Wall2/PanelOpen"},
+      // The front door: the sun and moon keys swapped, then taken back out and put
+      // where they belong.
+      {"The front door", "DoorView",
+       "click Canvas/Root/Nav/Right\nclick Canvas/Root/Walls/Wall3/DoorClosedPic\n",
+       "click Canvas/Bar/Screwdriver\nclick Canvas/Bar/Key2\nclick Canvas/Root/Views/DoorView/Slot0\n"
+       "click Canvas/Bar/Key7\nclick Canvas/Root/Views/DoorView/Slot1\n"
+       "click Canvas/Bar/Key8\nclick Canvas/Root/Views/DoorView/Slot2\n"
+       "click Canvas/Bar/Key4\nclick Canvas/Root/Views/DoorView/Slot3\n",
+       "click Canvas/Root/Views/DoorView/Slot0\nclick Canvas/Root/Views/DoorView/Slot1\n"
+       "click Canvas/Bar/Key7\nclick Canvas/Root/Views/DoorView/Slot0\n"
+       "click Canvas/Bar/Key2\nclick Canvas/Root/Views/DoorView/Slot1\n",
+       "Canvas/Root/Views/DoorView/Unlocked", "Canvas/DoorWrong"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.puzzle);
     Player player;
     play_up_to(player, c.puzzle);
-    const std::string wrong = std::string("Canvas/Root/Views/") + c.view + "/Wrong";
+    const std::string wrong = c.sign ? c.sign : std::string("Canvas/Root/Views/") + c.view + "/Wrong";
     EXPECT_EQ(player.run(std::string(c.open) + "clear-sounds\n" + c.wrong + "wait 1.0\n" +
                          "expect active " + wrong + " true\nexpect sound sfx13_tone 1\n" +
                          "expect active " + c.opened + " false\n" + c.right + "wait 1.0\n" +

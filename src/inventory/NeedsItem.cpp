@@ -1,0 +1,35 @@
+// The use target's button follows the selection.
+#include "inventory/NeedsItem.h"
+
+#include "engine/elements.h"
+#include "inventory/Props_button.h"
+
+namespace game {
+
+void NeedsItem::describe(engine::ClassBuilder<NeedsItem>& b) {
+  b.summary("a use target that takes presses only while its item is selected")
+      .field("item", &NeedsItem::item)
+      .field("itm", &NeedsItem::itm)
+      .validate([](const NeedsItem& self, engine::ReadContext& ctx) {
+        if (!self.item || !self.item->get<Props_button>()) {
+          engine::ReadContext::Scope s(ctx, "item");
+          ctx.error("item names no inventory item (a node with a Props_button)");
+        }
+        if (!self.itm) {
+          engine::ReadContext::Scope s(ctx, "itm");
+          ctx.error("itm names no node: nothing tells what is selected");
+        }
+        if (!self.node() || !self.node()->get<engine::Button>()) {
+          ctx.error("the target has no button element");
+        }
+      });
+}
+
+void NeedsItem::update() {
+  engine::Button* button = node() ? node()->get<engine::Button>() : nullptr;
+  if (!button || !item || !itm) return;  // check-scene says so
+  const bool selected = itm->active_self() && itm->parent() == item.get();
+  if (button->enabled() != selected) button->set_enabled(selected);
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+// The key slots' take-back and their tries. Needs LockControl, WrongSign and
+// lock_support.
+#include "puzzles/KeySlots.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/elements.h"
+#include "puzzles/LockControl.h"
+#include "puzzles/WrongSign.h"
+#include "puzzles/lock_support.h"
+
+namespace game {
+
+void KeySlots::describe(engine::ClassBuilder<KeySlots>& b) {
+  b.summary("lets the player take a key back out of a key-slot lock")
+      .plays_sounds({12})
+      .field("lock", &KeySlots::lock)
+      .field("wrong", &KeySlots::wrong)
+      .method("OnSlot", &KeySlots::OnSlot)
+      .validate([](const KeySlots& self, engine::ReadContext& ctx) {
+        if (!self.lock || !self.lock->get<LockControl>()) {
+          engine::ReadContext::Scope s(ctx, "lock");
+          ctx.error("lock names no node with a LockControl");
+        }
+        if (self.wrong && !self.wrong->get<WrongSign>()) {
+          engine::ReadContext::Scope s(ctx, "wrong");
+          ctx.error(self.wrong->path() + " has no WrongSign");
+        }
+      });
+}
+
+void KeySlots::sync_answer(LockControl& control) {
+  const std::size_t slots = std::min(control.btlist.size(), control.awnser.size());
+  for (std::size_t i = 0; i < slots; ++i) {
+    const engine::Image* image = locks::image_of(control.btlist[i]);
+    control.awnser[i] = image && image->texture ? image->texture->name : std::string();
+  }
+}
+
+void KeySlots::OnSlot(int n) {
+  LockControl* control = lock ? lock->get<LockControl>() : nullptr;
+  if (!control) return;  // check-scene says so
+  const std::size_t slots = std::min(control->btlist.size(), control->awnser.size());
+  if (!locks::index_ok(*this, "KeySlots.OnSlot", n, slots, "the lock's slots")) return;
+  // Once open, the keys are used up and the door is on its way: the slots stay.
+  if (control->Lock && control->Lock->active_self()) return;
+  sync_answer(*control);
+
+  const std::size_t slot = static_cast<std::size_t>(n);
+  if (engine::Image* image = locks::image_of(control->btlist[slot]); image && image->texture) {
+    image->texture.reset();
+    image->color = engine::Color::clear();
+    control->awnser[slot].clear();
+    locks::play_sound(locks::kSoundClick);
+    return;
+  }
+
+  control->OnLockButton(n);
+  const bool full = std::all_of(control->awnser.begin(), control->awnser.begin() + static_cast<std::ptrdiff_t>(slots),
+                                [](const std::string& key) { return !key.empty(); });
+  if (!full || !wrong) return;
+  if (WrongSign* sign = wrong->get<WrongSign>()) sign->OnTry();
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// The face of an emptied text wheel.
+#include "puzzles/WheelFace.h"
+
+#include "engine/elements.h"
+#include "puzzles/lock_support.h"
+
+namespace game {
+
+void WheelFace::describe(engine::ClassBuilder<WheelFace>& b) {
+  b.summary("shows a value on every emptied text wheel of a lock")
+      .field("wheels", &WheelFace::wheels)
+      .field("face", &WheelFace::face)
+      .validate([](const WheelFace& self, engine::ReadContext& ctx) {
+        for (std::size_t i = 0; i < self.wheels.size(); ++i) {
+          if (!locks::text_of(self.wheels[i])) {
+            locks::check_entry(ctx, "wheels", i, nullptr, "a wheel needs a text element");
+          }
+        }
+        if (self.face.empty()) {
+          engine::ReadContext::Scope s(ctx, "face");
+          ctx.error("face is empty: an emptied wheel would still read blank");
+        }
+      });
+}
+
+// Every frame, so a reset is covered before the frame is drawn whoever made it.
+void WheelFace::update() {
+  for (const auto& wheel : wheels) {
+    engine::Text* text = locks::text_of(wheel);
+    if (text && text->text.empty()) text->text = face;
+  }
+}
+
+}  // namespace game
