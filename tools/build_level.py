@@ -36,7 +36,7 @@ def L(target, cls, call, arg=NOARG):
 
 
 def show(path, on=True):
-    return L(path, "Node", "SetActive", on)
+    return L(path, "Node", "set_active", on)
 
 
 def B(cls, **fields):
@@ -258,7 +258,7 @@ def wall0():
         N("Napkin", pos=(330, -150), size=(200, 120), tex="mate1/napkin"),
         N("PourSpot", active=False, pos=(330, -20), size=(180, 100), tex="mate1/pour_spot",
           click=[show(w + "/Napkin", False),
-                 L(w + "/PourSpot", "Node", "SetActive", False),
+                 L(w + "/PourSpot", "Node", "set_active", False),
                  L(ITEMS_LATE("Cup"), "Props_button", "Onback")],
           beh=[B("se_button", a=7, doors=[])]),
         N("MenuBoard", pos=(600, 150), size=(420, 300), tex="mate1/menu_board", kids=[
@@ -308,7 +308,7 @@ def wall1():
         N("ShelfGate", active=False, pos=(300, 230), kids=[
             N("ShelfSpot", active=False, size=(320, 110), tex="mate1/target_glow",
               click=[show(w + "/ShelfSymbols"), show(w + "/ShelfDark", False),
-                     L(w + "/ShelfGate/ShelfSpot", "Node", "SetActive", False)]),
+                     L(w + "/ShelfGate/ShelfSpot", "Node", "set_active", False)]),
         ]),
         N("ShelfSymbols", active=False, pos=(300, 230), size=(320, 90), tex="mate1/shelf_symbols"),
     ])
@@ -689,7 +689,7 @@ def root():
     boot = R + "/Boot"
     return N("Root", kids=[
         N("Boot", animator={"play_on_start": "boot", "clips": [clip("boot", 0.0, [], [
-            event(0.0, "Myback0102", "OnMybutton"), event(0.0, "Node", "SetActive", False)])]},
+            event(0.0, "Myback0102", "OnMybutton"), event(0.0, "Node", "set_active", False)])]},
           beh=[B("Myback0102", istrue=boot, mylist=[W1, W2, W3])]),
         N("Walls", kids=[wall0(), wall1(), wall2(), wall3()]),
         N("Nav", beh=[B("LR_Button", mets=[W0, W1, W2, W3], m=0)], kids=[

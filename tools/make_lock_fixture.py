@@ -189,7 +189,7 @@ def rotating_scene():
         disks, picture("DiskClosed", 4, -2, "mate1/closed"),
         picture("DiskOpened", 5, -2, "mate1/opened", False), gate("DiskGate"),
         symbols,
-        button("Gates", 8, 3.3, [call("Root/" + g, "Node", "SetActive", True) for g in gates]),
+        button("Gates", 8, 3.3, [call("Root/" + g, "Node", "set_active", True) for g in gates]),
     ])
 
 
@@ -227,7 +227,7 @@ def textwheel_scene():
         word, picture("WordClosed", 4, 0, "mate1/closed"),
         picture("WordOpened", 5, 0, "mate1/opened", False),
         gate("WordGate1"), gate("WordGate2"), gate("WordGate3"),
-        button("Gates", 8, 3.3, [call("Root/" + g, "Node", "SetActive", True) for g in gates]),
+        button("Gates", 8, 3.3, [call("Root/" + g, "Node", "set_active", True) for g in gates]),
     ])
 
 
@@ -246,7 +246,7 @@ def inventory(items):
         targets["children"].append(dict(button(f"{name}Use", 8, 1 - k, []), active=False))
     shared = [
         room, targets,
-        dict(button("CloseUp", 8, -3.3, [call("Root/CloseUp", "Node", "SetActive", False)],
+        dict(button("CloseUp", 8, -3.3, [call("Root/CloseUp", "Node", "set_active", False)],
                     "mate1/closeup"), active=False),
     ]
     props = [f"Root/Room/{name}" for name in items]
@@ -298,7 +298,7 @@ def sequence_scene():
         picture("KeyboardOpened", 3, 1.5, "mate1/opened", False), gate("KeyboardGate"),
         colours, picture("ColorClosed", 2, -0.5, "mate1/closed"),
         picture("ColorOpened", 3, -0.5, "mate1/opened", False),
-        button("Gates", 8, 3.3, [call("Root/" + g, "Node", "SetActive", True) for g in gates]),
+        button("Gates", 8, 3.3, [call("Root/" + g, "Node", "set_active", True) for g in gates]),
     ] + shared, props=props, frame=True)
 
 
@@ -323,7 +323,7 @@ def multikey_scene():
         slots, picture("SlotClosed", 2, 2, "mate1/closed"),
         picture("SlotOpened", 3, 2, "mate1/opened", False),
         picture("SlotLockOpen", 4, 2, "mate1/opened", False), gate("PhoneGate"),
-        button("Gates", 8, 3.3, [call("Root/PhoneGate", "Node", "SetActive", True)]),
+        button("Gates", 8, 3.3, [call("Root/PhoneGate", "Node", "set_active", True)]),
     ] + shared, props=props, frame=True)
 
 

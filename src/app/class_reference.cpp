@@ -94,6 +94,7 @@ void write_section(const engine::ClassInfo& info, std::ostream& out) {
       const auto add = [&](const std::string& text) { note += (note.empty() ? "" : "; ") + text; };
       for (const std::string& list : m.index_into) add("the argument is a position in `" + list + "`");
       if (m.sound_index) add("the argument is a sound-effect index");
+      for (const std::string& old : m.old_names) add("formerly `" + old + "`, which scene files may still use");
       if (!note.empty()) out << ": " << note;
       out << "\n";
     }

@@ -122,6 +122,28 @@ std::vector<OtherScene> other_scenes(const std::string& scenes_dir, const std::s
   return out;
 }
 
+// Operations called by a name they no longer have: listeners and animation
+// events anywhere in the file.
+void find_old_names(const Json& j, const std::string& path, std::vector<std::pair<std::string, std::string>>& out) {
+  if (j.is_array()) {
+    for (std::size_t i = 0; i < j.size(); ++i) find_old_names(j[i], path + "/" + std::to_string(i), out);
+    return;
+  }
+  if (!j.is_object()) return;
+  const auto class_name = j.find("class");
+  const auto call = j.find("call");
+  if (class_name != j.end() && call != j.end() && class_name->is_string() && call->is_string()) {
+    const engine::ClassInfo* info = engine::registry().find(class_name->get<std::string>());
+    const engine::MethodInfo* method = info ? info->method(call->get<std::string>()) : nullptr;
+    if (method && method->name != call->get<std::string>()) {
+      out.emplace_back(path + "/call", "\"" + call->get<std::string>() + "\" is the old name of " + info->name +
+                                           "'s operation \"" + method->name + "\": the file loads, but write \"" +
+                                           method->name + "\"");
+    }
+  }
+  for (const auto& [key, value] : j.items()) find_old_names(value, path + "/" + key, out);
+}
+
 class Checker {
  public:
   Checker(const std::string& file, RuleFindings& findings) : file_(file), findings_(findings) {}
@@ -264,6 +286,9 @@ RuleFindings check_wiring(const Json& doc, const engine::SceneData& scene, const
     }
   }
   checker.check_listeners(scene.on_load, "/on_load");
+  std::vector<std::pair<std::string, std::string>> old_names;
+  find_old_names(doc, "", old_names);
+  for (const auto& [where, message] : old_names) checker.warning(where + ": " + message);
 
   const std::vector<OtherScene> others = other_scenes(scenes_dir, file);
   for (const OtherScene& other : others) {

@@ -2,7 +2,7 @@
 // fields scene files set and the operations listeners may call. Needs elements.h.
 //
 //   class        operations            fields (scene keys of the element)
-//   Node         SetActive(flag)       (node keys are read by the scene loader)
+//   Node         set_active(flag)      (node keys are read by the scene loader)
 //   Image        -                     texture, color
 //   Button       SetEnabled(flag)      (on_click is read by the scene loader)
 //   Text         -                     text, color, font_size, align
@@ -72,7 +72,7 @@ struct Codec<Layout::Kind> {
 };
 
 void register_builtin_classes(Registry& r) {
-  r.add<Node>("Node", [](ClassBuilder<Node>& b) { b.method("SetActive", &Node::set_active); });
+  r.add<Node>("Node", [](ClassBuilder<Node>& b) { b.method("set_active", &Node::set_active).formerly("SetActive"); });
   r.add<Image>("Image", [](ClassBuilder<Image>& b) {
     b.field("texture", &Image::texture).field("color", &Image::color);
   });

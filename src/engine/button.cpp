@@ -40,7 +40,7 @@ void Button::add_listener(std::function<void()> function) {
 void Button::remove_listener(Object* target, const std::string& method) {
   if (!target) return;
   std::erase_if(runtime_listeners_, [target, &method](const Listener& l) {
-    return l.method && l.method->name == method && l.target.get() == target;
+    return l.method && l.method->answers_to(method) && l.target.get() == target;
   });
 }
 

@@ -17,9 +17,13 @@ const FieldInfo* ClassInfo::field(std::string_view field_name) const {
   return nullptr;
 }
 
+bool MethodInfo::answers_to(std::string_view called) const {
+  return name == called || std::find(old_names.begin(), old_names.end(), called) != old_names.end();
+}
+
 const MethodInfo* ClassInfo::method(std::string_view method_name) const {
   for (const auto& m : methods) {
-    if (m.name == method_name) return &m;
+    if (m.answers_to(method_name)) return &m;
   }
   return nullptr;
 }

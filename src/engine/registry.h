@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct MethodInfo {
   std::string note;          // what the operation does, for the class reference
   std::vector<std::string> index_into;  // list fields the integer argument must be a position in
   bool sound_index = false;  // the integer argument is a sound-effect index
+  // Names the operation had before, still read from older scene files.
+  std::vector<std::string> old_names;
+
+  bool answers_to(std::string_view called) const;
 };
 
 // A clip the class's code plays by name: on the animator a field points at, or
@@ -135,6 +140,12 @@ class ClassBuilder {
   // (given more than once: in every one of them).
   ClassBuilder& index_into(std::string list) {
     if (last_ == Last::kMethod) info_.methods.back().index_into.push_back(std::move(list));
+    return *this;
+  }
+  // An earlier name of the operation declared just before: scene files written
+  // with it keep loading, and check-scene suggests the current one.
+  ClassBuilder& formerly(std::string old_name) {
+    if (last_ == Last::kMethod) info_.methods.back().old_names.push_back(std::move(old_name));
     return *this;
   }
   // Sound-effect indices the class's code plays itself.

@@ -161,7 +161,7 @@ TEST(Registry, EngineClassesAndTheirOperations) {
     ASSERT_NE(info, nullptr) << e.name;
     EXPECT_EQ(info->kind, e.kind) << e.name;
   }
-  EXPECT_EQ(r.find("Node")->method("SetActive")->arg, MethodInfo::Arg::kBool);
+  EXPECT_EQ(r.find("Node")->method("set_active")->arg, MethodInfo::Arg::kBool);
   EXPECT_EQ(r.find("Button")->method("SetEnabled")->arg, MethodInfo::Arg::kBool);
   EXPECT_EQ(r.find("AudioPlayer")->method("Play")->arg, MethodInfo::Arg::kNone);
   EXPECT_EQ(r.find("AudioPlayer")->method("Stop")->arg, MethodInfo::Arg::kNone);
@@ -169,7 +169,7 @@ TEST(Registry, EngineClassesAndTheirOperations) {
 
   // Calls reach the real objects (detached here, so no lifecycle runs).
   auto node = engine::Node::create("Lamp");
-  r.find("Node")->method("SetActive")->invoke(*node, Value(false));
+  r.find("Node")->method("set_active")->invoke(*node, Value(false));
   EXPECT_FALSE(node->active_self());
   auto* button = node->add<engine::Button>();
   r.find("Button")->method("SetEnabled")->invoke(*button, Value(false));

@@ -180,7 +180,7 @@ TEST(SceneLoader, BuildsTheSampleSceneWithEveryElement) {
   EXPECT_EQ(clip.tracks[1].target, "");
   ASSERT_EQ(clip.events.size(), 1u);
   EXPECT_EQ(clip.events[0].component, "Node");
-  EXPECT_EQ(clip.events[0].method, "SetActive");
+  EXPECT_EQ(clip.events[0].method, "set_active");
   EXPECT_EQ(std::get<bool>(clip.events[0].argument), true);
 
   auto* text = canvas->find("Label")->get<engine::Text>();
@@ -270,7 +270,7 @@ TEST(SceneLoader, BehaviourFieldsResolveNodesAndComponentsAnywhereInTheFile) {
 TEST(SceneLoader, ListenersBindToNodeElementAndBehaviourOperations) {
   auto b = build(scene_of(R"(
     {"name":"Root", "animator":{"clips":[{"name":"open"}]}, "button":{"on_click":[
-       {"target":"Root/Child", "class":"Node", "call":"SetActive", "arg":false},
+       {"target":"Root/Child", "class":"Node", "call":"set_active", "arg":false},
        {"target":"Root", "class":"Button", "call":"SetEnabled", "arg":false},
        {"target":"Root", "class":"Animator", "call":"Play", "arg":"open"},
        {"target":"Root", "class":"LoaderProbe", "call":"OnCount", "arg":3},
@@ -302,6 +302,45 @@ TEST(SceneLoader, ListenersBindToNodeElementAndBehaviourOperations) {
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->calls.empty());  // the listener names the class: its first one on the node
   EXPECT_EQ(child->get<LoaderPeer>()->presses, 1);
+}
+
+// Scene files and saves from before the engine's operations were renamed still
+// load and do the same; check-scene points at each old name with the new one.
+TEST(SceneLoader, AnOperationsOldNameBindsToTheSameOperation) {
+  const std::string file = kFixtures + "/old_names.json";
+  engine::Resources resources(kAssets);
+  engine::SceneProblems problems;
+  auto scene = engine::build_scene_file(file, resources, problems);
+  ASSERT_TRUE(scene) << problems.errors.front();
+  Node* root = scene->roots[0].get();
+  const auto& listeners = root->get<engine::Button>()->scene_listeners;
+  ASSERT_EQ(listeners.size(), 2u);
+  EXPECT_EQ(listeners[0].method, listeners[1].method);
+  EXPECT_EQ(listeners[0].method->name, "set_active");
+  for (const auto& l : listeners) l.method->invoke(*l.target.get(), l.argument);
+  EXPECT_FALSE(root->find("Old")->active_self());
+  EXPECT_FALSE(root->find("New")->active_self());
+  // A clip event keeps the current name, so it plays as one written today.
+  EXPECT_EQ(root->get<engine::Animator>()->clips[0].events[0].method, "set_active");
+
+  // Listeners added by code and removed by either name.
+  engine::Button& button = *root->get<engine::Button>();
+  Node* old_child = root->find("Old");
+  ASSERT_TRUE(button.add_listener(old_child, "SetActive", true));
+  button.remove_listener(old_child, "set_active");
+  EXPECT_TRUE(button.runtime_listeners().empty());
+
+  std::ostringstream out;
+  EXPECT_EQ(app::check_scene(file, kAssets, out), 0) << out.str();
+  const std::string report = out.str();
+  const std::string warning = file + ": warning: ";
+  EXPECT_NE(report.find(warning + "/nodes/0/button/on_click/0/call: \"SetActive\" is the old name of Node's "
+                                  "operation \"set_active\""),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find(warning + "/nodes/0/animator/clips/0/events/0/call: \"SetActive\""), std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("on_click/1"), std::string::npos) << report;
 }
 
 TEST(SceneLoader, EachKindOfProblemIsReportedAtItsPath) {
@@ -380,13 +419,13 @@ TEST(SceneLoader, EachKindOfProblemIsReportedAtItsPath) {
       {probe(R"("count":2,"items":["A","A"])"),
        "t.json: /nodes/0/behaviours/0/fields/count: count 2 is not an index of the 2 items"},
       // listeners
-      {click(R"({"target":"A","class":"Node","call":"SetActive","arg":true,"args":1})"),
+      {click(R"({"target":"A","class":"Node","call":"set_active","arg":true,"args":1})"),
        "t.json: /nodes/0/button/on_click/0/args: unknown key \"args\""},
-      {click(R"({"target":"B","class":"Node","call":"SetActive","arg":true})"),
+      {click(R"({"target":"B","class":"Node","call":"set_active","arg":true})"),
        "t.json: /nodes/0/button/on_click/0/target: no node \"B\""},
-      {click(R"({"class":"Node","call":"SetActive","arg":true})"),
+      {click(R"({"class":"Node","call":"set_active","arg":true})"),
        "t.json: /nodes/0/button/on_click/0: missing key \"target\""},
-      {click(R"({"target":"A","class":"Nod","call":"SetActive","arg":true})"),
+      {click(R"({"target":"A","class":"Nod","call":"set_active","arg":true})"),
        "t.json: /nodes/0/button/on_click/0/class: unknown class \"Nod\" (did you mean \"Node\"?)"},
       {click(R"({"target":"A","class":"Node","call":"SetActiv","arg":true})"),
        "t.json: /nodes/0/button/on_click/0/call: class \"Node\" has no operation \"SetActiv\""},
@@ -396,8 +435,8 @@ TEST(SceneLoader, EachKindOfProblemIsReportedAtItsPath) {
        "t.json: /nodes/0/button/on_click/0/arg: operation \"OnCount\" takes an integer, not \"3\""},
       {click(R"({"target":"A","class":"LoaderProbe","call":"OnCount","arg":2.5})"),
        "t.json: /nodes/0/button/on_click/0/arg: operation \"OnCount\" takes an integer, not 2.5"},
-      {click(R"({"target":"A","class":"Node","call":"SetActive","arg":1})"),
-       "t.json: /nodes/0/button/on_click/0/arg: operation \"SetActive\" takes a flag, not 1"},
+      {click(R"({"target":"A","class":"Node","call":"set_active","arg":1})"),
+       "t.json: /nodes/0/button/on_click/0/arg: operation \"set_active\" takes a flag, not 1"},
       {click(R"({"target":"A","class":"LoaderProbe","call":"OnPress","arg":0})"),
        "t.json: /nodes/0/button/on_click/0/arg: operation \"OnPress\" takes no argument, not 0"},
       {click(R"({"target":"A","class":"LoaderProbe","call":"OnLabel"})"),
@@ -423,8 +462,8 @@ TEST(SceneLoader, EachKindOfProblemIsReportedAtItsPath) {
        "t.json: /nodes/0/animator/clips/0/tracks/0/keys/0: missing key \"time\""},
       {clip(R"({"name":"c","events":[{"time":1,"class":"LoaderPeer","call":"OnPress"}]})"),
        "t.json: /nodes/0/animator/clips/0/events/0/class: node \"A\" has no \"LoaderPeer\""},
-      {clip(R"({"name":"c","events":[{"time":1,"class":"Node","call":"SetActive","arg":"yes"}]})"),
-       "t.json: /nodes/0/animator/clips/0/events/0/arg: operation \"SetActive\" takes a flag, not "
+      {clip(R"({"name":"c","events":[{"time":1,"class":"Node","call":"set_active","arg":"yes"}]})"),
+       "t.json: /nodes/0/animator/clips/0/events/0/arg: operation \"set_active\" takes a flag, not "
        "\"yes\""},
       {node(R"({"name":"A","animator":{"play_on_start":"intro"}})"),
        "t.json: /nodes/0/animator/play_on_start: no clip \"intro\" in this animator"},
@@ -463,7 +502,7 @@ TEST(SceneLoader, ABadFileReportsEveryProblemAndReturnsNothing) {
       file + ": /nodes/0/children/0: missing key \"name\"",
       file + ": /nodes/0/children/1/audio/clip: no audio clip \"no_such_clip\"",
       file + ": /nodes/0/button/on_click/0/target: no node \"Root/Nowhere\"",
-      file + ": /nodes/0/button/on_click/1/arg: operation \"SetActive\" takes a flag, not 1",
+      file + ": /nodes/0/button/on_click/1/arg: operation \"set_active\" takes a flag, not 1",
       file + ": /nodes/0/button/on_click/2/call: class \"Button\" has no operation \"Press\"",
   };
   EXPECT_EQ(sorted(problems.errors), sorted(expected));
@@ -500,9 +539,9 @@ TEST(SceneLoader, NumbersAndNestingBeyondTheEnginesReachAreProblems) {
        "f.json: /: invalid JSON at line 1, column 53: number overflow parsing '1e400'"},
       {head + R"("position": [0, 1e300, 0]}]})",
        "f.json: /nodes/0/position/1: number out of range: 1e+300"},
-      {head + R"("button": {"on_click": [{"target": "A", "class": "Node", "call": "SetActive",)"
+      {head + R"("button": {"on_click": [{"target": "A", "class": "Node", "call": "set_active",)"
               R"( "arg": 1e39}]}}]})",
-       "f.json: /nodes/0/button/on_click/0/arg: operation \"SetActive\" takes a flag, not 1e+39"},
+       "f.json: /nodes/0/button/on_click/0/arg: operation \"set_active\" takes a flag, not 1e+39"},
       {head + R"("children": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
        "f.json: /: invalid JSON at line 1, column 561: nested deeper than 512 levels"},
   };

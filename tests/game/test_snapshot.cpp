@@ -161,7 +161,7 @@ TEST_F(MiniLevel, APressSavesTheStateItsSceneListenersLeave) {
   ASSERT_NE(node_class, nullptr);
   engine::Listener show_b;
   show_b.target = b_;
-  show_b.method = node_class->method("SetActive");
+  show_b.method = node_class->method("set_active");
   show_b.argument = true;
   button(a_)->scene_listeners.push_back(show_b);
 
