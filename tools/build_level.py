@@ -409,9 +409,10 @@ def shade(pos=(0, 0)):
     return N("Shade", pos=pos, size=(1920, 1080), tex="UI/curtain", color=(1, 1, 1, 0.82))
 
 
-def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None):
+def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None, panel="mate1/view_panel"):
     """A puzzle view: a panel over the walls with its lock and a Back button that
-    resets the lock and closes the view."""
+    resets the lock and closes the view. `panel` is its close-up picture: the thing
+    itself drawn behind the lock's parts (tools/art/), or a plain panel."""
     path = V + "/" + name
     back = [L(path, lock_class, "Onback")] if lock_class else []
     back += list(back_extra) + [show(path, False)]
@@ -420,7 +421,7 @@ def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None):
     # inventory bar and the close-up lie above Root and stay usable.
     return N(name, active=False, pos=(0, 70), beh=beh, kids=[
         shade((0, -70)),
-        N("Panel", size=(1400, 860), tex="mate1/view_panel"),
+        N("Panel", size=(1400, 860), tex=panel),
         N("Caption", pos=(0, 370), size=(1000, 60), text=T(caption, 36)),
     ] + kids + [
         N("Back", pos=(590, 370), size=(140, 70), tex="UI/back", click=back,
@@ -485,7 +486,7 @@ def views():
               click=[L(p, "Password_lock", "OnOpen"), L(p, "WrongSign", "OnTry")]),
             wrong_sign("The handle does not move.", (0, -330)),
             N("Hint", pos=(0, 250), size=(800, 50), text=T("Turn the disks to the code, then pull the handle.", 28)),
-        ], lock_class="Password_lock", back_extra=[L(p, "WrongSign", "Onback")],
+        ], lock_class="Password_lock", back_extra=[L(p, "WrongSign", "Onback")], panel="mate1/safe_panel",
         back_beh=[B("jugemats3active", mats3=W3 + "/SafeOpen", mats4=W3 + "/Safe")]))
     # Jukebox: four flashing pads, four lights, the coin slot and the plug
     p = V + "/JukeboxView"
@@ -518,7 +519,8 @@ def views():
             # Pressed after a tune that did not play: the pads start afresh.
             N("Reset", active=False, click=[L(p, "ColorButtonControl", "Onback"), L(p, "MyPassword", "Onback")]),
             wrong_sign("Not the tune. Try again.", (-110, -250)),
-        ], lock_class="ColorButtonControl", back_extra=[L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback")]))
+        ], lock_class="ColorButtonControl", back_extra=[L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback")],
+        panel="mate1/jukebox_panel"))
     # Wall panel: a 3 x 3 grid
     p = V + "/PanelView"
     cells = [N("Cell%d" % i, pos=(-170 + (i % 3) * 170, 170 - (i // 3) * 170 - 20), size=(140, 140),
@@ -550,7 +552,7 @@ def views():
          N("FuseSocket", active=False, pos=(-400, -150), size=(200, 120), tex="mate1/target_glow",
            click=[show(p + "/FuseIn")]),
          N("FuseIn", active=False, pos=(-400, -150), size=(180, 90), tex="mate1/fuse_in")] + wires,
-        lock_class="MYlock",
+        lock_class="MYlock", panel="mate1/fuse_panel",
         back_beh=[B("Myback0102", istrue=POWER_ON, mylist=[W3 + "/FuseBox"])]))
     # Cash register: a keyboard
     p = V + "/RegisterView"
@@ -575,7 +577,7 @@ def views():
                 N("Display", pos=(0, 235), size=(440, 80), tex="mate1/wire_wheel", kids=[
                     N("Digits", size=(420, 70), text=T("----", 56, (0.55, 1, 0.6, 1)))]),
                 wrong_sign("Wrong code.", (0, -260))],
-        lock_class="KeyboardControl", back_extra=[L(p, "WrongSign", "Onback")],
+        lock_class="KeyboardControl", back_extra=[L(p, "WrongSign", "Onback")], panel="mate1/register_panel",
         back_beh=[B("Myback0102", istrue=W0 + "/CashDrawer", mylist=[W0 + "/Register"])]))
     # Bust: three digit wheels of 0 to 7. A wheel's first press shows 0, so before
     # it (and after Back) the wheel stands at the digit before 0.
@@ -1005,9 +1007,9 @@ def main(argv):
     write_json(os.path.join(ASSETS, "scenes", "setting.json"), setting_scene())
     write_json(os.path.join(ASSETS, "scenes", "level.json"), level_scene())
     init = os.path.join(ASSETS, "text", "InitArchiveFile.json")
-    # The capture starts from the initial archive in place, whose version it keeps:
-    # after a bump, start from a stand-in of the new version.
-    if initial_archive_version(init) != SAVE_VERSION:
+    # The capture starts from a stand-in that restores nothing: a restore from the
+    # archive in place would bring back its pictures over the scene's new ones.
+    if escape or initial_archive_version(init) != SAVE_VERSION:
         write_json(init, provisional_archive(), compact=True)
     if escape:
         text = capture_initial_archive(escape, ASSETS)

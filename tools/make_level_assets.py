@@ -1,16 +1,19 @@
 #!/usr/bin/python3
-# Draws every picture of the Night Café (flat shapes, icons, labels) and synthesises its
-# sound effects and music loop. Needs Debian's python3-pil and fonts-dejavu-core.
+# Draws every picture of the Night Café (flat shapes, icons, labels; the larger
+# pieces are SVG files in tools/art/) and synthesises its sound effects and music
+# loop. Needs Debian's python3-pil, fonts-dejavu-core and librsvg2-bin.
 """Writes assets/textures/mate1/*.png, assets/textures/UI/*.png, assets/sounds/*.wav and
 assets/fonts/DejaVuSans.ttf. The output is the same, byte for byte, on every run: no
 time stamps, fixed seeds. The game uses the committed files; run this only to change
 them: /usr/bin/python3 tools/make_level_assets.py [--sounds] [ASSET_DIR]"""
 
 import io
+import json
 import math
 import os
 import random
 import struct
+import subprocess
 import sys
 import wave
 
@@ -55,7 +58,12 @@ def canvas(w, h, fill=CLEAR):
     return img, ImageDraw.Draw(img)
 
 
+# Every label drawn, with its picture and font size, for check_text_sizes.
+LABELS = []
+
+
 def label(d, xy, text, size=28, fill=INK, bold=False, anchor="mm"):
+    LABELS.append((id(getattr(d, "_image", d)), text, size))
     d.text(xy, text, font=font(size, bold), fill=fill, anchor=anchor, align="center")
 
 
@@ -147,16 +155,57 @@ def item_card(title, draw_fn, fill=CREAM):
     return img
 
 
-def page(lines, fill=(250, 246, 230, 255), torn=False):
+# A page's words are big: in the bar a page is 100 units wide, and its words must
+# still be 14 px tall at 1280 x 720 there (56 of the card's 256 pixels).
+PAGE_TEXT = 56
+
+
+def page(lines, fill=(250, 246, 230, 255), torn=False, drawing=None, top=64):
+    """A page of the note or the receipt: a line or two of big words, and a
+    drawing that says what they are for."""
     img, d = card(256, 256, fill)
     if torn:
-        pts = [(2, 200)] + [(12 + i * 24, 200 + (9 if i % 2 else -9)) for i in range(11)] + [(254, 200), (254, 254), (2, 254)]
+        pts = [(2, 206)] + [(12 + i * 24, 206 + (9 if i % 2 else -9)) for i in range(11)] + [(254, 206), (254, 254), (2, 254)]
         d.polygon(pts, fill=CLEAR)
-    y = 48
+    if drawing:
+        drawing(d)
+    y = top
     for text in lines:
-        label(d, (128, y), text, 24, bold=True)
-        y += 40
+        label(d, (128, y), text, PAGE_TEXT, bold=True)
+        y += 70
     return img
+
+
+def turn_arrow(d, cx, cy, r):
+    """A curled arrow: turn the page."""
+    d.arc((cx - r, cy - r * 0.6, cx + r, cy + r * 0.6), 200, 340, fill=INK, width=8)
+    x, y = cx + r * math.cos(math.radians(340)), cy + r * 0.6 * math.sin(math.radians(340))
+    d.polygon([(x + 14, y - 8), (x - 8, y - 14), (x + 4, y + 12)], fill=INK)
+
+
+def briefcase_icon(d, cx, cy, r):
+    d.rounded_rectangle((cx - r * 0.35, cy - r * 0.75, cx + r * 0.35, cy - r * 0.45), radius=6, outline=INK, width=6)
+    d.rounded_rectangle((cx - r, cy - r * 0.5, cx + r, cy + r * 0.6), radius=10, fill=(140, 96, 56, 255),
+                        outline=INK, width=5)
+    d.rectangle((cx - r * 0.18, cy - r * 0.12, cx + r * 0.18, cy + r * 0.12), fill=BRASS, outline=INK, width=3)
+
+
+def register_icon(d, cx, cy, r):
+    d.rounded_rectangle((cx - r * 0.45, cy - r * 0.8, cx + r * 0.45, cy - r * 0.35), radius=6,
+                        fill=(176, 72, 58, 255), outline=INK, width=4)
+    d.polygon([(cx - r * 0.7, cy - r * 0.35), (cx + r * 0.7, cy - r * 0.35), (cx + r, cy + r * 0.5),
+               (cx - r, cy + r * 0.5)], fill=(176, 72, 58, 255), outline=INK)
+    for i in range(3):
+        for j in range(3):
+            x, y = cx - r * 0.4 + j * r * 0.4, cy - r * 0.1 + i * r * 0.2
+            d.rectangle((x - 6, y - 4, x + 6, y + 4), fill=CREAM)
+
+
+def safe_icon(d, cx, cy, r):
+    d.rounded_rectangle((cx - r, cy - r * 0.8, cx + r, cy + r * 0.8), radius=8, fill=(70, 84, 72, 255),
+                        outline=INK, width=5)
+    d.ellipse((cx - r * 0.4, cy - r * 0.4, cx + r * 0.4, cy + r * 0.4), outline=BRASS, width=5)
+    d.line((cx - r * 0.3, cy, cx + r * 0.3, cy), fill=BRASS, width=5)
 
 
 def items():
@@ -168,7 +217,9 @@ def items():
     out["battery"] = item_card("BATTERY", lambda d: (
         d.rounded_rectangle((56, 80, 186, 160), radius=10, fill=GREEN, outline=INK, width=4),
         d.rectangle((186, 104, 204, 136), fill=STEEL, outline=INK, width=3),
-        label(d, (121, 120), "+  -", 34, bold=True)))
+        # The poles as shapes, not letters: a label would be a few pixels tall in the bar.
+        d.rectangle((150, 116, 174, 124), fill=INK), d.rectangle((158, 108, 166, 132), fill=INK),
+        d.rectangle((70, 116, 94, 124), fill=INK)))
     out["flashlight_off"] = item_card("FLASHLIGHT", lambda d: (
         d.rounded_rectangle((40, 100, 160, 140), radius=10, fill=STEEL, outline=INK, width=4),
         d.polygon([(160, 92), (204, 76), (204, 164), (160, 148)], fill=STEEL, outline=INK)))
@@ -176,14 +227,18 @@ def items():
         d.polygon([(204, 76), (254, 40), (254, 200), (204, 164)], fill=GLOW),
         d.rounded_rectangle((40, 100, 160, 140), radius=10, fill=STEEL, outline=INK, width=4),
         d.polygon([(160, 92), (204, 76), (204, 164), (160, 148)], fill=YELLOW, outline=INK)))
-    out["note_p1"] = page(["A torn note.", "", "Turn it over", "in the close-up."], torn=True)
-    out["note_p2"] = page(["The coffee", "here is strong.", "So is the", "briefcase lock."], torn=True)
-    out["note_p3"] = page(["The word is", "", "M O K A"], torn=True)
+    out["note_p1"] = page(["TURN", "OVER"], torn=True, top=46,
+                          drawing=lambda d: turn_arrow(d, 128, 182, 54))
+    out["note_p2"] = page(["CASE:"], torn=True, top=56, drawing=lambda d: briefcase_icon(d, 128, 140, 62))
+    out["note_p3"] = page(["MOKA"], torn=True, top=96,
+                          drawing=lambda d: d.line((48, 140, 208, 140), fill=RED, width=6))
     out["coin"] = item_card("COIN", lambda d: (
         d.ellipse((68, 48, 188, 168), fill=BRASS, outline=INK, width=5),
         label(d, (128, 108), "1", 64, bold=True)))
-    out["receipt_front"] = page(["NIGHT CAFE", "TABLE 7", "2 x MOKA", "REGISTER 7315"], fill=(255, 255, 250, 255))
-    out["receipt_back"] = page(["(on the back)", "", "SAFE", "5  8  2"], fill=(255, 255, 250, 255))
+    out["receipt_front"] = page(["7315"], fill=(255, 255, 250, 255), top=196,
+                                drawing=lambda d: register_icon(d, 128, 96, 72))
+    out["receipt_back"] = page(["5 8 2"], fill=(255, 255, 250, 255), top=196,
+                               drawing=lambda d: safe_icon(d, 128, 92, 70))
     out["cup_empty"] = item_card("CUP", lambda d: cup(d, 118, 110, 70, WHITE))
     out["cup_coffee"] = item_card("CUP OF COFFEE", lambda d: cup(d, 118, 116, 70, WHITE, coffee=True))
     out["jug"] = item_card("WATER JUG", lambda d: (
@@ -194,7 +249,7 @@ def items():
         d.rounded_rectangle((60, 90, 196, 150), radius=12, fill=(230, 230, 210, 255), outline=INK, width=4),
         d.rectangle((40, 104, 60, 136), fill=STEEL, outline=INK, width=3),
         d.rectangle((196, 104, 216, 136), fill=STEEL, outline=INK, width=3),
-        label(d, (128, 120), "10A", 28, bold=True)))
+        d.line((70, 120, 100, 110, 128, 130, 156, 110, 186, 120), fill=(200, 120, 60, 255), width=5)))
     for name, sym, colour, title in (("item2", "moon", BRASS, "MOON KEY"), ("item4", "star", (200, 200, 210, 255), "STAR KEY"),
                                      ("item7", "sun", (230, 150, 60, 255), "SUN KEY"), ("item8", "heart", (230, 200, 200, 255), "HEART KEY")):
         out[name] = item_card(title, lambda d, s=sym, c=colour: key_icon(d, 128, 112, 96, c, s))
@@ -246,16 +301,9 @@ def furniture():
     # Wall0
     img, d = card(220, 260, (180, 40, 40, 255))
     d.rectangle((40, 40, 180, 120), fill=INK)
-    label(d, (110, 80), "ESPRESSO", 20, fill=CREAM, bold=True)
+    label(d, (110, 80), "ESPRESSO", 21, fill=CREAM, bold=True)
     d.rectangle((90, 150, 130, 200), fill=STEEL, outline=INK, width=3)
     out["coffee_machine"] = img
-    img, d = card(220, 200, (90, 90, 100, 255))
-    d.rectangle((30, 24, 190, 70), fill=(30, 40, 30, 255))
-    label(d, (110, 47), "- - - -", 24, fill=GREEN)
-    for i in range(3):
-        for j in range(4):
-            d.rectangle((34 + j * 40, 86 + i * 34, 62 + j * 40, 110 + i * 34), fill=CREAM, outline=INK)
-    out["register"] = img
     img, d = canvas(140, 180)
     # Frosted glass: the coin that lies under the jar does not show through it.
     d.polygon([(20, 20), (120, 20), (110, 170), (30, 170)], fill=(200, 230, 240, 245), outline=INK)
@@ -270,17 +318,17 @@ def furniture():
     label(d, (210, 30), "TODAY", 26, fill=CHALK, bold=True)
     out["menu_board"] = img
     out["chalk_hint"] = text_strip("Look at the painting", 360, 40, CLEAR, CHALK, 24)
-    out["btn_coffee"] = box(110, 50, BOARD, "COFFEE", 18, outline=CHALK, text_fill=CHALK)
-    out["btn_keys"] = box(110, 50, BOARD, "KEYS", 18, outline=CHALK, text_fill=CHALK)
-    out["btn_power"] = box(110, 50, BOARD, "POWER", 18, outline=CHALK, text_fill=CHALK)
-    out["btn_wipe"] = box(110, 50, (70, 90, 80, 255), "WIPE", 18, outline=CHALK, text_fill=CHALK)
+    out["btn_coffee"] = box(110, 50, BOARD, "COFFEE", 21, outline=CHALK, text_fill=CHALK)
+    out["btn_keys"] = box(110, 50, BOARD, "KEYS", 21, outline=CHALK, text_fill=CHALK)
+    out["btn_power"] = box(110, 50, BOARD, "POWER", 21, outline=CHALK, text_fill=CHALK)
+    out["btn_wipe"] = box(110, 50, (70, 90, 80, 255), "WIPE", 21, outline=CHALK, text_fill=CHALK)
     img, d = card(200, 120, (252, 250, 244, 255))
     d.line((30, 40, 170, 40), fill=(220, 220, 220, 255), width=3)
     d.line((30, 70, 170, 70), fill=(220, 220, 220, 255), width=3)
     out["napkin"] = img
     img, d = canvas(200, 120)
     d.ellipse((40, 20, 160, 100), fill=(150, 100, 60, 200), outline=INK, width=3)
-    label(d, (100, 60), "POUR", 24, fill=CREAM, bold=True)
+    label(d, (100, 60), "POUR", 26, fill=CREAM, bold=True)
     out["pour_spot"] = img
     # Wall1
     img, d = card(220, 150, (100, 70, 40, 255))
@@ -305,7 +353,7 @@ def furniture():
     img, d = card(200, 260, (230, 210, 170, 255))
     label(d, (100, 60), "LIVE", 30, bold=True)
     label(d, (100, 110), "MUSIC", 30, bold=True)
-    label(d, (100, 170), "every night", 18)
+    label(d, (100, 170), "every night", 21)
     out["poster_a"] = img
     img, d = card(200, 260, (230, 210, 170, 255))
     label(d, (100, 34), "OUR TUNE", 22, bold=True)
@@ -319,7 +367,7 @@ def furniture():
     img, d = canvas(40, 40)
     d.ellipse((6, 6, 34, 34), fill=RED, outline=INK, width=3)
     out["poster_pin"] = img
-    out["poster_flip"] = box(120, 44, CREAM, "FLIP", 20)
+    out["poster_flip"] = box(120, 44, CREAM, "FLIP", 21)
     img, d = canvas(200, 80)
     d.rounded_rectangle((10, 20, 190, 60), radius=16, outline=(200, 190, 170, 200), width=4)
     out["dust_outline"] = img
@@ -345,7 +393,7 @@ def furniture():
     img, d = canvas(300, 260)
     d.polygon([(120, 0), (180, 0), (300, 260), (0, 260)], fill=(255, 240, 170, 110))
     out["lamp_light"] = img
-    out["lamp_switch"] = box(80, 50, CREAM, "ON", 20)
+    out["lamp_switch"] = box(80, 50, CREAM, "ON", 21)
     img, d = card(220, 160, STEEL)
     for y in range(30, 140, 22):
         d.line((20, y, 200, y), fill=INK, width=4)
@@ -400,12 +448,6 @@ def furniture():
     d.line((20, 30, 80, 110), fill=RED, width=4)
     d.line((80, 30, 20, 110), fill=BLUE, width=4)
     out["door_panel_open"] = img
-    img, d = card(220, 300, (150, 60, 120, 255), radius=60)
-    d.rectangle((40, 60, 180, 150), fill=(60, 30, 50, 255), outline=INK, width=3)
-    for i, c in enumerate((RED, GREEN, BLUE, YELLOW)):
-        d.ellipse((40 + i * 38, 200, 68 + i * 38, 228), fill=c, outline=INK)
-    label(d, (110, 270), "JUKEBOX", 22, fill=CREAM, bold=True)
-    out["jukebox"] = img
     img, d = card(240, 240, (20, 24, 30, 255))
     pts = [(0, 0), (0, 2), (1, 1), (2, 0), (2, 2)]
     cell = lambda c, r: (50 + c * 70, 50 + r * 70)
@@ -417,21 +459,11 @@ def furniture():
     d.line(path, fill=GLOW, width=8)
     for i, (x, y) in enumerate(path):
         d.ellipse((x - 16, y - 16, x + 16, y + 16), fill=GLOW, outline=INK)
-        label(d, (x, y), str(i + 1), 20, bold=True)
+        label(d, (x, y), str(i + 1), 21, bold=True)
     out["jukebox_lit"] = img
-    img, d = card(200, 240, (110, 110, 120, 255))
-    d.rectangle((30, 30, 170, 210), fill=(80, 80, 90, 255), outline=INK, width=3)
-    label(d, (100, 120), "FUSES", 24, fill=CREAM, bold=True)
-    out["fusebox"] = img
-    img, d = card(200, 200, BRASS)
-    d.ellipse((70, 70, 130, 130), fill=INK)
-    label(d, (100, 170), "SAFE", 22, bold=True)
-    out["safe_closed"] = img
-    img, d = card(200, 200, (60, 60, 70, 255))
-    out["safe_open"] = img
     img, d = card(180, 120, CREAM)
-    label(d, (90, 30), "the bust", 20)
-    label(d, (90, 56), "remembers", 20)
+    label(d, (90, 30), "the bust", 21)
+    label(d, (90, 56), "remembers", 21)
     label(d, (90, 92), "6  1  5", 30, bold=True)
     out["safe_card"] = img
     out["power_off"] = text_strip("NO POWER", 200, 50, (60, 20, 20, 255), (255, 140, 140, 255), 24)
@@ -495,7 +527,7 @@ def views():
     label(d, (130, 28), "WIRES", 22, bold=True)
     for i, (name, colour) in enumerate((("BLUE", BLUE), ("WHITE", WHITE), ("RED", RED))):
         d.rectangle((20, 56 + i * 32, 70, 76 + i * 32), fill=colour, outline=INK)
-        label(d, (150, 66 + i * 32), "%d  %s" % (i + 1, name), 20, bold=True)
+        label(d, (150, 66 + i * 32), "%d  %s" % (i + 1, name), 21, bold=True)
     out["fuse_sticker"] = img
     out["wire_wheel"] = box(200, 90, (40, 40, 48, 255), outline=STEEL)
     out["bust_wheel"] = box(110, 110, (230, 226, 216, 255))
@@ -1074,13 +1106,72 @@ def closeups():
     return out
 
 
+# ---- vector art ----
+
+ART = os.path.join(HERE, "art")
+
+
+def vector_art():
+    """The pictures drawn in SVG under tools/art/ (open them in any vector editor),
+    each named after its file and rendered at its own size by librsvg's
+    rsvg-convert (Debian's librsvg2-bin)."""
+    out = {}
+    for name in sorted(os.listdir(ART)):
+        if not name.endswith(".svg"):
+            continue
+        png = subprocess.run(["rsvg-convert", os.path.join(ART, name)], check=True, stdout=subprocess.PIPE).stdout
+        out[name[:-4]] = Image.open(io.BytesIO(png)).convert("RGBA")
+    return out
+
+
 def all_textures():
+    """Every picture by folder, and the names of the items' pictures."""
     mate1 = {}
-    for group in (items(), walls(), furniture(), views(), closeups()):
+    item_pictures = items()
+    for group in (item_pictures, walls(), furniture(), views(), closeups(), vector_art()):
         for name, img in group.items():
             assert name not in mate1, name
             mate1[name] = img
-    return {"mate1": mate1, "UI": ui()}
+    return {"mate1": mate1, "UI": ui()}, set(item_pictures)
+
+
+# No text on screen below 14 px at 1280 x 720 (the canvas is 1920 units wide). An
+# item's picture is drawn 100 units wide in the bar; other pictures at the sizes of
+# the scene nodes that show them.
+MIN_TEXT_PX = 14
+BAR_CELL = 100
+
+
+def check_text_sizes(textures, item_names):
+    shown = {}
+
+    def walk(node):
+        image = node.get("image") or {}
+        if image.get("texture") and node.get("size"):
+            shown.setdefault(image["texture"], []).append(node["size"])
+        for child in node.get("children", []):
+            walk(child)
+
+    scenes = os.path.join(DEFAULT_OUT, "scenes")
+    for name in sorted(os.listdir(scenes)):
+        with open(os.path.join(scenes, name)) as f:
+            for node in json.load(f).get("nodes", []):
+                walk(node)
+    for name in item_names:
+        shown.setdefault("mate1/" + name, []).append([BAR_CELL, BAR_CELL])
+    picture_of = {id(img): (folder + "/" + name, img.size)
+                  for folder, group in textures.items() for name, img in group.items()}
+    small = set()
+    for picture, text, size in LABELS:
+        if picture not in picture_of or not text:
+            continue
+        name, (w, h) = picture_of[picture]
+        for dw, dh in shown.get(name, []):
+            px = size * min(dw / w, dh / h) * 1280 / 1920
+            if px < MIN_TEXT_PX:
+                small.add("%s: \"%s\" is %.1f px tall where it is %gx%g units" % (name, text, px, dw, dh))
+    if small:
+        sys.exit("text too small to read at 1280 x 720:\n  " + "\n  ".join(sorted(small)))
 
 
 def write_sounds(out):
@@ -1102,8 +1193,10 @@ def main():
         print("wrote %d sounds under %s" % (write_sounds(out), os.path.normpath(out)))
         return
     count = 0
-    for folder, textures in all_textures().items():
-        for name, img in sorted(textures.items()):
+    textures, item_pictures = all_textures()
+    check_text_sizes(textures, item_pictures)
+    for folder, pictures in textures.items():
+        for name, img in sorted(pictures.items()):
             write(os.path.join(out, "textures", folder, name + ".png"), png_bytes(img))
             count += 1
     sound_count = write_sounds(out)
