@@ -288,6 +288,18 @@ std::vector<HouseAds::Slot*> HouseAds::live_slots(AdObject::Kind kind) {
   return out;
 }
 
+std::vector<engine::AdNetwork::BannerState> HouseAds::banners() const {
+  std::vector<BannerState> out;
+  for (const auto& weak : slots_) {
+    const auto slot = weak.lock();
+    if (!slot || slot->kind != AdObject::Kind::kBanner) continue;
+    const auto banner = std::dynamic_pointer_cast<BannerAd>(slot->object.lock());
+    if (!banner) continue;
+    out.push_back({banner->unit_id(), banner->position(), slot->visible});
+  }
+  return out;
+}
+
 HouseAds::Slot* HouseAds::latest(AdObject::Kind kind) {
   const std::vector<Slot*> slots = live_slots(kind);
   return slots.empty() ? nullptr : slots.back();

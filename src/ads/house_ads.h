@@ -57,6 +57,8 @@ class HouseAds : public engine::AdNetwork {
   // What the game asked of the network, in order ("interstitial load", "banner
   // create top"), for tests and dumps.
   const std::vector<std::string>& calls() const { return calls_; }
+  std::vector<std::string> requests() const override { return calls_; }
+  std::vector<BannerState> banners() const override;
   engine::AdEventQueue& queue() { return queue_; }
 
   // ---- used by the ad objects ----

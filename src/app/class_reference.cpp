@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/decimal.h"
+#include "engine/nearest.h"
 #include "engine/registry.h"
 #include "game/classes.h"
 
@@ -175,12 +176,8 @@ int print_classes(const std::string& name, std::ostream& out, std::ostream& err)
   }
   const std::string section = class_reference(name);
   if (section.empty()) {
-    err << "escape: no class \"" << name << "\"";
-    const std::vector<std::string> close = engine::registry().nearest(name);
-    for (std::size_t i = 0; i < close.size(); ++i) {
-      err << (i == 0 ? " (did you mean \"" : i + 1 == close.size() ? " or \"" : ", \"") << close[i] << "\"";
-    }
-    err << (close.empty() ? "" : "?)") << "\n";
+    err << "escape: no class \"" << name << "\"" << engine::did_you_mean(engine::registry().nearest(name))
+        << "\n";
     return 1;
   }
   out << section;

@@ -2,14 +2,18 @@
 // Needs the engine's tree, elements, preference store and files.
 #include "app/dump.h"
 
+#include <map>
 #include <variant>
 
 #include "app/app_session.h"
 #include "app/runner.h"
+#include "engine/ads.h"
 #include "engine/elements.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/json_input.h"
 #include "engine/node.h"
+#include "engine/registry.h"
 
 namespace app {
 namespace {
@@ -29,7 +33,30 @@ const char* kind_name(headless::AudioEvent::Kind kind) {
   return "unknown";
 }
 
-Json node_json(engine::Node& node) {
+Json vec3_json(const engine::Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+// Every registered component of the node with its enabled flag and every field
+// its class describes, keyed by class name ("Lock", a second one "Lock#2"), so a
+// new class shows up in the dump without a line here.
+Json components_json(const engine::Node& node) {
+  Json out = Json::object();
+  for (const std::shared_ptr<engine::Component>& component : node.components()) {
+    if (!component) continue;
+    const engine::ClassInfo* info = engine::registry().class_of(*component);
+    if (!info) continue;
+    std::string key = info->name;
+    for (int n = 2; out.contains(key); ++n) key = info->name + "#" + std::to_string(n);
+    Json fields;
+    fields["enabled"] = component->enabled();
+    for (const engine::FieldInfo& field : info->fields) fields[field.name] = field.write(*component);
+    out[key] = std::move(fields);
+  }
+  return out;
+}
+
+}  // namespace
+
+Json dump_node(const engine::Node& node) {
   Json out;
   out["path"] = node.path();
   out["active"] = node.active_self();
@@ -41,12 +68,65 @@ Json node_json(engine::Node& node) {
     out["texture"] = nullptr;
   }
   if (image) out["tint"] = color_json(image->color);
-  if (const engine::Text* text = node.get<engine::Text>()) out["text"] = text->text;
+  if (const engine::Text* text = node.get<engine::Text>()) {
+    out["text"] = text->text;
+    out["text_color"] = color_json(text->color);
+  }
   if (const engine::Button* button = node.get<engine::Button>()) {
     out["button_enabled"] = button->enabled();
   }
-  const engine::Vec3 p = node.world_position();
-  out["position"] = Json::array({p.x, p.y, p.z});
+  if (const engine::Animator* animator = node.get<engine::Animator>()) {
+    out["clip"] = animator->is_playing() ? Json(animator->playing()) : Json(nullptr);
+  }
+  if (const engine::AudioPlayer* player = node.get<engine::AudioPlayer>()) out["muted"] = player->mute();
+  out["position"] = vec3_json(node.world_position());
+  out["rotation"] = node.world_rotation();
+  out["scale"] = vec3_json(node.world_scale());
+  out["rect"] = Json::array({node.size.x, node.size.y});
+  out["parent"] = node.parent() ? Json(node.parent()->path()) : Json(nullptr);
+  out["components"] = components_json(node);
+  return out;
+}
+
+namespace {
+
+// Clip name to sound-effect index, from the sound tables of the live behaviours
+// that keep one (the app controller's clips by index); the first index wins
+// when a clip sits at several.
+std::map<std::string, int> sound_effect_indices(engine::Engine& engine) {
+  std::map<std::string, int> out;
+  engine.tree().for_each_node([&](engine::Node& node) {
+    for (const std::shared_ptr<engine::Component>& component : node.components()) {
+      if (!component) continue;
+      const engine::ClassInfo* info = engine::registry().class_of(*component);
+      const engine::FieldInfo* table = info && !info->sound_table.empty() ? info->field(info->sound_table) : nullptr;
+      if (!table) continue;
+      const Json clips = table->write(*component);
+      if (!clips.is_array()) continue;
+      for (std::size_t i = 0; i < clips.size(); ++i) {
+        if (clips[i].is_string()) out.emplace(clips[i].get<std::string>(), static_cast<int>(i));
+      }
+    }
+  });
+  return out;
+}
+
+// The ad network as the game left it: what it was asked, its banners, the card up.
+Json ads_json(engine::Engine& engine) {
+  Json out;
+  engine::AdNetwork* ads = engine.ads();
+  out["requests"] = ads ? ads->requests() : std::vector<std::string>();
+  Json banners = Json::array();
+  if (ads) {
+    for (const engine::AdNetwork::BannerState& banner : ads->banners()) {
+      Json position = banner.position.kind == engine::AdPosition::Kind::kTop
+                          ? Json("top")
+                          : Json::array({banner.position.x, banner.position.y});
+      banners.push_back({{"unit_id", banner.unit_id}, {"position", std::move(position)}, {"visible", banner.visible}});
+    }
+  }
+  out["banners"] = std::move(banners);
+  out["card"] = ads && ads->showing() ? Json(ads->card_on_screen()) : Json(nullptr);
   return out;
 }
 
@@ -70,11 +150,18 @@ Json dump_state(RunRecords& session) {
                   {"build_index", engine.scenes().active_build_index()}};
   out["time"] = {{"game", engine.time().game_time},
                  {"real", engine.time().real_time},
-                 {"frames", engine.time().frame_count}};
+                 {"frames", engine.time().frame_count},
+                 {"scale", engine.time().time_scale}};
 
   Json nodes = Json::array();
-  engine.tree().for_each_node([&](engine::Node& node) { nodes.push_back(node_json(node)); });
+  Json muted = Json::array();
+  engine.tree().for_each_node([&](engine::Node& node) {
+    nodes.push_back(dump_node(node));
+    const engine::AudioPlayer* player = node.get<engine::AudioPlayer>();
+    if (player && player->mute()) muted.push_back(node.path());
+  });
   out["nodes"] = std::move(nodes);
+  out["muted"] = std::move(muted);
 
   Json prefs = Json::object();
   for (const auto& [key, value] : engine.prefs().values()) {
@@ -88,18 +175,25 @@ Json dump_state(RunRecords& session) {
   out["archive"] = archive_json(session.data_dir());
 
   Json sounds = Json::array();
+  const std::map<std::string, int> effects = sound_effect_indices(engine);
   for (const SoundRecord& record : session.sounds()) {
     const headless::AudioEvent& e = record.event;
-    sounds.push_back({{"launch", record.launch},
-                      {"player", e.player},
-                      {"clip", e.clip},
-                      {"kind", kind_name(e.kind)},
-                      {"muted", e.muted},
-                      {"game_time", e.game_time},
-                      {"real_time", e.real_time}});
+    Json sound = {{"launch", record.launch},
+                  {"player", e.player},
+                  {"clip", e.clip},
+                  {"kind", kind_name(e.kind)},
+                  {"muted", e.muted},
+                  {"game_time", e.game_time},
+                  {"real_time", e.real_time}};
+    const auto effect = effects.find(e.clip);
+    if (e.kind == headless::AudioEvent::Kind::kOneShot && effect != effects.end()) {
+      sound["sound_effect"] = effect->second;
+    }
+    sounds.push_back(std::move(sound));
   }
   out["sounds"] = std::move(sounds);
   out["urls"] = session.opened_urls();
+  out["ads"] = ads_json(engine);
 
   Json log = Json::array();
   for (const engine::Log::Line& line : session.log_lines()) {

@@ -6,10 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class Node;
+}
+
 namespace app {
 
 class AppSession;
 class RunRecords;
+
+// One node's entry of the dump's "nodes" list.
+nlohmann::ordered_json dump_node(const engine::Node& node);
 
 // Scene, time, every node in pre-order, the preference store, the archive file,
 // the sounds, the opened addresses and the log lines.

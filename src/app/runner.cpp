@@ -13,11 +13,14 @@
 
 #include "app/app_session.h"
 #include "app/dump.h"
+#include "app/json_path.h"
 #include "app/options.h"
 #include "engine/decimal.h"
 #include "engine/elements.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/json_input.h"
+#include "engine/nearest.h"
 #include "engine/node.h"
 
 namespace app {
@@ -57,6 +60,30 @@ std::string format_color(const engine::Color& c) {
          format_number(c.a);
 }
 
+// "no node at PATH", with the nearest names where the path leaves the tree: the
+// children of the deepest node on the path that is there (or the tree's roots).
+std::string no_node_at(engine::Engine& engine, const std::string& path) {
+  const engine::Node* parent = nullptr;
+  std::size_t cut = path.rfind('/');
+  while (cut != std::string::npos && cut > 0) {
+    parent = engine.tree().find(path.substr(0, cut));
+    if (parent) break;
+    cut = path.rfind('/', cut - 1);
+  }
+  const std::string prefix = parent ? path.substr(0, cut + 1) : std::string();
+  const std::string rest = path.substr(prefix.size());
+  const std::string step = rest.substr(0, rest.find('/'));
+  std::vector<std::string> names;
+  if (parent) {
+    for (int i = 0; i < parent->child_count(); ++i) names.push_back(parent->child(i)->name());
+  } else {
+    for (const auto& root : engine.tree().roots()) names.push_back(root->name());
+  }
+  std::vector<std::string> close = engine::nearest_names(step, names);
+  for (std::string& name : close) name = prefix + name;
+  return "no node at " + path + engine::did_you_mean(close);
+}
+
 // ---- argument checks, run before the script starts ----
 
 using Check = std::function<std::string(const Args&)>;  // "" when fine
@@ -73,6 +100,18 @@ Check one_of(std::size_t i, const char* first, const char* second) {
   return [=](const Args& a) {
     if (a[i] == first || a[i] == second) return std::string();
     return "expected " + std::string(first) + " or " + second + ", got " + in_quotes(a[i]);
+  };
+}
+
+Check whole_at(std::size_t i, const char* what) {
+  return [i, what](const Args& a) {
+    const auto n = parse_integer(a[i]);
+    return n && *n >= 0 ? std::string() : std::string(what) + " must be a whole number >= 0, got " + in_quotes(a[i]);
+  };
+}
+Check field_at(std::size_t i) {
+  return [i](const Args& a) {
+    return field_path_problem(a[i]);
   };
 }
 
@@ -122,6 +161,13 @@ const std::map<std::string, Spec>& command_specs() {
       {"screenshot", {"screenshot FILE", 1, 1, no_check()}},
       {"log", {"log TEXT", 0, SIZE_MAX, no_check()}},
       {"clear-sounds", {"clear-sounds", 0, 0, no_check()}},
+      {"time-scale", {"time-scale X", 1, 1,
+                      [](const Args& a) {
+                        const auto x = parse_number(a[0]);
+                        return x && *x >= 0.0 ? std::string()
+                                              : "X must be a number >= 0, got " + in_quotes(a[0]);
+                      }}},
+      {"set-key", {"set-key KEY VALUE", 2, 2, no_check()}},
   };
   return specs;
 }
@@ -155,8 +201,27 @@ const std::map<std::string, Spec>& expect_specs() {
       {"no-sound", {"expect no-sound CLIP", 1, 1, no_check()}},
       {"scene", {"expect scene NAME", 1, 1, no_check()}},
       {"log", {"expect log TEXT", 1, 1, no_check()}},
+      {"log-count", {"expect log-count info|error|any N [TEXT]", 2, 3,
+                     [](const Args& a) {
+                       if (a[0] != "info" && a[0] != "error" && a[0] != "any") {
+                         return "the level must be info, error or any, got " + in_quotes(a[0]);
+                       }
+                       return whole_at(1, "N")(a);
+                     }}},
+      {"parent", {"expect parent PATH PARENT|none", 2, 2, no_check()}},
+      {"child-index", {"expect child-index PATH N", 2, 2, whole_at(1, "N")}},
+      {"file-bytes", {"expect file-bytes NAME N", 2, 2, whole_at(1, "N")}},
+      {"file-json", {"expect file-json NAME FIELD VALUE", 3, 3, field_at(1)}},
+      {"field", {"expect field PATH FIELD VALUE", 3, 3, field_at(1)}},
+      {"dumped", {"expect dumped FIELD VALUE", 2, 2, field_at(0)}},
   };
   return specs;
+}
+
+std::vector<std::string> names_of(const std::map<std::string, Spec>& specs) {
+  std::vector<std::string> names;
+  for (const auto& [name, spec] : specs) names.push_back(name);
+  return names;
 }
 
 std::string check_command(const std::vector<std::string>& words) {
@@ -164,14 +229,24 @@ std::string check_command(const std::vector<std::string>& words) {
   Args args(words.begin() + 1, words.end());
   const Spec* form = nullptr;
   if (name == "expect") {
-    if (args.empty()) return "expect needs a form (active, shown, texture, tint, text, enabled, muted, key, no-key, file, sound, no-sound, scene, log)";
+    const std::vector<std::string> forms = names_of(expect_specs());
+    if (args.empty()) {
+      std::string list;
+      for (const std::string& f : forms) list += (list.empty() ? "" : ", ") + f;
+      return "expect needs a form (" + list + ")";
+    }
     const auto it = expect_specs().find(args[0]);
-    if (it == expect_specs().end()) return "unknown expect form " + in_quotes(args[0]);
+    if (it == expect_specs().end()) {
+      return "unknown expect form " + in_quotes(args[0]) + engine::did_you_mean(engine::nearest_names(args[0], forms));
+    }
     form = &it->second;
     args.erase(args.begin());
   } else {
     const auto it = command_specs().find(name);
-    if (it == command_specs().end()) return "unknown command " + in_quotes(name);
+    if (it == command_specs().end()) {
+      return "unknown command " + in_quotes(name) +
+             engine::did_you_mean(engine::nearest_names(name, names_of(command_specs())));
+    }
     form = &it->second;
   }
   if (args.size() < form->min_args || args.size() > form->max_args) {
@@ -289,7 +364,7 @@ class Runner::SessionHost : public ScriptHost {
   std::string click(const std::string* path, engine::Vec2 pixel, std::string& warning) override {
     if (path) {
       const ClickAim aim = aim_click(session_.engine(), *path);
-      if (!aim.found) return "no node at " + *path;
+      if (!aim.found) return no_node_at(session_.engine(), *path);
       pixel = aim.pixel;
       warning = aim.warning;
     }
@@ -453,6 +528,21 @@ ScriptOutcome ScriptExecutor::execute(const ScriptCommand& command) {
     host_.clear_sounds();
     return {};
   }
+  if (name == "time-scale") {
+    host_.engine().time().time_scale = static_cast<float>(*parse_number(args[0]));
+    return {};
+  }
+  if (name == "set-key") {
+    // A whole number is stored as an integer, anything else as a string, as the
+    // game's own keys are.
+    const std::optional<long long> n = parse_integer(args[1]);
+    if (n && *n >= INT32_MIN && *n <= INT32_MAX) {
+      host_.engine().prefs().set_int(args[0], static_cast<int>(*n));
+    } else {
+      host_.engine().prefs().set_string(args[0], args[1]);
+    }
+    return {};
+  }
   return script_error("unknown command " + in_quotes(name));
 }
 
@@ -462,6 +552,17 @@ struct Expectation {
   int code = kExitOk;
   std::string message;
 };
+
+// Checks the value at `field` of `document` against a script's word.
+template <class Failed>
+Expectation expect_value(const Failed& failed, const std::string& expected, const nlohmann::ordered_json& document,
+                         const std::string& field, const std::string& word) {
+  std::string problem;
+  const nlohmann::ordered_json* value = find_field(document, field, problem);
+  if (!value) return failed(expected, problem);
+  if (!same_value(*value, script_value(word))) return failed(expected, show_value(*value));
+  return {};
+}
 
 Expectation expect_on(RunRecords& run, const ScriptCommand& command) {
   const std::string& form = command.words[1];
@@ -481,7 +582,7 @@ Expectation expect_on(RunRecords& run, const ScriptCommand& command) {
     // A node can be destroyed by the game, so a missing one is a failed
     // expectation rather than a mistake in the script.
     const engine::Node* node = engine.tree().find(path);
-    if (!node) return failed(expected, "no node at " + path);
+    if (!node) return failed(expected, no_node_at(engine, path));
 
     if (form == "active" || form == "shown") {
       const bool want = *parse_flag(args[1]);
@@ -592,6 +693,68 @@ Expectation expect_on(RunRecords& run, const ScriptCommand& command) {
       if (line.text.find(args[0]) != std::string::npos) return {};
     }
     return failed("a log line containing " + in_quotes(args[0]), "none");
+  }
+  if (form == "log-count") {
+    const std::string& level = args[0];
+    const std::string text = args.size() == 3 ? args[2] : std::string();
+    long long count = 0;
+    for (const engine::Log::Line& line : run.log_lines()) {
+      const bool error = line.level == engine::Log::Level::kError;
+      const bool level_fits = level == "any" || (level == "error") == error;
+      if (level_fits && line.text.find(text) != std::string::npos) ++count;
+    }
+    std::string expected = args[1] + " log lines at level " + level;
+    if (!text.empty()) expected += " containing " + in_quotes(text);
+    if (count != *parse_integer(args[1])) return failed(expected, std::to_string(count));
+    return {};
+  }
+  if (form == "parent" || form == "child-index" || form == "field") {
+    const std::string& path = args[0];
+    const std::string expected = path + " " + form + " " + args[1] + (form == "field" ? " " + args[2] : "");
+    const engine::Node* node = engine.tree().find(path);
+    if (!node) return failed(expected, no_node_at(engine, path));
+    if (form == "parent") {
+      const std::string is = node->parent() ? node->parent()->path() : "none";
+      if (is != args[1]) return failed(expected, is);
+      return {};
+    }
+    if (form == "child-index") {
+      const engine::Node* parent = node->parent();
+      int index = 0;
+      if (parent) {
+        while (index < parent->child_count() && parent->child(index) != node) ++index;
+      } else {
+        // A node without a parent is one of the tree's roots: its place among them.
+        const auto& roots = engine.tree().roots();
+        index = -1;
+        for (std::size_t i = 0; i < roots.size(); ++i) {
+          if (roots[i].get() == node) index = static_cast<int>(i);
+        }
+      }
+      if (index != *parse_integer(args[1])) return failed(expected, std::to_string(index));
+      return {};
+    }
+    return expect_value(failed, expected, dump_node(*node), args[1], args[2]);
+  }
+  if (form == "dumped") {
+    return expect_value(failed, "dumped " + args[0] + " " + args[1], dump_state(run), args[0], args[1]);
+  }
+  if (form == "file-bytes" || form == "file-json") {
+    const std::string expected = "file " + args[0] + (form == "file-bytes" ? " of " + args[1] + " bytes"
+                                                                           : " " + args[1] + " " + args[2]);
+    const std::optional<std::string> content = engine::read_file(run.data_dir() + "/" + args[0]);
+    if (!content) return failed(expected, "no such file");
+    if (form == "file-bytes") {
+      if (static_cast<long long>(content->size()) != *parse_integer(args[1])) {
+        return failed(expected, std::to_string(content->size()) + " bytes");
+      }
+      return {};
+    }
+    std::string problem;
+    const std::optional<nlohmann::ordered_json> document =
+        engine::parse_json_input<nlohmann::ordered_json>(*content, problem);
+    if (!document) return failed(expected, "a file that is not JSON: " + problem);
+    return expect_value(failed, expected, *document, args[1], args[2]);
   }
   return {kExitUsage, "unknown expect form " + in_quotes(form)};
 }

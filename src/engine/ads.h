@@ -133,6 +133,17 @@ class AdNetwork {
   virtual bool showing() const { return false; }
   virtual std::string card_on_screen() const { return {}; }
   virtual void close_card() {}
+
+  // For the state dump: what the game asked of the network so far, in order
+  // ("banner create top", "interstitial load"), and its live banners. A network
+  // that keeps no such record gives nothing.
+  struct BannerState {
+    std::string unit_id;
+    AdPosition position;
+    bool visible = false;
+  };
+  virtual std::vector<std::string> requests() const { return {}; }
+  virtual std::vector<BannerState> banners() const { return {}; }
 };
 
 // The events a network has queued for the next frame, each for an ad object (kept

@@ -10,6 +10,7 @@
 #include "engine/elements.h"
 #include "engine/files.h"
 #include "engine/json_input.h"
+#include "engine/nearest.h"
 #include "engine/node.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
@@ -64,10 +65,7 @@ const char* arg_name(MethodInfo::Arg arg) {
 std::string unknown_class(const std::string& name) {
   std::string message = "unknown class \"" + name + "\"";
   const std::vector<std::string> close = registry().nearest(name);
-  for (std::size_t i = 0; i < close.size(); ++i) {
-    message += (i == 0 ? " (did you mean \"" : i + 1 == close.size() ? " or \"" : ", \"") + close[i] + "\"";
-  }
-  message += close.empty() ? " (`escape classes` lists every class)" : "?)";
+  message += close.empty() ? " (`escape classes` lists every class)" : did_you_mean(close);
   return message;
 }
 

@@ -20,6 +20,7 @@
 #include "app/dump.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "engine/elements.h"
 #include "engine/files.h"
 #include "engine/node.h"
 #include "game/classes.h"
@@ -143,6 +144,17 @@ TEST(RunnerParse, ReportsEveryKindOfBadCommandWithItsLine) {
       {"expect file F there", 1, "expected exists or absent"},
       {"expect sound ding twice", 1, "TIMES must be a whole number"},
       {"expect text A \"unclosed", 1, "unterminated"},
+      {"timescale 1", 1, "unknown command \"timescale\" (did you mean \"time-scale\"?)"},
+      {"expect parnet A B", 1, "unknown expect form \"parnet\" (did you mean \"parent\"?)"},
+      {"time-scale fast", 1, "X must be a number >= 0"},
+      {"time-scale -1", 1, "X must be a number >= 0"},
+      {"set-key level", 1, "usage: set-key KEY VALUE"},
+      {"expect log-count warning 1", 1, "the level must be info, error or any"},
+      {"expect child-index A first", 1, "N must be a whole number"},
+      {"expect file-bytes F -1", 1, "N must be a whole number >= 0"},
+      {"expect field A rect..x 1", 1, "has an empty step"},
+      {"expect dumped \"\" 1", 1, "must not be empty"},
+      {"expect file-json F a", 1, "usage: expect file-json NAME FIELD VALUE"},
   };
   for (const Case& c : cases) {
     std::vector<app::ScriptCommand> commands;
@@ -156,7 +168,7 @@ TEST(RunnerParse, ReportsEveryKindOfBadCommandWithItsLine) {
 TEST_F(RunnerTest, ScriptErrorStopsBeforeAnythingRuns) {
   // The typo on line 3 is found before the click on line 1 happens.
   EXPECT_EQ(run("click Root/Switch\nframes 1\nfrmes 2"), app::kExitUsage);
-  EXPECT_EQ(err_.str(), "t.script:3: unknown command \"frmes\"\n");
+  EXPECT_EQ(err_.str(), "t.script:3: unknown command \"frmes\" (did you mean \"frames\"?)\n");
   EXPECT_FALSE(engine().tree().find("Root/Lamp")->active_self());
 }
 
@@ -173,7 +185,9 @@ class ExpectTest : public RunnerTest {
     engine().prefs().set_int("level", 2);
     engine().prefs().set_string("name", "Ann");
     ASSERT_TRUE(engine::write_file_atomic(data_dir_ + "/note.txt", "x"));
+    ASSERT_TRUE(engine::write_file_atomic(data_dir_ + "/state.json", R"({"a": {"b": [1, 2.5]}, "s": "hi"})"));
     engine().log().info("hello from the game");
+    engine().log().error("boom");
   }
 };
 
@@ -202,6 +216,29 @@ TEST_F(ExpectTest, EveryFormPassesOnTheRightState) {
       "expect no-sound buzz",
       "expect scene start",
       "expect log \"hello from\"",
+      "expect parent Root/Lamp Root",
+      "expect parent Root none",
+      "expect child-index Root/Lamp 0",
+      "expect child-index Root/Label 6",
+      "expect child-index Root 1",  // the second of the tree's roots
+      "expect log-count error 1 boom",
+      "expect log-count info 0 boom",
+      "expect log-count any 1 boom",
+      "expect log-count info 1 \"hello from\"",
+      "expect file-bytes note.txt 1",
+      "expect file-json state.json a.b.1 2.5",
+      "expect file-json state.json a.b [1,2.5]",
+      "expect file-json state.json s hi",
+      R"(expect file-json state.json . "{\"a\": {\"b\": [1, 2.5]}, \"s\": \"hi\"}")",
+      "expect field Root/Lamp rect [1,1]",
+      "expect field Root/Lamp position [-6,3,0]",
+      "expect field Root/Lamp components.Image.color [1,1,0.5,1]",
+      "expect field Root/Off components.Button.enabled false",
+      "expect field Speaker muted false",
+      "expect dumped time.scale 1",
+      "expect dumped prefs.name Ann",
+      "expect dumped nodes.2.path Root/Lamp",
+      "expect dumped sounds.0.clip ding",
   };
   for (const std::string& line : lines) {
     EXPECT_EQ(run(line), app::kExitOk) << line << "\n" << err_.str();
@@ -241,6 +278,23 @@ TEST_F(ExpectTest, EveryFormFailsWithWhatWasExpectedAndWhatIs) {
       {"expect no-sound ding", "no sound ding, got played once"},
       {"expect scene level", "scene level, got start"},
       {"expect log \"not in the log\"", "a log line containing \"not in the log\", got none"},
+      {"expect parent Root/Lamp Speaker", "Root/Lamp parent Speaker, got Root"},
+      {"expect parent Root Speaker", "Root parent Speaker, got none"},
+      {"expect parent Root/Lmap Root", "Root/Lmap parent Root, got no node at Root/Lmap (did you mean \"Root/Lamp\"?)"},
+      {"expect child-index Root/Lamp 1", "Root/Lamp child-index 1, got 0"},
+      {"expect log-count error 2 boom", "2 log lines at level error containing \"boom\", got 1"},
+      {"expect log-count info 1 boom", "1 log lines at level info containing \"boom\", got 0"},
+      {"expect file-bytes note.txt 2", "file note.txt of 2 bytes, got 1 bytes"},
+      {"expect file-bytes nope.txt 0", "file nope.txt of 0 bytes, got no such file"},
+      {"expect file-json state.json a.b.1 2.6", "file state.json a.b.1 2.6, got 2.5"},
+      {"expect file-json state.json s \"\\\"ho\\\"\"", "file state.json s \"ho\", got \"hi\""},
+      {"expect file-json state.json a.zzz 1", "file state.json a.zzz 1, got no field \"zzz\" in a (it has b)"},
+      {"expect file-json state.json a.b.2 1", "file state.json a.b.2 1, got no item \"2\" in a.b, a list of 2"},
+      {"expect file-json state.json s.t 1", "file state.json s.t 1, got no field \"t\" in s, which is \"hi\""},
+      {"expect field Root/Lamp rect [2,1]", "Root/Lamp field rect [2,1], got [1.0,1.0]"},
+      {"expect field Root/Lamp rotaton 0", "Root/Lamp field rotaton 0, got no field \"rotaton\" in the document (did you mean \"rotation\"?)"},
+      {"expect dumped time.scale 2", "dumped time.scale 2, got 1.0"},
+      {"expect dumped nodes.99.path x", "dumped nodes.99.path x, got no item \"99\" in nodes, a list of 11"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.line), app::kExitFailed) << c.line;
@@ -318,6 +372,23 @@ TEST_F(RunnerTest, WaitLandsExactlyOnTheVirtualClock) {
   EXPECT_EQ(engine().time().frame_count - frames0, 18 + 61 + 6000 + 4);
 }
 
+TEST_F(RunnerTest, TimeScaleAndSetKeyChangeWhatTheGameReads) {
+  ASSERT_EQ(run("time-scale 0.5\nwait 1\nset-key level 5\nset-key name \"Ann Lee\"\nset-key big 99999999999"),
+            app::kExitOk)
+      << err_.str();
+  EXPECT_FLOAT_EQ(engine().time().time_scale, 0.5f);
+  EXPECT_NEAR(engine().time().game_time, 0.5, 1e-9);
+  EXPECT_NEAR(engine().time().real_time, 1.0, 1e-9);
+  EXPECT_EQ(engine().prefs().get_int("level"), 5);
+  EXPECT_EQ(engine().prefs().get_string("name"), "Ann Lee");
+  // Too big for the store's integers: kept as the text it is.
+  EXPECT_EQ(engine().prefs().get_string("big"), "99999999999");
+
+  // A stopped clock: frames run, game time does not move.
+  ASSERT_EQ(run("time-scale 0\nwait 2\nexpect dumped time.game 0.5\nexpect dumped time.scale 0"), app::kExitOk)
+      << err_.str();
+}
+
 TEST_F(RunnerTest, PausedAppRunsNoFramesButRealTimeGoesOn) {
   const std::int64_t frames0 = engine().time().frame_count;
   ASSERT_EQ(run("pause\nwait 5"), app::kExitOk) << err_.str();
@@ -388,7 +459,8 @@ TEST_F(RunnerTest, DumpHasEveryPartOfTheState) {
 
   std::vector<std::string> keys;
   for (const auto& item : dump.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"scene", "time", "nodes", "prefs", "archive", "sounds", "urls", "log"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"scene", "time", "nodes", "muted", "prefs", "archive", "sounds", "urls",
+                                            "ads", "log"}));
   EXPECT_EQ(dump["scene"], (nlohmann::ordered_json{{"name", "start"}, {"build_index", 0}}));
   EXPECT_EQ(dump["time"]["frames"], engine().time().frame_count);
   EXPECT_DOUBLE_EQ(dump["time"]["real"].get<double>(), engine().time().real_time);
@@ -401,14 +473,21 @@ TEST_F(RunnerTest, DumpHasEveryPartOfTheState) {
                                              "Root/Label"}));
   const auto& nodes = dump["nodes"];
   EXPECT_EQ(nodes[2], nlohmann::ordered_json::parse(R"({"path": "Root/Lamp", "active": true, "shown": true,
-      "texture": "lamp", "tint": [1.0, 1.0, 0.5, 1.0], "position": [-6.0, 3.0, 0.0]})"));
+      "texture": "lamp", "tint": [1.0, 1.0, 0.5, 1.0], "position": [-6.0, 3.0, 0.0], "rotation": 0.0,
+      "scale": [1.0, 1.0, 1.0], "rect": [1.0, 1.0], "parent": "Root",
+      "components": {"Image": {"enabled": true, "texture": "mate1/lamp", "color": [1.0, 1.0, 0.5, 1.0]}}})"));
   EXPECT_EQ(nodes[5], nlohmann::ordered_json::parse(R"({"path": "Root/Hidden", "active": false, "shown": false,
-      "texture": null, "button_enabled": true, "position": [3.0, 0.0, 0.0]})"));
+      "texture": null, "button_enabled": true, "position": [3.0, 0.0, 0.0], "rotation": 0.0,
+      "scale": [1.0, 1.0, 1.0], "rect": [1.0, 1.0], "parent": "Root",
+      "components": {"Button": {"enabled": true}}})"));
+  EXPECT_EQ(nodes[0]["muted"], false);
+  EXPECT_EQ(nodes[0]["parent"], nullptr);
   EXPECT_EQ(nodes[6]["active"], true);
   EXPECT_EQ(nodes[6]["shown"], false);
   EXPECT_EQ(nodes[9]["button_enabled"], false);
   EXPECT_EQ(nodes[10]["text"], "Say \"hi\"");
   EXPECT_FALSE(nodes[10].contains("tint"));
+  EXPECT_EQ(nodes[10]["text_color"], nodes[10]["components"]["Text"]["color"]);
 
   EXPECT_EQ(dump["prefs"], (nlohmann::ordered_json{{"level", 2}, {"name", "Ann"}}));
   EXPECT_TRUE(dump["archive"].is_null());
@@ -422,6 +501,26 @@ TEST_F(RunnerTest, DumpHasEveryPartOfTheState) {
   EXPECT_TRUE(dump["sounds"][0].contains("real_time"));
   EXPECT_TRUE(dump["urls"].is_array());
   EXPECT_TRUE(dump["log"].is_array());
+}
+
+TEST_F(RunnerTest, DumpShowsBannersAdRequestsAndMutedPlayers) {
+  const auto banner = session_->ads().create_banner("unit-b", engine::AdPosition::at(230, 215));
+  banner->load(engine::AdRequest{});
+  engine().tree().find("Speaker")->get<engine::AudioPlayer>()->set_mute(true);
+  EXPECT_EQ(run("expect dumped ads.banners.0.visible false\n"
+                "ad banner_loaded\n"
+                "frames 1\n"
+                "expect dumped ads.banners.0.visible true\n"
+                "expect dumped ads.banners.0.position [230,215]\n"
+                "expect dumped ads.banners.0.unit_id unit-b\n"
+                R"(expect dumped ads.requests "[\"banner create at 230 215\", \"banner load\"]")" "\n"
+                "expect dumped ads.card null\n"
+                R"(expect dumped muted "[\"Speaker\"]")" "\n"
+                "expect field Speaker muted true\n"),
+            app::kExitOk)
+      << err_.str();
+  banner->hide();
+  EXPECT_EQ(run("expect dumped ads.banners.0.visible false"), app::kExitOk) << err_.str();
 }
 
 TEST_F(RunnerTest, DumpShowsTheArchiveParsedOrAsText) {
