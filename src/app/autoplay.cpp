@@ -170,9 +170,7 @@ class Autoplay : public ScriptHost {
     return "skipped, the window's house ads answer by themselves";
   }
   bool screenshot(const std::string& file, std::string& error) override {
-    const bool written = sdl::write_screenshot(window_.game(), file, &error);
-    window_.restore_text_metrics();
-    return written;
+    return sdl::write_screenshot(window_.game(), file, &error);
   }
   void clear_sounds() override {
     history_.clear_sounds();

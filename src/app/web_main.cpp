@@ -86,14 +86,14 @@ void turn() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void web_start(int font_ok) {
+  page_game = new WebGame();
+  WebGame& p = *page_game;
   if (font_ok) {
-    web::install_web_text_metrics();
+    p.drawing.use_page_font();
   } else {
     engine::log_error("font: the page could not load fonts/DejaVuSans.ttf; texts use the "
                       "browser's own metrics rule");
   }
-  page_game = new WebGame();
-  WebGame& p = *page_game;
   engine::LaunchSettings settings;
   settings.asset_dir = kAssets;
   settings.data_dir = web::WebDevice::kDataFolder;

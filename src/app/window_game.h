@@ -70,7 +70,6 @@ class WindowGame {
     window_.show_pointer(pixel, pressed);
   }
   void set_size(int width, int height) { window_.set_size(width, height); }
-  void restore_text_metrics() { window_.restore_text_metrics(); }
 
  private:
   Options options_;

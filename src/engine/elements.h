@@ -80,13 +80,10 @@ class Text : public Component {
   // One quad per character (a newline gets a zero-size quad), in string order,
   // centred on the node; then each behaviour of the node may modify them.
   std::vector<TextVertex> build_geometry(const TextMetrics& metrics) const;
-  // With the metrics of code that draws nothing (tests, tools): the headless
-  // rule unless set_metrics changed it. A renderer passes its own font's.
+  // With the headless rule (advance 0.5 x, line height 1.2 x the font size):
+  // what code that draws nothing (tests, tools) sees. Each renderer passes its
+  // own font's metrics and no renderer changes what another one lays out.
   std::vector<TextVertex> build_geometry() const;
-  static void set_metrics(std::function<float(char32_t, float)> advance,
-                          std::function<float(float)> line_height);
-  // Back to the headless rule (advance 0.5 x, line height 1.2 x the font size).
-  static void reset_metrics();
 };
 
 class AudioPlayer : public Component {

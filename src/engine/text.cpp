@@ -13,16 +13,10 @@ namespace engine {
 
 namespace {
 
-// Headless metrics: a fixed advance and line height per font size. The renderer
-// installs the font's own.
+// Headless metrics: a fixed advance and line height per font size. A renderer
+// lays text out with its own font's.
 float headless_advance(char32_t, float size) { return 0.5f * size; }
 float headless_line_height(float size) { return 1.2f * size; }
-
-// What build_geometry() without metrics uses.
-TextMetrics& default_metrics() {
-  static TextMetrics metrics = TextMetrics::headless();
-  return metrics;
-}
 
 }  // namespace
 
@@ -31,15 +25,9 @@ const TextMetrics& TextMetrics::headless() {
   return metrics;
 }
 
-void Text::set_metrics(std::function<float(char32_t, float)> advance,
-                       std::function<float(float)> line_height) {
-  if (advance) default_metrics().advance = std::move(advance);
-  if (line_height) default_metrics().line_height = std::move(line_height);
+std::vector<TextVertex> Text::build_geometry() const {
+  return build_geometry(TextMetrics::headless());
 }
-
-void Text::reset_metrics() { default_metrics() = TextMetrics::headless(); }
-
-std::vector<TextVertex> Text::build_geometry() const { return build_geometry(default_metrics()); }
 
 std::vector<TextVertex> Text::build_geometry(const TextMetrics& metrics) const {
   const std::u32string chars = decode_utf8(text);

@@ -149,10 +149,7 @@ class ShiftText : public engine::Behaviour {
 
 class TextDrawingTest : public RendererTest {
  protected:
-  TextDrawingTest() : font(sdl::FontFace::open(sdl::find_font_file(kSdlAssets))) {
-    sdl::install_text_metrics(font);
-  }
-  ~TextDrawingTest() override { sdl::restore_headless_text_metrics(); }
+  TextDrawingTest() : font(sdl::FontFace::open(sdl::find_font_file(kSdlAssets))) {}
 
   engine::Text* add_text(const std::string& s) {
     auto node = engine::Node::create("Label");

@@ -77,12 +77,4 @@ float FontFace::line_height(float font_size) const {
   return static_cast<float>(height_) * font_size / static_cast<float>(kReferenceSize);
 }
 
-void install_text_metrics(const std::shared_ptr<FontFace>& face) {
-  if (!face) return;
-  engine::Text::set_metrics([face](char32_t c, float size) { return face->advance(c, size); },
-                            [face](float size) { return face->line_height(size); });
-}
-
-void restore_headless_text_metrics() { engine::Text::reset_metrics(); }
-
 }  // namespace sdl

@@ -1,5 +1,6 @@
 // The game's font: found in the asset folder or the system's DejaVu, opened with
-// SDL2_ttf, and installed as the text elements' layout metrics. Needs SDL2_ttf.
+// SDL2_ttf, and measured for the layout of the texts a renderer draws with it.
+// Needs SDL2_ttf.
 #pragma once
 
 #include <memory>
@@ -15,7 +16,7 @@ namespace sdl {
 std::string find_font_file(const std::string& asset_dir);
 
 // One font file, open at a reference size for layout metrics. Shared: the
-// metrics installed in the text element keep it alive.
+// metrics of each renderer drawing with it keep it alive.
 class FontFace {
  public:
   static constexpr int kReferenceSize = 64;
@@ -38,10 +39,5 @@ class FontFace {
   int height_ = 0;
   std::unordered_map<char32_t, int> advances_;
 };
-
-// Text elements lay out with this face's metrics from now on.
-void install_text_metrics(const std::shared_ptr<FontFace>& face);
-// Back to the engine's fixed headless rule (and the face is let go).
-void restore_headless_text_metrics();
 
 }  // namespace sdl

@@ -131,10 +131,7 @@ GameWindow::GameWindow(const std::string& asset_dir, const std::string& data_dir
 
 GameWindow::~GameWindow() {
   attach(nullptr);
-  if (pieces_->drawing) {
-    pieces_->drawing.reset();
-    restore_headless_text_metrics();
-  }
+  pieces_->drawing.reset();
   pieces_->audio.close();
 }
 
@@ -180,7 +177,6 @@ bool GameWindow::open(std::string& error) {
   p.renderer_name = info.name ? info.name : "?";
   p.device.set_renderer(p.renderer.get());
   p.font = FontFace::open(find_font_file(p.asset_dir));
-  install_text_metrics(p.font);
   p.drawing = std::make_unique<SdlRenderer>(p.renderer.get(), p.font);
   update_sizes(p.window.get(), p.renderer.get(), p.pointer);
   p.shape.check(p.device.screen_size());
@@ -238,8 +234,6 @@ void GameWindow::show_pointer(std::optional<engine::Vec2> pixel, bool pressed) {
 void GameWindow::set_size(int width, int height) {
   SDL_SetWindowSize(pieces_->window.get(), width, height);
 }
-
-void GameWindow::restore_text_metrics() { install_text_metrics(pieces_->font); }
 
 void GameWindow::ignore_player_pointer(bool ignore) { ignore_player_pointer_ = ignore; }
 

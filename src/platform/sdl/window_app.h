@@ -69,8 +69,6 @@ class GameWindow {
   void show_pointer(std::optional<engine::Vec2> pixel, bool pressed);
   // The window's logical size (the screen's pixels follow on high density).
   void set_size(int width, int height);
-  // After drawing elsewhere (a screenshot) the window's font lays text out again.
-  void restore_text_metrics();
 
   static constexpr int kStartWidth = 1280;
   static constexpr int kStartHeight = 720;

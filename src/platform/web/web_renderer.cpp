@@ -126,7 +126,7 @@ void WebRenderer::collect_image(const engine::Node& node, engine::Image& image) 
 void WebRenderer::collect_text(const engine::Node& node, const engine::Text& text) {
   if (text.text.empty()) return;
   const std::u32string chars = engine::decode_utf8(text.text);
-  const std::vector<engine::TextVertex> quads = text.build_geometry();
+  const std::vector<engine::TextVertex> quads = text.build_geometry(metrics_);
   auto screen_of = [&](const engine::Vec3& local) {
     return engine::Camera::world_to_screen(node.to_world(local), screen_, camera_);
   };
@@ -196,20 +196,22 @@ const WebRenderer::Glyph& WebRenderer::glyph(char32_t c, int pixels) {
   return glyphs_.emplace(key, g).first->second;
 }
 
-void install_web_text_metrics() {
+void WebRenderer::use_page_font() {
   // Scaled from one reference size, as the window does, so a text's layout
   // never depends on how large it happens to be drawn.
   auto advances = std::make_shared<std::unordered_map<char32_t, float>>();
   const float height = web_font_height(kReferenceSize);
-  engine::Text::set_metrics(
-      [advances](char32_t c, float size) {
-        auto it = advances->find(c);
-        if (it == advances->end()) {
-          it = advances->emplace(c, web_font_advance(static_cast<int>(c), kReferenceSize)).first;
-        }
-        return it->second * size / static_cast<float>(kReferenceSize);
-      },
-      [height](float size) { return height * size / static_cast<float>(kReferenceSize); });
+  metrics_.advance = [advances](char32_t c, float size) {
+    auto it = advances->find(c);
+    if (it == advances->end()) {
+      it = advances->emplace(c, web_font_advance(static_cast<int>(c), kReferenceSize)).first;
+    }
+    return it->second * size / static_cast<float>(kReferenceSize);
+  };
+  metrics_.line_height = [height](float size) {
+    return height * size / static_cast<float>(kReferenceSize);
+  };
+  valid_ = false;
 }
 
 }  // namespace web

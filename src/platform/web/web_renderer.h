@@ -10,6 +10,7 @@
 
 #include "engine/platform.h"
 #include "engine/resources.h"
+#include "engine/text_geometry.h"
 
 namespace engine {
 class Image;
@@ -29,6 +30,10 @@ class WebRenderer : public engine::Renderer {
   void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override;
   bool drew_last_frame() const { return drew_; }
   void invalidate() { valid_ = false; }
+  // Texts are laid out with the shipped font's metrics as the page measures
+  // them from now on (until then with the headless rule, as when the page
+  // could not load the font).
+  void use_page_font();
   // A picture over the whole screen (a full-screen advert's card); null for none.
   void set_full_screen_card(std::shared_ptr<engine::Texture> card) { card_ = std::move(card); }
 
@@ -58,14 +63,12 @@ class WebRenderer : public engine::Renderer {
   engine::Vec3 camera_;
   std::map<const engine::Texture*, CachedTexture> textures_;
   std::map<std::pair<int, char32_t>, Glyph> glyphs_;
+  engine::TextMetrics metrics_ = engine::TextMetrics::headless();
   std::shared_ptr<engine::Texture> card_;
   std::vector<Vertex> vertices_, last_vertices_;
   std::vector<int> quad_textures_, last_quad_textures_;
   bool valid_ = false;
   bool drew_ = false;
 };
-
-// Text elements lay out with the shipped font's metrics as the page measures them.
-void install_web_text_metrics();
 
 }  // namespace web
