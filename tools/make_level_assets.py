@@ -299,11 +299,6 @@ def box(w, h, fill, title="", size=24, outline=INK, text_fill=INK, radius=12):
 def furniture():
     out = {}
     # Wall0
-    img, d = card(220, 260, (180, 40, 40, 255))
-    d.rectangle((40, 40, 180, 120), fill=INK)
-    label(d, (110, 80), "ESPRESSO", 21, fill=CREAM, bold=True)
-    d.rectangle((90, 150, 130, 200), fill=STEEL, outline=INK, width=3)
-    out["coffee_machine"] = img
     img, d = canvas(140, 180)
     # Frosted glass: the coin that lies under the jar does not show through it.
     d.polygon([(20, 20), (120, 20), (110, 170), (30, 170)], fill=(200, 230, 240, 245), outline=INK)
@@ -542,10 +537,8 @@ def views():
     out["door_symbols"] = img
     out["door_unlocked"] = text_strip("UNLOCKED", 300, 60, (20, 60, 20, 255), (150, 255, 150, 255), 30)
     # The coffee machine, up close
-    out["tank_lid"] = box(200, 70, STEEL, "TANK LID", 22)
     out["tank_hole"] = box(200, 70, (40, 60, 80, 255), "pour water", 22, text_fill=CREAM)
     out["water_pic"] = box(200, 120, (120, 180, 230, 255), "WATER", 26)
-    out["cup_flap"] = box(200, 70, STEEL, "CUP FLAP", 22)
     out["cup_place"] = box(200, 70, (40, 40, 48, 255), "place the cup", 20, text_fill=CREAM)
     img, d = canvas(200, 160)
     cup(d, 90, 86, 60, WHITE)
@@ -1040,72 +1033,6 @@ def write(path, data):
     return True
 
 
-# ---- close-up drawings ----
-
-def blend(a, b, t):
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(4))
-
-
-def shaded_box(img, d, box, top, bottom, outline=INK, radius=18, width=4):
-    """A rounded box lit from above: its colour runs from `top` to `bottom`."""
-    x0, y0, x1, y1 = (int(v) for v in box)
-    w, h = x1 - x0, y1 - y0
-    shade = Image.new("RGBA", (w, h))
-    sd = ImageDraw.Draw(shade)
-    for y in range(h):
-        sd.line((0, y, w, y), fill=blend(top, bottom, y / max(1, h - 1)))
-    mask = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(mask).rounded_rectangle((0, 0, w - 1, h - 1), radius=radius, fill=255)
-    img.paste(shade, (x0, y0), mask)
-    d.rounded_rectangle(box, radius=radius, outline=outline, width=width)
-
-
-def closeups():
-    """Pictures behind the close-up views, laid out in the views' own units (the
-    picture's centre is the view's centre, y down here, up in the scene)."""
-    out = {}
-    w, h = 1200, 700
-
-    def at(vx, vy):  # view units to picture pixels
-        return vx + w // 2, h // 2 - vy
-
-    def rect(vx0, vy0, vx1, vy1):
-        (ax, ay), (bx, by) = at(vx0, vy1), at(vx1, vy0)
-        return (ax, ay, bx, by)
-
-    img, d = canvas(w, h)
-    steel_top, steel_bottom = (196, 202, 210, 255), (104, 110, 122, 255)
-    # The body, the group head and the spout.
-    shaded_box(img, d, rect(-560, -310, 560, 300), steel_top, steel_bottom, radius=36, width=6)
-    shaded_box(img, d, rect(-150, 210, 150, 290), (220, 224, 230, 255), (150, 156, 166, 255), radius=14)
-    shaded_box(img, d, rect(-30, 130, 30, 215), (120, 126, 136, 255), (70, 74, 82, 255), radius=8)
-    # The water tank: glass with a highlight, its rim where the lid sits.
-    shaded_box(img, d, rect(-530, -80, -310, 200), (214, 236, 248, 255), (150, 190, 214, 255), radius=20)
-    d.rectangle(rect(-505, -60, -490, 180), fill=(246, 252, 255, 255))
-    shaded_box(img, d, rect(-540, 140, -300, 205), (90, 96, 106, 255), (54, 58, 66, 255), radius=10)
-    # The cup bay, recessed, with its drip tray.
-    shaded_box(img, d, rect(-210, -230, 210, 125), (52, 54, 62, 255), (86, 90, 100, 255), radius=20)
-    for k in range(9):
-        x = -180 + k * 45
-        d.rectangle(rect(x, -222, x + 22, -196), fill=(30, 30, 36, 255))
-    # The control panel: a pressure gauge over the brew button.
-    shaded_box(img, d, rect(290, -280, 540, 270), (150, 40, 36, 255), (96, 24, 22, 255), radius=24)
-    cx, cy = at(415, 150)
-    d.ellipse((cx - 80, cy - 80, cx + 80, cy + 80), fill=CREAM, outline=INK, width=6)
-    for k in range(7):
-        a = math.radians(210 - k * 40)
-        d.line((cx + 60 * math.cos(a), cy - 60 * math.sin(a), cx + 72 * math.cos(a), cy - 72 * math.sin(a)),
-               fill=INK, width=4)
-    d.line((cx, cy, cx + 55 * math.cos(math.radians(60)), cy - 55 * math.sin(math.radians(60))), fill=RED, width=6)
-    d.ellipse((cx - 10, cy - 10, cx + 10, cy + 10), fill=INK)
-    label(d, at(415, 245), "NIGHT CAFE", 30, fill=CREAM, bold=True)
-    # Feet.
-    for x in (-480, 400):
-        d.rounded_rectangle(rect(x, -345, x + 80, -305), radius=8, fill=(40, 40, 46, 255))
-    out["coffee_closeup"] = img
-    return out
-
-
 # ---- vector art ----
 
 ART = os.path.join(HERE, "art")
@@ -1128,7 +1055,7 @@ def all_textures():
     """Every picture by folder, and the names of the items' pictures."""
     mate1 = {}
     item_pictures = items()
-    for group in (item_pictures, walls(), furniture(), views(), closeups(), vector_art()):
+    for group in (item_pictures, walls(), furniture(), views(), vector_art()):
         for name, img in group.items():
             assert name not in mate1, name
             mate1[name] = img
