@@ -609,7 +609,7 @@ def views():
         [N("Symbols", pos=(0, 210), size=(560, 100), tex="mate1/door_symbols")] + slots + [
             N("Unlocked", active=False, pos=(0, -150), size=(300, 60), tex="mate1/door_unlocked"),
             N("Hint", pos=(0, -260), size=(900, 50), text=T("Select a key, then a slot. Tap a key to take it back.", 28)),
-        ], lock_class="LockControl", back_extra=[L(p, "WrongSign", "Onback")]))
+        ], lock_class="LockControl", back_extra=[L(p, "WrongSign", "Onback")], panel="mate1/door_lock_panel"))
     # Coffee machine
     p = V + "/CoffeeView"
     out.append(view("CoffeeView", "The coffee machine", [], [

@@ -526,9 +526,17 @@ def views():
     out["fuse_sticker"] = img
     out["wire_wheel"] = box(200, 90, (40, 40, 48, 255), outline=STEEL)
     out["bust_wheel"] = box(110, 110, (230, 226, 216, 255))
+    # A key in its slot: the key's symbol in the key's own colour, so the cream sun
+    # and star do not fade into the slot's cream.
+    slot_symbol = {
+        "moon": SYMBOLS["moon"],
+        "star": lambda d, x, y, r: star(d, x, y, r, BRASS),
+        "sun": lambda d, x, y, r: sun(d, x, y, r, (230, 150, 60, 255)),
+        "heart": SYMBOLS["heart"],
+    }
     for name, key in (("slot2", "moon"), ("slot4", "star"), ("slot7", "sun"), ("slot8", "heart")):
         img, d = card(130, 130, (250, 240, 190, 255))
-        SYMBOLS[key](d, 65, 65, 44)
+        slot_symbol[key](d, 65, 65, 44)
         out[name] = img
     out["slot_base"] = box(130, 130, (40, 40, 48, 255))
     img, d = card(560, 100, STEEL)
