@@ -1,12 +1,12 @@
-// The game in a page: the app's front end on the browser's back end. The page restores the data folder from the browser's
-// storage and loads the font, then the engine starts on the start scene and
+// The game in a page: the app's front end on the browser's back end. The page
+// restores the data folder from the browser's storage while the bundle loads,
+// and loads the font; then the engine starts on the start scene and
 // runs one frame per animation frame of the browser. A hidden page is the
 // app in the background (paused, nothing drawn); a commit that changed the
 // data folder is written back to the browser's storage at once, so a reload
 // or a closed tab keeps the last press.
 #include <emscripten.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,27 +28,9 @@ namespace {
 constexpr const char* kAssets = "/assets";
 constexpr const char* kStartScene = "start";
 
-// What the data folder looks like: names, sizes and change times. A frame
-// whose commit wrote something changes it.
-std::string data_signature() {
-  namespace fs = std::filesystem;
-  std::string signature;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(web::WebDevice::kDataFolder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::error_code entry_error;
-    const unsigned long long size = it->is_regular_file(entry_error) ? it->file_size(entry_error) : 0;
-    const long long time = static_cast<long long>(
-        fs::last_write_time(it->path(), entry_error).time_since_epoch().count());
-    signature += it->path().string() + ':' + std::to_string(size) + ':' + std::to_string(time) + ';';
-  }
-  return signature;
-}
-
 struct WebGame {
   // The preloaded bundle, which the page unpacks into a folder of its memory
-  // file system before the game starts; the page's decoded pictures are
-  // found by the same names.
+  // file system before the game starts.
   engine::FolderAssets bundle{kAssets};
   web::WebClock clock;
   web::WebAudio audio;
@@ -57,16 +39,14 @@ struct WebGame {
   game::HouseAds ads;
   std::unique_ptr<engine::Engine> game;  // last: goes first
   bool hidden = false;
-  std::string data;  // the data folder as last written to storage
 };
 
 WebGame* page_game = nullptr;
 
+// A turn that wrote to the data folder (a commit, a log line) has the folder
+// written back to the browser's storage.
 void keep_data() {
-  std::string now = data_signature();
-  if (now == page_game->data) return;
-  page_game->data = std::move(now);
-  web_flush_data();
+  if (web_data_changed()) web_flush_data();
 }
 
 void turn() {
@@ -109,9 +89,9 @@ EMSCRIPTEN_KEEPALIVE void web_start(int font_ok) {
   p.game = engine::launch(settings, platform, error);
   if (!p.game) {
     engine::log_error("web: " + error);
+    web_fail(error.c_str());
     return;
   }
-  p.data = data_signature();
   emscripten_set_main_loop(turn, 0, 0);
 }
 

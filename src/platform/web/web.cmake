@@ -58,8 +58,9 @@ target_link_options(escape_web PRIVATE
   -sENVIRONMENT=web -lidbfs.js -sMINIFY_HTML=0
   --js-library ${WEB_DIR}/web_library.js
   --shell-file ${WEB_DIR}/shell.html
-  # Pictures are decoded by the browser while the bundle loads.
-  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" --use-preload-plugins
+  # The bundle is unpacked into /assets; the page decodes pictures itself
+  # (web_library.js), as frames ask for them.
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "-sEXPORTED_FUNCTIONS=['_main','_web_pointer','_web_set_hidden','_web_start','_web_node_pixel','_web_node_active','_web_node_texture','_web_scene','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','HEAPF32']")
 set_property(TARGET escape_web APPEND PROPERTY LINK_DEPENDS

@@ -8,17 +8,19 @@ extern "C" {
 // Drawing (WebGL on the page's canvas).
 int web_canvas_width();
 int web_canvas_height();
-// A picture the page decoded while loading (its path in the preloaded bundle);
-// 0 when there is none. Fills its size in pixels.
+// The picture of a file of the bundle, decoded by the browser, with its size
+// in pixels; 0 when it cannot be decoded; kWebPictureComing while it is being
+// decoded (the first ask starts it).
+constexpr int kWebPictureComing = -1;
 int web_texture(const char* file, int* width, int* height);
+// A texture or a glyph.
 void web_texture_free(int texture);
 // One glyph of the shipped font at a pixel size, white on clear, one line high
 // and at least an advance wide; `u_end` gets the advance's share of its width.
 int web_glyph(int code, int pixels, float* u_end);
-void web_glyphs_free();
-// Quads of 4 vertices (x, y, u, v, r, g, b, a each) with one texture per quad,
-// drawn in order over black.
-void web_draw(const float* vertices, const int* textures, int quads);
+// Quads of 4 vertices (engine::DrawVertex: x, y as floats, r, g, b, a as
+// bytes, u, v as floats) with one texture per quad, drawn in order over black.
+void web_draw(const void* vertices, const int* textures, int quads);
 
 // The font's layout metrics at the reference size, in pixels.
 float web_font_advance(int code, int reference_size);
@@ -37,10 +39,16 @@ void web_audio_pause_all(int paused);
 // The device.
 int web_online();
 int web_open_url(const char* url);
-// The data folder changed: write it to the browser's storage.
+// Whether anything in the data folder was written, moved or removed since
+// the last ask.
+int web_data_changed();
+// Writes the data folder to the browser's storage.
 void web_flush_data();
 // One turn of the game ran, its work taking `millis` (tests and the bench count them).
 void web_frame_done(double millis);
-// Starts the page: data folder from storage, the font, then web_start().
+// Starts the page: the font, then web_start() (the data folder is back from
+// the browser's storage before main runs).
 void web_begin();
+// The game could not start: the page shows why.
+void web_fail(const char* message);
 }

@@ -12,7 +12,12 @@ mergeInto(LibraryManager.library, {
     white: null,
     textures: [null],  // id -> WebGLTexture; 0 is none
     freeIds: [],
-    glyphIds: [],
+    // file -> the ImageBitmap decoded from it, or a Promise while it decodes,
+    // or null when it cannot be decoded. Pictures are decoded as frames ask
+    // for them, and once the first frame is up, the rest in the background.
+    pictures: {},
+    decodesRunning: 0,
+    waiting: [],       // files to decode in the background
     measure: null,     // a 2D context for the font's metrics and glyphs
     fontName: 'EscapeGameFont',
     audio: null,       // AudioContext, made on the first tap
@@ -22,9 +27,61 @@ mergeInto(LibraryManager.library, {
     players: [null],
     pausedAll: false,
     flushing: false,
+    online: true,
+    dataChanged: false,
     flushAgain: false,
 
     canvas: function() { return Module['canvas']; },
+
+    // Decodes a picture of the bundle off the main thread, as it is in the
+    // file (no colour management, alpha not premultiplied), as SDL_image reads it.
+    decode: function(file) {
+      if (file in WEB.pictures) return;
+      var bytes;
+      try { bytes = FS.readFile(file); } catch (e) {
+        WEB.pictures[file] = null;
+        return;
+      }
+      ++WEB.decodesRunning;
+      WEB.pictures[file] = createImageBitmap(new Blob([bytes]), {
+        premultiplyAlpha: 'none', colorSpaceConversion: 'none'}).then(function(bitmap) {
+        WEB.pictures[file] = bitmap;
+      }, function() {
+        WEB.pictures[file] = null;
+      }).then(function() {
+        --WEB.decodesRunning;
+        Module['picturesDecoded'] = (Module['picturesDecoded'] || 0) + 1;
+        WEB.decodeWaiting();
+      });
+    },
+
+    // The pictures no frame has asked for yet, a few at a time.
+    decodeAll: function() {
+      (function walk(folder) {
+        FS.readdir(folder).forEach(function(name) {
+          if (name == '.' || name == '..') return;
+          var path = folder + '/' + name;
+          if (FS.isDir(FS.stat(path).mode)) walk(path);
+          else if (/\.png$/i.test(name) && !(path in WEB.pictures)) WEB.waiting.push(path);
+        });
+      })('/assets');
+      WEB.decodeWaiting();
+    },
+
+    decodeWaiting: function() {
+      while (WEB.waiting.length && WEB.decodesRunning < 4) WEB.decode(WEB.waiting.shift());
+    },
+
+    restoreData: function() {
+      FS.mkdir('/data');
+      FS.mount(IDBFS, {}, '/data');
+      WEB.watchData();
+      FS.syncfs(true, function(error) {
+        if (error) err('data: cannot read the saved game from the browser\'s storage: ' + error);
+        Module['dataReadyMs'] = performance.now();
+        removeRunDependency('web-data');
+      });
+    },
 
     addTexture: function(texture) {
       var id = WEB.freeIds.length ? WEB.freeIds.pop() : WEB.textures.length;
@@ -48,6 +105,7 @@ mergeInto(LibraryManager.library, {
     },
 
     setUpGl: function() {
+      if (WEB.gl) return;
       var canvas = WEB.canvas();
       var gl = canvas.getContext('webgl', {alpha: false, antialias: false,
                                            preserveDrawingBuffer: true});
@@ -175,6 +233,59 @@ mergeInto(LibraryManager.library, {
       p.main = null;
     },
 
+    drawQuads: function(vertices, textures, quads) {
+      var gl = WEB.gl;
+      var canvas = WEB.canvas();
+      gl.uniform2f(WEB.sizeAt, canvas.width, canvas.height);
+      gl.bindBuffer(gl.ARRAY_BUFFER, WEB.buffer);
+      // Four corners a quad of 20 bytes each: x, y (floats), r, g, b, a (bytes), u, v (floats).
+      gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(vertices, vertices + quads * 80), gl.STREAM_DRAW);
+      gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, WEB.indices);
+      if (WEB.indexCount < quads) {
+        var n = Math.max(quads, 2 * WEB.indexCount, 256);
+        var index = new Uint16Array(n * 6);
+        for (var q = 0; q < n; ++q) {
+          index.set([4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 2, 4 * q + 3, 4 * q], 6 * q);
+        }
+        gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, index, gl.STATIC_DRAW);
+        WEB.indexCount = n;
+      }
+      gl.enableVertexAttribArray(0);
+      gl.enableVertexAttribArray(1);
+      gl.enableVertexAttribArray(2);
+      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, 0);
+      gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 20, 12);
+      gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 20, 8);
+      // One draw per run of quads on the same texture.
+      var first = 0;
+      var ids = HEAP32.subarray(textures >> 2, (textures >> 2) + quads);
+      while (first < quads) {
+        var last = first + 1;
+        while (last < quads && ids[last] == ids[first]) ++last;
+        gl.bindTexture(gl.TEXTURE_2D, WEB.textures[ids[first]] || WEB.white);
+        gl.drawElements(gl.TRIANGLES, (last - first) * 6, gl.UNSIGNED_SHORT, first * 12);
+        first = last;
+      }
+    },
+
+    // Notes every change the program makes in the data folder: a write, a new
+    // file or folder, a move, a removal, a truncation.
+    watchData: function() {
+      function inData(x) {
+        if (typeof x == 'string') return x == '/data' || x.indexOf('/data/') == 0;
+        var node = x && (x.node || x);
+        return !!(node && node.mount && node.mount.mountpoint == '/data');
+      }
+      ['write', 'mknod', 'mkdir', 'symlink', 'rename', 'unlink', 'rmdir', 'truncate',
+       'utime'].forEach(function(name) {
+        var original = FS[name];
+        FS[name] = function(x, y) {
+          if (inData(x) || (name == 'rename' && inData(y))) WEB.dataChanged = true;
+          return original.apply(FS, arguments);
+        };
+      });
+    },
+
     flush: function() {
       if (WEB.flushing) { WEB.flushAgain = true; return; }
       WEB.flushing = true;
@@ -187,15 +298,28 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  web_begin__deps: ['$WEB', '$FS', '$IDBFS'],
+  $WEB__deps: ['$FS', '$IDBFS'],
+  // While the bundle and the program load (once their downloads have
+  // started): the saved game is read back from the browser's storage (main
+  // waits for it) and WebGL is set up.
+  $WEB__postset: 'addRunDependency("web-data"); setTimeout(WEB.restoreData, 0); ' +
+                 'setTimeout(WEB.setUpGl, 0);',
+
+  web_begin__deps: ['$WEB'],
   web_begin: function() {
-    // Milestones of the start, for the bench: the bundle unpacked and its
-    // pictures decoded (main runs), the saved data read, the font loaded.
+    // Milestones of the start, for the bench: the saved data read (above),
+    // the bundle unpacked and the program ready (main runs), the font loaded.
     Module['mainMs'] = performance.now();
     WEB.setUpGl();
     WEB.fitCanvas();
     var canvas = WEB.canvas();
+    // The canvas follows the page's size and density as they change (a
+    // resized window, a turned phone, a zoom), not by asking every frame.
     window.addEventListener('resize', WEB.fitCanvas);
+    if (window.ResizeObserver) new ResizeObserver(WEB.fitCanvas).observe(canvas);
+    WEB.online = navigator.onLine;
+    window.addEventListener('online', function() { WEB.online = true; });
+    window.addEventListener('offline', function() { WEB.online = false; });
     canvas.addEventListener('pointerdown', function(e) {
       WEB.startAudio();
       if (!e.isPrimary || (e.pointerType == 'mouse' && e.button != 0)) return;
@@ -238,47 +362,52 @@ mergeInto(LibraryManager.library, {
       return peak;
     };
     Module['dataFlushPending'] = function() { return WEB.flushing || WEB.flushAgain; };
-    FS.mkdir('/data');
-    FS.mount(IDBFS, {}, '/data');
-    FS.syncfs(true, function(error) {
-      if (error) err('data: cannot read the saved game from the browser\'s storage: ' + error);
-      Module['dataReadyMs'] = performance.now();
-      var font = null;
-      try {
-        var bytes = FS.readFile('/assets/fonts/DejaVuSans.ttf');
-        font = new FontFace(WEB.fontName, bytes);
-      } catch (e) {
-        err('font: ' + e);
-      }
-      if (!font) { Module['_web_start'](0); return; }
-      font.load().then(function() {
-        Module['fontReadyMs'] = performance.now();
-        document.fonts.add(font);
-        Module['_web_start'](1);
-      }, function(e) {
-        err('font: ' + e);
-        Module['_web_start'](0);
-      });
+    var font = null;
+    try {
+      var bytes = FS.readFile('/assets/fonts/DejaVuSans.ttf');
+      font = new FontFace(WEB.fontName, bytes);
+    } catch (e) {
+      err('font: ' + e);
+    }
+    if (!font) { Module['_web_start'](0); return; }
+    font.load().then(function() {
+      Module['fontReadyMs'] = performance.now();
+      document.fonts.add(font);
+      Module['_web_start'](1);
+    }, function(e) {
+      err('font: ' + e);
+      Module['_web_start'](0);
     });
   },
 
+  // The game could not start: the page says so where it said "Loading".
+  web_fail: function(message) {
+    var cover = document.getElementById('loading');
+    if (!cover) return;
+    cover.style.display = 'flex';
+    cover.textContent = 'The game could not start: ' + UTF8ToString(message);
+  },
+
   web_canvas_width__deps: ['$WEB'],
-  web_canvas_width: function() { WEB.fitCanvas(); return WEB.canvas().width; },
+  web_canvas_width: function() { return WEB.canvas().width; },
   web_canvas_height__deps: ['$WEB'],
   web_canvas_height: function() { return WEB.canvas().height; },
 
   web_texture__deps: ['$WEB'],
   web_texture: function(file, width, height) {
-    var image = Module['preloadedImages'][UTF8ToString(file)];
-    if (!image) return 0;
-    HEAP32[width >> 2] = image.width;
-    HEAP32[height >> 2] = image.height;
-    return WEB.addTexture(WEB.makeTexture(image));
+    var name = UTF8ToString(file);
+    WEB.decode(name);
+    var picture = WEB.pictures[name];
+    if (!picture) return 0;
+    if (!(picture instanceof ImageBitmap)) return -1;  // still decoding
+    HEAP32[width >> 2] = picture.width;
+    HEAP32[height >> 2] = picture.height;
+    return WEB.addTexture(WEB.makeTexture(picture));
   },
 
   web_texture_free__deps: ['$WEB'],
   web_texture_free: function(id) {
-    if (!WEB.textures[id]) return;
+    if (!WEB.gl || !WEB.textures[id]) return;
     WEB.gl.deleteTexture(WEB.textures[id]);
     WEB.textures[id] = null;
     WEB.freeIds.push(id);
@@ -303,16 +432,7 @@ mergeInto(LibraryManager.library, {
     c.fillStyle = '#fff';
     c.fillText(ch, 0, ascent);
     HEAPF32[uEnd >> 2] = Math.min(1, advance / width);
-    var id = WEB.addTexture(WEB.makeTexture(canvas));
-    WEB.glyphIds.push(id);
-    return id;
-  },
-
-  web_glyphs_free__deps: ['$WEB', 'web_texture_free'],
-  web_glyphs_free: function() {
-    if (!WEB.gl) return;
-    WEB.glyphIds.forEach(function(id) { _web_texture_free(id); });
-    WEB.glyphIds = [];
+    return WEB.addTexture(WEB.makeTexture(canvas));
   },
 
   web_draw__deps: ['$WEB'],
@@ -322,38 +442,12 @@ mergeInto(LibraryManager.library, {
     gl.viewport(0, 0, canvas.width, canvas.height);
     gl.clearColor(0, 0, 0, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
-    if (quads == 0) return;
-    gl.uniform2f(WEB.sizeAt, canvas.width, canvas.height);
-    gl.bindBuffer(gl.ARRAY_BUFFER, WEB.buffer);
-    gl.bufferData(gl.ARRAY_BUFFER, HEAPF32.subarray(vertices >> 2, (vertices >> 2) + quads * 32),
-                  gl.STREAM_DRAW);
-    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, WEB.indices);
-    if (WEB.indexCount < quads) {
-      var n = Math.max(quads, 2 * WEB.indexCount, 256);
-      var index = new Uint16Array(n * 6);
-      for (var q = 0; q < n; ++q) {
-        index.set([4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 2, 4 * q + 3, 4 * q], 6 * q);
-      }
-      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, index, gl.STATIC_DRAW);
-      WEB.indexCount = n;
+    if (quads > 0) WEB.drawQuads(vertices, textures, quads);
+    if (!Module['framesDrawn']) {
+      Module['firstFrameMs'] = performance.now();
+      document.getElementById('loading').style.display = 'none';
+      WEB.decodeAll();
     }
-    gl.enableVertexAttribArray(0);
-    gl.enableVertexAttribArray(1);
-    gl.enableVertexAttribArray(2);
-    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 32, 0);
-    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 32, 8);
-    gl.vertexAttribPointer(2, 4, gl.FLOAT, false, 32, 16);
-    // One draw per run of quads on the same texture.
-    var first = 0;
-    var ids = HEAP32.subarray(textures >> 2, (textures >> 2) + quads);
-    while (first < quads) {
-      var last = first + 1;
-      while (last < quads && ids[last] == ids[first]) ++last;
-      gl.bindTexture(gl.TEXTURE_2D, WEB.textures[ids[first]] || WEB.white);
-      gl.drawElements(gl.TRIANGLES, (last - first) * 6, gl.UNSIGNED_SHORT, first * 12);
-      first = last;
-    }
-    if (!Module['framesDrawn']) Module['firstFrameMs'] = performance.now();
     Module['framesDrawn'] = (Module['framesDrawn'] || 0) + 1;
   },
 
@@ -437,7 +531,8 @@ mergeInto(LibraryManager.library, {
     if (paused) WEB.audio.suspend(); else WEB.audio.resume();
   },
 
-  web_online: function() { return navigator.onLine ? 1 : 0; },
+  web_online__deps: ['$WEB'],
+  web_online: function() { return WEB.online ? 1 : 0; },
 
   web_open_url: function(url) {
     var address = UTF8ToString(url);
@@ -450,6 +545,13 @@ mergeInto(LibraryManager.library, {
   web_frame_done: function(millis) {
     Module['framesRun'] = (Module['framesRun'] || 0) + 1;
     Module['frameWorkMs'] = (Module['frameWorkMs'] || 0) + millis;
+  },
+
+  web_data_changed__deps: ['$WEB'],
+  web_data_changed: function() {
+    var changed = WEB.dataChanged;
+    WEB.dataChanged = false;
+    return changed ? 1 : 0;
   },
 
   web_flush_data__deps: ['$WEB'],

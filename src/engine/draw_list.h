@@ -1,0 +1,164 @@
+// The drawing list every back end that draws pictures works from: the images
+// and texts of the nodes active in the hierarchy, in pre-order (later ones on
+// top), as quads in screen pixels, then a full-screen card. An image is its
+// node's rect centred on the node (its picture's own size without a rect),
+// with its tint at each corner; a text is one quad per glyph from the text
+// element's geometry (after its node's geometry hooks), its glyphs made at the
+// size they show on screen. A text's quads are kept while nothing they follow
+// changes, and a frame whose quads are the last frame's needs no drawing.
+//
+// The pictures are the back end's own (SDL textures, WebGL textures): the
+// list asks for each once, through `Pictures`, and lets it go when its texture
+// is gone.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/text_geometry.h"
+#include "engine/world_transform.h"
+
+namespace engine {
+
+class Image;
+class Node;
+class SceneTree;
+class Text;
+struct Texture;
+
+// One corner of a quad: where it is on screen, its tint in bytes, where it is
+// in the picture (0..1, down the picture).
+struct DrawVertex {
+  Vec2 position;
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  Vec2 uv;
+};
+
+struct DrawQuad {
+  std::uintptr_t picture = 0;  // the back end's; 0: none, the corners' colours alone
+  DrawVertex vertices[4];      // top left, top right, bottom right, bottom left
+};
+
+class DrawList {
+ public:
+  // Glyphs are made at the size they show on screen, within these bounds.
+  static constexpr int kMinGlyphPixels = 4;
+  static constexpr int kMaxGlyphPixels = 400;
+  // Glyphs over many sizes (a window being resized) are all let go past this.
+  static constexpr std::size_t kMaxGlyphs = 4096;
+
+  struct Glyph {
+    std::uintptr_t picture = 0;  // 0: nothing to draw (a space, a missing glyph)
+    float u_end = 1.0f;          // the advance's share of the picture's width
+  };
+
+  // What a back end brings.
+  class Pictures {
+   public:
+    virtual ~Pictures() = default;
+    // The texture's picture, with the texture's width and height set from it;
+    // 0 with `why` when it cannot be drawn (asked once for each texture). A
+    // back end that makes pictures in the background gives 0 and no `why`
+    // until it has it: the list asks again the next frame, and the frame is
+    // not complete.
+    virtual std::uintptr_t load(Texture& texture, std::string& why) = 0;
+    virtual Glyph glyph(char32_t c, int pixels) = 0;
+    // A picture or a glyph the list no longer draws.
+    virtual void free(std::uintptr_t picture) = 0;
+  };
+
+  // Texts lay out with `metrics` (the back end's font's); `texts` false draws
+  // no texts (no font to draw them). `pictures` must outlive the list, which
+  // frees what it holds as it goes.
+  DrawList(Pictures& pictures, TextMetrics metrics, bool texts = true);
+  ~DrawList();
+  DrawList(const DrawList&) = delete;
+  DrawList& operator=(const DrawList&) = delete;
+
+  // This frame's quads from the tree, for a screen of this many pixels.
+  void build(const SceneTree& tree, const Vec2& screen);
+  // They, to draw; a back end may add its own above them after build().
+  std::vector<DrawQuad>& quads() { return quads_; }
+  const std::vector<DrawQuad>& quads() const { return quads_; }
+  // Whether this frame must be drawn: it differs from what the target shows.
+  bool changed() const { return !valid_ || !same_as_last(); }
+  // Every picture of this frame is there. A back end that is still making
+  // some keeps the last frame on screen instead (and does not call shown()).
+  bool complete() const { return complete_; }
+  // The frame is what the target shows now (drawn, or the same as before).
+  void shown();
+  // The target lost its picture (uncovered, resized): the next frame is drawn.
+  void invalidate() { valid_ = false; }
+  // A picture over the whole screen, above every node (a full-screen
+  // advert's card); null for none.
+  void set_full_screen_card(std::shared_ptr<Texture> card) { card_ = std::move(card); }
+
+  // Texts lay out with these from the next frame on.
+  void set_metrics(TextMetrics metrics);
+
+  const Vec2& screen() const { return screen_; }
+
+ private:
+  // Everything a text's quads on screen follow; while it stays the same the
+  // quads are kept.
+  struct TextKey {
+    std::string text;
+    float font_size = 0.0f;
+    int align = 0;
+    Color color;
+    float width = 0.0f;  // the node's rect (alignment)
+    std::vector<WorldTransform::Step> map;
+    Vec3 camera;
+    Vec2 screen;
+    // Each geometry hook of the node and its version.
+    std::vector<std::pair<const void*, std::uint64_t>> hooks;
+    bool operator==(const TextKey& o) const;
+  };
+  struct CachedText {
+    std::weak_ptr<const Object> owner;
+    TextKey key;
+    std::vector<DrawQuad> quads;
+    std::uint64_t used = 0;  // the build that last drew it
+  };
+  struct CachedTexture {
+    std::weak_ptr<Texture> owner;
+    std::uintptr_t picture = 0;  // 0: it cannot be drawn (logged once)
+  };
+
+  void collect_node(const Node& node);
+  void collect_image(const Node& node, Image& image);
+  void collect_text(const Node& node, const Text& text);
+  void collect_card();
+  // False when a geometry hook of the node cannot say what it depends on.
+  bool text_key(const Node& node, const Text& text, TextKey& key) const;
+  bool same_as_last() const;
+  std::uintptr_t picture_for(const std::shared_ptr<Texture>& texture);
+  const Glyph& glyph(char32_t c, int pixels);
+  void prune_textures();
+  void forget_glyphs();
+
+  Pictures& pictures_;
+  TextMetrics metrics_;
+  bool texts_ = true;
+  Vec2 screen_;
+  Vec3 camera_;
+  WorldTransform map_;  // of the node being collected
+  std::map<const Texture*, CachedTexture> textures_;
+  std::map<std::pair<int, char32_t>, Glyph> glyphs_;
+  std::unordered_map<const Text*, CachedText> texts_kept_;
+  std::uint64_t builds_ = 0;
+  std::shared_ptr<Texture> card_;
+  std::vector<DrawQuad> quads_;       // this frame's
+  std::vector<DrawQuad> last_quads_;  // the frame on the target now
+  bool valid_ = false;                // last_quads_ is what the target shows
+  bool complete_ = true;              // no picture of this frame is still coming
+};
+
+}  // namespace engine
