@@ -2,7 +2,9 @@
 // end, the engine's launch and the house-ad network.
 #include "app/window_game.h"
 
+#include <cmath>
 #include <iostream>
+#include <string>
 
 #include "ads/house_ads.h"
 #include "engine/engine.h"
@@ -39,7 +41,16 @@ bool WindowGame::launch(std::string& error) {
 void WindowGame::quit_game() {
   if (!game_) return;
   game_->end_event();
-  game_->log().info("window: closed");
+  // How much the frames cost (the web bench reads it beside the page's figure).
+  const long long frames = window_.frames_run();
+  std::string work;
+  if (frames > 0) {
+    const long long micros = std::llround(window_.frame_work_seconds() * 1e6 /
+                                          static_cast<double>(frames));
+    const std::string fraction = std::to_string(1000 + micros % 1000).substr(1);
+    work = ", " + std::to_string(micros / 1000) + "." + fraction + " ms of work a frame";
+  }
+  game_->log().info("window: closed after " + std::to_string(frames) + " frames" + work);
   window_.attach(nullptr);
   game_.reset();  // the engine commits the preference store as it goes
   ads_.reset();

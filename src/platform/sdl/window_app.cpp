@@ -284,9 +284,18 @@ bool GameWindow::turn() {
   const engine::AdNetwork* ads = game_->ads();
   const std::string card = ads && ads->showing() ? ads->card_on_screen() : std::string();
   p.drawing->set_full_screen_card(card.empty() ? nullptr : game_->resources().texture(card));
+  const Uint64 work_start = SDL_GetPerformanceCounter();
   game_->frame();
+  frame_work_seconds_ += static_cast<double>(SDL_GetPerformanceCounter() - work_start) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+  ++frames_run_;
   ran_frame_ = true;
-  if (p.drawing->drew_last_frame()) SDL_RenderPresent(p.renderer.get());
+  if (p.drawing->drew_last_frame()) {
+    SDL_RenderPresent(p.renderer.get());
+    // A milestone of the start (the web bench times it against the page's).
+    if (!drew_a_frame_) engine::log_info("window: first frame drawn");
+    drew_a_frame_ = true;
+  }
   // Without vsync (or when it is not honoured, or nothing changed) hold the
   // frame to 1/60 s.
   const Uint64 elapsed =

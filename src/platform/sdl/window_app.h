@@ -53,6 +53,10 @@ class GameWindow {
   bool turn();
   // The last turn ran a frame of the game (it was not paused).
   bool ran_frame() const { return ran_frame_; }
+  // The frames the window ran and their work: the engine's frame with the
+  // drawing list and its drawing, not the present or the wait for the next.
+  long long frames_run() const { return frames_run_; }
+  double frame_work_seconds() const { return frame_work_seconds_; }
 
   // A pointer event as the player's own: while a full-screen card covers the
   // game a release closes it and nothing else sees it.
@@ -79,6 +83,9 @@ class GameWindow {
   std::unique_ptr<Pieces> pieces_;
   engine::Engine* game_ = nullptr;
   bool ran_frame_ = false;
+  bool drew_a_frame_ = false;
+  long long frames_run_ = 0;
+  double frame_work_seconds_ = 0.0;
   bool system_paused_ = false;
   bool requested_pause_ = false;
   bool game_paused_ = false;  // what the engine last heard
