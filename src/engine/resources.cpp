@@ -32,6 +32,58 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Reads a scene file's declared name while checking that the whole file is
+// JSON, without building its tree: the scan of every scene file at start-up
+// then costs a fraction of parsing them. Any problem (syntax, depth, a number
+// too large) stops it; the caller parses again for the error's wording.
+class SceneNameReader {
+ public:
+  using Json = nlohmann::json;
+  bool null() { return value(nullptr); }
+  bool boolean(bool) { return value(nullptr); }
+  bool number_integer(Json::number_integer_t) { return value(nullptr); }
+  bool number_unsigned(Json::number_unsigned_t) { return value(nullptr); }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return value(nullptr); }
+  bool binary(Json::binary_t&) { return value(nullptr); }
+  bool string(Json::string_t& v) { return value(&v); }
+  bool start_object(std::size_t) {
+    if (depth_ == 0) object_ = true;
+    value(nullptr);
+    return ++depth_ <= kMaxJsonDepth;
+  }
+  bool start_array(std::size_t) {
+    value(nullptr);
+    return ++depth_ <= kMaxJsonDepth;
+  }
+  bool end_object() { return --depth_, true; }
+  bool end_array() { return --depth_, true; }
+  bool key(Json::string_t& k) {
+    at_name_ = depth_ == 1 && k == "scene";
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    return false;
+  }
+
+  bool object() const { return object_; }
+  // The last top-level "scene" value if it is a string (of a repeated key the
+  // parser keeps the last).
+  const std::optional<std::string>& name() const { return name_; }
+
+ private:
+  bool value(const std::string* text) {
+    if (depth_ == 1 && at_name_) {
+      at_name_ = false;
+      name_ = text ? std::optional<std::string>(*text) : std::nullopt;
+    }
+    return true;
+  }
+  int depth_ = 0;
+  bool object_ = false;
+  bool at_name_ = false;
+  std::optional<std::string> name_;
+};
+
 }  // namespace
 
 Resources::Resources(std::string asset_dir, AssetSource* source)
@@ -130,23 +182,43 @@ void Resources::scan_scenes() {
   for (const auto& asset : assets) {
     const std::string file = source_->locate(asset);
     const auto content = source_->read(asset);
-    std::string problem = "cannot be read";
-    const auto parsed = content ? parse_json_input(*content, problem) : std::nullopt;
-    if (!parsed) {
-      log_error("scene file " + file + ": " + problem + "; skipped");
+    if (!content) {
+      log_error("scene file " + file + ": cannot be read; skipped");
       continue;
     }
-    const nlohmann::json& json = *parsed;
-    if (!json.is_object()) {
+    SceneNameReader reader;
+    bool read = false;
+    try {
+      read = nlohmann::json::sax_parse(*content, &reader, nlohmann::json::input_format_t::json,
+                                       /*strict=*/true);
+    } catch (const nlohmann::json::exception&) {
+      read = false;
+    }
+    bool object = reader.object();
+    std::optional<std::string> name = reader.name();
+    if (!read) {
+      // The full parser says what is wrong and where.
+      std::string problem = "is not JSON";
+      const auto parsed = parse_json_input(*content, problem);
+      if (!parsed) {
+        log_error("scene file " + file + ": " + problem + "; skipped");
+        continue;
+      }
+      object = parsed->is_object();
+      const auto it = object ? parsed->find("scene") : parsed->end();
+      name = object && it != parsed->end() && it->is_string()
+                 ? std::optional<std::string>(it->get<std::string>())
+                 : std::nullopt;
+    }
+    if (!object) {
       log_error("scene file " + file + " is not a JSON object; skipped");
       continue;
     }
-    const auto name = json.find("scene");
-    if (name == json.end() || !name->is_string() || name->get<std::string>().empty()) {
+    if (!name || name->empty()) {
       log_error("scene file " + file + " has no \"scene\" name; skipped");
       continue;
     }
-    const auto [it, added] = scenes_->emplace(name->get<std::string>(), asset);
+    const auto [it, added] = scenes_->emplace(*name, asset);
     if (!added) {
       log_error("scene file " + file + " declares \"" + it->first +
                 "\", already declared by " + source_->locate(it->second) + "; skipped");

@@ -152,6 +152,49 @@ TEST_F(ResourcesTest, ScenesAreFoundByTheNameTheyDeclare) {
   }
 }
 
+// The scan reads each file's name without building its tree; it must agree
+// with the parser that loads the scene later on what the name is.
+TEST(SceneScan, ReadsTheTopLevelNameAsTheParserWould) {
+  engine::log().set_echo(false);
+  struct Case {
+    const char* text;
+    const char* name;  // null: skipped with an error line
+  };
+  const Case cases[] = {
+      {R"({"nodes": [{"scene": "inner", "children": [{"scene": "deeper"}]}], "scene": "outer"})",
+       "outer"},
+      {R"({"scene": {"scene": "inner"}})", nullptr},
+      {R"({"scene": "first", "scene": "last"})", "last"},
+      {R"({"scene": "first", "scene": 3})", nullptr},
+      {R"({"scene": "caf\u00e9"})", "caf\xC3\xA9"},
+      {R"(["scene", "list"])", nullptr},
+      {R"({"scene": "late break", "nodes": [1e400]})", nullptr},
+      {"{\"scene\": \"bad byte\", \"note\": \"\xFF\"}", nullptr},
+      {R"({"scene": "bad escape", "note": "\x41"})", nullptr},
+      {R"({"scene": "tail"} {})", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string dir = testing_support::make_temp_folder("escape-scan");
+    ASSERT_TRUE(engine::make_dirs(dir + "/scenes"));
+    ASSERT_TRUE(engine::write_file_atomic(dir + "/scenes/one.json", c.text));
+    engine::log().clear_lines();
+    engine::Resources resources(dir);
+    const std::vector<std::string> names = resources.scene_names();
+    if (c.name) {
+      EXPECT_EQ(names, std::vector<std::string>{c.name});
+      EXPECT_TRUE(engine::log().lines().empty());
+    } else {
+      EXPECT_TRUE(names.empty());
+      ASSERT_EQ(engine::log().lines().size(), 1u);
+      EXPECT_NE(engine::log().lines()[0].text.find("one.json"), std::string::npos);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  engine::log().set_echo(true);
+}
+
 TEST_F(ResourcesTest, SceneNamesAreNeverPaths) {
   engine::Resources resources(dir_);
   for (const char* name : {"a_title", "a_title.json", "scenes/a_title", "../scenes/title",

@@ -114,6 +114,63 @@ TEST_F(SdlAudioTest, StopAndForgetEndEverythingThePlayerPlays) {
   EXPECT_TRUE(audio.is_playing(*music));
 }
 
+// The window opens the device beside its first frame. What the game asks for
+// meanwhile: its own clips start once the device is there, as they were left
+// (muted, paused, stopped); the one-shots of that moment are not heard.
+TEST(SdlAudioOpenedInTheBackground, OwnClipsAskedForMeanwhileStartOnceItIsOpen) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  TestEngine t;
+  sdl::SdlAudio audio;
+  auto node = engine::Node::create("Players");
+  auto* music = node->add<engine::AudioPlayer>();
+  auto* muted = node->add<engine::AudioPlayer>();
+  auto* stopped = node->add<engine::AudioPlayer>();
+  audio.open_in_background();
+  audio.play(*music, kTone, true);
+  audio.play_one_shot(*music, kTone);
+  audio.play(*muted, kTone, true);
+  muted->set_mute(true);
+  audio.set_muted(*muted, true);
+  audio.play(*stopped, kTone, false);
+  audio.stop(*stopped);
+  audio.pause_all(true);
+  EXPECT_TRUE(audio.is_playing(*music)) << "the game cannot tell the device is not there yet";
+
+  if (!audio.open()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+  EXPECT_TRUE(audio.poll());
+  ASSERT_EQ(audio.channels_of(*music).size(), 1u) << "its own clip, not the one-shot";
+  EXPECT_TRUE(audio.is_playing(*music));
+  const int muted_channel = audio.channels_of(*muted).at(0);
+  EXPECT_EQ(Mix_Volume(muted_channel, -1), 0);
+  EXPECT_EQ(Mix_Paused(muted_channel), 1);
+  EXPECT_FALSE(audio.is_playing(*stopped));
+  EXPECT_TRUE(audio.channels_of(*stopped).empty());
+  audio.pause_all(false);
+  EXPECT_EQ(Mix_Paused(muted_channel), 0);
+}
+
+TEST(SdlAudioOpenedInTheBackground, WithoutADeviceItRunsSilentAndCanCloseBeforeItFinished) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  TestEngine t;
+  t.engine->log().clear_lines();
+  auto node = engine::Node::create("Music");
+  auto* player = node->add<engine::AudioPlayer>();
+  {
+    sdl::SdlAudio audio;
+    audio.open_in_background();
+    audio.play(*player, kTone, true);
+    EXPECT_FALSE(audio.open());
+    EXPECT_FALSE(audio.poll());
+    EXPECT_TRUE(audio.is_playing(*player));
+    ASSERT_EQ(t.engine->log().lines().size(), 1u);
+    EXPECT_NE(t.engine->log().lines()[0].text.find("runs silent"), std::string::npos);
+  }
+  sdl::SdlAudio closed_at_once;
+  closed_at_once.open_in_background();
+  closed_at_once.close();  // waits for the opener; nothing is left running
+  EXPECT_TRUE(closed_at_once.silent());
+}
+
 TEST(SdlAudioWithoutDevice, RunsSilentAndSaysSoOnce) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   TestEngine t;

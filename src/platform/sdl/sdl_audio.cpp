@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <string>
 
@@ -15,28 +17,82 @@
 
 namespace sdl {
 
+namespace {
+
+// ALSA prints its own lines while SDL looks for a sound card; the game says what
+// it found in one line of its log instead. Through ALSA's error handler, not by
+// closing standard error: the background open runs beside the game's own log.
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+  static const bool done = [] {
+    void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) alsa = ::dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) {
+      set(&ignore_alsa_error);
+    }
+    return true;  // the library stays loaded: SDL uses it
+  }();
+  (void)done;
+}
+
+}  // namespace
+
 SdlAudio::~SdlAudio() { close(); }
+
+std::string SdlAudio::open_device() {
+  quiet_alsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::string why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return why.empty() ? std::string("no reason given") : why;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  return {};
+}
 
 bool SdlAudio::open() {
   if (open_) return true;
-  bool device = false;
+  if (opener_.joinable()) {
+    opener_.join();
+    return finish_open(opener_error_);
+  }
   std::string why;
   {
-    QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      why = SDL_GetError();
-    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      why = Mix_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    } else {
-      device = true;
-    }
+    QuietStderr quiet;  // whatever else the system's libraries print
+    why = open_device();
   }
-  if (!device) {
+  return finish_open(why);
+}
+
+void SdlAudio::open_in_background() {
+  if (open_ || opener_.joinable()) return;
+  opened_.store(false, std::memory_order_relaxed);
+  opener_error_.clear();
+  opener_ = std::thread([this] {
+    opener_error_ = open_device();
+    opened_.store(true, std::memory_order_release);
+  });
+}
+
+bool SdlAudio::poll() {
+  if (opener_.joinable() && opened_.load(std::memory_order_acquire)) {
+    opener_.join();
+    finish_open(opener_error_);
+  }
+  return open_;
+}
+
+bool SdlAudio::finish_open(const std::string& why) {
+  if (!why.empty()) {
     engine::log_info("audio: no audio device (" + why + "); the game runs silent");
+    for (auto& [player, state] : players_) state.waiting.reset();
     return false;
   }
-  Mix_Init(MIX_INIT_OGG);
   int rate = 0;
   Uint16 format = 0;
   int channels = 0;
@@ -48,6 +104,17 @@ bool SdlAudio::open() {
   channel_count_ = Mix_AllocateChannels(kChannels);
   owners_.assign(static_cast<std::size_t>(channel_count_), nullptr);
   open_ = true;
+  // The own clips asked for while the device was opening start now.
+  for (auto& [player, state] : players_) {
+    if (!state.waiting) continue;
+    const engine::AudioClip clip = *state.waiting;
+    state.waiting.reset();
+    state.silent_playing = false;
+    if (Mix_Chunk* chunk = chunk_for(clip)) {
+      state.main_channel = start_channel(chunk, state.waiting_loop ? -1 : 0, state, *player);
+    }
+  }
+  if (paused_) Mix_Pause(-1);  // the app went to the background meanwhile
   return true;
 }
 
@@ -59,6 +126,10 @@ void SdlAudio::count_mixed(void* self, std::uint8_t* /*stream*/, int bytes) {
 }
 
 void SdlAudio::close() {
+  if (opener_.joinable()) {
+    opener_.join();
+    if (opener_error_.empty()) finish_open(opener_error_);
+  }
   if (!open_) return;
   Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
@@ -75,6 +146,7 @@ void SdlAudio::close() {
 }
 
 void SdlAudio::pause_all(bool paused) {
+  paused_ = paused;
   if (!open_) return;
   if (paused) {
     Mix_Pause(-1);
@@ -149,7 +221,14 @@ void SdlAudio::play(const engine::AudioPlayer& player, const engine::AudioClip& 
   if (owns(player, state.main_channel)) halt(state.main_channel);
   state.main_channel = -1;
   state.silent_playing = !open_;
-  if (!open_) return;
+  state.waiting.reset();
+  if (!open_) {
+    if (opener_.joinable()) {
+      state.waiting = clip;
+      state.waiting_loop = loop;
+    }
+    return;
+  }
   Mix_Chunk* chunk = chunk_for(clip);
   if (!chunk) return;
   state.main_channel = start_channel(chunk, loop ? -1 : 0, state, player);
@@ -180,6 +259,7 @@ void SdlAudio::stop(const engine::AudioPlayer& player) {
   state.main_channel = -1;
   state.one_shots.clear();
   state.silent_playing = false;
+  state.waiting.reset();
 }
 
 void SdlAudio::set_muted(const engine::AudioPlayer& player, bool muted) {

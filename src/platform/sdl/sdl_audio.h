@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform.h"
+#include "engine/resources.h"
 
 struct Mix_Chunk;
 
@@ -29,6 +32,15 @@ class SdlAudio : public engine::AudioOutput {
   // Opens the audio device. Without one the output stays silent (one log line)
   // but keeps every player's state, so the game cannot tell the difference.
   bool open();
+  // The same on a thread of its own: finding the device can take a tenth of a
+  // second (on a machine without a sound card far more), which the window's
+  // first frame does not wait for. Until poll() sees it open the output is
+  // silent; the players' own clips asked for meanwhile start then, from their
+  // beginning, and the one-shots of that moment are not heard.
+  void open_in_background();
+  // Takes the device over once the background open finished (on the thread
+  // that plays the sounds, once a frame). True once open.
+  bool poll();
   void close();
   bool silent() const { return !open_; }
 
@@ -56,6 +68,9 @@ class SdlAudio : public engine::AudioOutput {
   struct PlayerState {
     int main_channel = -1;       // the player's own clip, -1 when none
     bool silent_playing = false; // no device: the own clip counts as playing until stopped
+    // Asked for while the device was opening: started once it is open.
+    std::optional<engine::AudioClip> waiting;
+    bool waiting_loop = false;
     std::vector<int> one_shots;  // channels, pruned as they finish
     bool muted = false;
     float volume = 1.0f;
@@ -69,8 +84,16 @@ class SdlAudio : public engine::AudioOutput {
   int channel_volume(const PlayerState& state) const;
 
   static void count_mixed(void* self, std::uint8_t* stream, int bytes);
+  // The device's part of opening, on any thread: empty, or why there is none.
+  static std::string open_device();
+  // The rest, on the playing thread: the log line, the mixer's set-up.
+  bool finish_open(const std::string& why);
 
   bool open_ = false;
+  bool paused_ = false;
+  std::thread opener_;
+  std::atomic<bool> opened_{false};  // the opener has finished
+  std::string opener_error_;         // the opener's answer, read after it finished
   int channel_count_ = 0;
   int device_rate_ = 0;
   int frame_bytes_ = 0;

@@ -188,7 +188,9 @@ void GameWindow::attach(engine::Engine* game) {
   if (game_ && p.drawing) p.drawing->set_full_screen_card(nullptr);
   game_ = game;
   if (!game_) return;
-  p.audio.open();
+  // The first frame does not wait for the sound device; the game is silent
+  // until it is there.
+  p.audio.open_in_background();
   // A launch starts in the foreground; a window without its focus pauses it again.
   requested_pause_ = false;
   game_paused_ = false;
@@ -242,6 +244,7 @@ bool GameWindow::turn() {
   ran_frame_ = false;
   if (closed_ || !game_) return false;
   const Uint64 frame_start = SDL_GetPerformanceCounter();
+  p.audio.poll();
   SDL_Event event;
   // While hidden nothing is drawn: sleep in the event queue instead.
   bool have = p.state.hidden() ? SDL_WaitEventTimeout(&event, 250) != 0
