@@ -2,6 +2,7 @@
 // Needs the engine's tree, elements, preference store and files.
 #include "app/dump.h"
 
+#include <algorithm>
 #include <map>
 #include <variant>
 
@@ -34,6 +35,24 @@ const char* kind_name(headless::AudioEvent::Kind kind) {
 }
 
 Json vec3_json(const engine::Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+// The box the laid-out characters fill, after the node's behaviours have moved
+// them: [left, bottom, right, top] in the node's own units, measured with the
+// metrics of code that draws nothing (the window's font differs a little).
+// Null for an empty string.
+Json text_bounds_json(const engine::Text& text) {
+  const std::vector<engine::TextVertex> vertices = text.build_geometry();
+  if (vertices.empty()) return nullptr;
+  float left = vertices[0].position.x, right = left;
+  float bottom = vertices[0].position.y, top = bottom;
+  for (const engine::TextVertex& v : vertices) {
+    left = std::min(left, v.position.x);
+    right = std::max(right, v.position.x);
+    bottom = std::min(bottom, v.position.y);
+    top = std::max(top, v.position.y);
+  }
+  return Json::array({left, bottom, right, top});
+}
 
 // Every registered component of the node with its enabled flag and every field
 // its class describes, keyed by class name ("Lock", a second one "Lock#2"), so a
@@ -71,6 +90,7 @@ Json dump_node(const engine::Node& node) {
   if (const engine::Text* text = node.get<engine::Text>()) {
     out["text"] = text->text;
     out["text_color"] = color_json(text->color);
+    out["text_bounds"] = text_bounds_json(*text);
   }
   if (const engine::Button* button = node.get<engine::Button>()) {
     out["button_enabled"] = button->enabled();

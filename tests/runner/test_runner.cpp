@@ -235,6 +235,8 @@ TEST_F(ExpectTest, EveryFormPassesOnTheRightState) {
       "expect field Root/Lamp components.Image.color [1,1,0.5,1]",
       "expect field Root/Off components.Button.enabled false",
       "expect field Speaker muted false",
+      // Eight characters of the runner's 16-unit advance at size 32, one 38.4-unit line.
+      "expect field Root/Label text_bounds [-64,-19.2,64,19.2]",
       "expect dumped time.scale 1",
       "expect dumped prefs.name Ann",
       "expect dumped nodes.2.path Root/Lamp",
