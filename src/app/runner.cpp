@@ -541,6 +541,8 @@ ScriptOutcome ScriptExecutor::execute(const ScriptCommand& command) {
     } else {
       host_.engine().prefs().set_string(args[0], args[1]);
     }
+    // An event of its own, as a press is: on disk before the next command.
+    host_.engine().prefs().commit();
     return {};
   }
   return script_error("unknown command " + in_quotes(name));

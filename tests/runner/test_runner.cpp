@@ -23,6 +23,7 @@
 #include "engine/elements.h"
 #include "engine/files.h"
 #include "engine/node.h"
+#include "engine/prefs.h"
 #include "game/classes.h"
 #include "support/test_engine.h"
 #include "support/test_session.h"
@@ -385,6 +386,12 @@ TEST_F(RunnerTest, TimeScaleAndSetKeyChangeWhatTheGameReads) {
   EXPECT_EQ(engine().prefs().get_string("name"), "Ann Lee");
   // Too big for the store's integers: kept as the text it is.
   EXPECT_EQ(engine().prefs().get_string("big"), "99999999999");
+  {
+    // On disk at once, as after a press: a second reader of the store sees it.
+    engine::Prefs reader;
+    ASSERT_TRUE(reader.open(data_dir_ + "/prefs.sqlite"));
+    EXPECT_EQ(reader.get_int("level"), 5);
+  }
 
   // A stopped clock: frames run, game time does not move.
   ASSERT_EQ(run("time-scale 0\nwait 2\nexpect dumped time.game 0.5\nexpect dumped time.scale 0"), app::kExitOk)
