@@ -87,6 +87,13 @@ void write_section(const engine::ClassInfo& info, std::ostream& out) {
     }
     out << "\n";
   }
+  if (!info.state.empty()) {
+    out << "Run-time state (in the runner's dump, not in scene files):\n\n";
+    for (const engine::StateInfo& st : info.state) {
+      out << "- `" << st.name << "`" << (st.note.empty() ? "" : ": " + st.note) << "\n";
+    }
+    out << "\n";
+  }
   if (!info.methods.empty()) {
     out << "Operations:\n\n";
     for (const engine::MethodInfo& m : info.methods) {

@@ -54,8 +54,8 @@ Json text_bounds_json(const engine::Text& text) {
   return Json::array({left, bottom, right, top});
 }
 
-// Every registered component of the node with its enabled flag and every field
-// its class describes, keyed by class name ("Lock", a second one "Lock#2"), so a
+// Every registered component of the node with its enabled flag, every field its
+// class describes and then its run-time state, keyed by class name ("Lock", a second one "Lock#2"), so a
 // new class shows up in the dump without a line here.
 Json components_json(const engine::Node& node) {
   Json out = Json::object();
@@ -68,6 +68,9 @@ Json components_json(const engine::Node& node) {
     Json fields;
     fields["enabled"] = component->enabled();
     for (const engine::FieldInfo& field : info->fields) fields[field.name] = field.write(*component);
+    for (const engine::StateInfo& state : info->state) {
+      if (!fields.contains(state.name)) fields[state.name] = state.write(*component);
+    }
     out[key] = std::move(fields);
   }
   return out;

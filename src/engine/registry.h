@@ -37,6 +37,14 @@ struct FieldInfo {
   std::function<nlohmann::ordered_json(const Object&)> write;
 };
 
+// Run-time state a class keeps to itself (a lock's entry so far): shown by the
+// state dump and the class reference, never read from scene data.
+struct StateInfo {
+  std::string name;
+  std::string note;
+  std::function<nlohmann::ordered_json(const Object&)> write;
+};
+
 struct MethodInfo {
   enum class Arg { kNone, kInt, kFloat, kString, kBool };
   std::string name;
@@ -64,6 +72,7 @@ struct ClassInfo {
   Kind kind = Kind::kBehaviour;
   std::type_index type = typeid(void);
   std::vector<FieldInfo> fields;
+  std::vector<StateInfo> state;
   std::vector<MethodInfo> methods;
   // Makes a new component of the class (elements and behaviours only).
   std::function<std::shared_ptr<Component>()> create;
@@ -107,6 +116,18 @@ class ClassBuilder {
     return *this;
   }
 
+  // Run-time state shown in the dump (see StateInfo): `read` gives anything the
+  // JSON library can write (a number, a string, a vector, an array).
+  template <class F>
+  ClassBuilder& state(std::string name, F read) {
+    StateInfo st;
+    st.name = std::move(name);
+    st.write = [read](const Object& o) { return nlohmann::ordered_json(read(static_cast<const T&>(o))); };
+    info_.state.push_back(std::move(st));
+    last_ = Last::kState;
+    return *this;
+  }
+
   // ---- what the class reference shows and check-scene checks ----
   ClassBuilder& summary(std::string text) {
     info_.summary = std::move(text);
@@ -121,6 +142,7 @@ class ClassBuilder {
   ClassBuilder& note(std::string text) {
     if (last_ == Last::kField) info_.fields.back().note = std::move(text);
     if (last_ == Last::kMethod) info_.methods.back().note = std::move(text);
+    if (last_ == Last::kState) info_.state.back().note = std::move(text);
     return *this;
   }
   // The node field declared just before is a gate: the class acts only while
@@ -222,7 +244,7 @@ class ClassBuilder {
     last_ = Last::kMethod;
     return *this;
   }
-  enum class Last { kNone, kField, kMethod };
+  enum class Last { kNone, kField, kState, kMethod };
   ClassInfo& info_;
   Last last_ = Last::kNone;
 };

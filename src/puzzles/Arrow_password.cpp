@@ -17,6 +17,8 @@ void Arrow_password::describe(engine::ClassBuilder<Arrow_password>& b) {
       .field("Disappear", &Arrow_password::Disappear)
       .field("Open", &Arrow_password::Open)
       .field("num", &Arrow_password::num)
+      .state("number", [](const Arrow_password& lock) { return lock.number; })
+      .note("quarter turns each arrow has made, 0 to 3")
       .method("On_Num", &Arrow_password::On_Num)
       .method("Onback", &Arrow_password::Onback)
       .validate([](const Arrow_password& lock, engine::ReadContext& ctx) {

@@ -15,6 +15,8 @@ void Matrix_password::describe(engine::ClassBuilder<Matrix_password>& b) {
       .field("number", &Matrix_password::number)
       .field("value1", &Matrix_password::value1)
       .field("value2", &Matrix_password::value2)
+      .state("me", [](const Matrix_password& lock) { return lock.me; })
+      .note("presses since the entry was last cleared")
       .method("OnPassword", &Matrix_password::OnPassword).index_into("number")
       .method("Onback", &Matrix_password::Onback)
       .validate([](const Matrix_password& lock, engine::ReadContext& ctx) {

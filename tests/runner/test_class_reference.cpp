@@ -37,6 +37,9 @@ TEST(ClassReference, ShowsEveryClassWithEveryFieldOperationAndNeed) {
       EXPECT_NE(section.find("| `" + f.name + "` | " + f.type_name + " |"), std::string::npos)
           << info->name << "." << f.name;
     }
+    for (const engine::StateInfo& st : info->state) {
+      EXPECT_NE(section.find("- `" + st.name + "`"), std::string::npos) << info->name << "." << st.name;
+    }
     for (const engine::MethodInfo& m : info->methods) {
       EXPECT_NE(section.find("- `" + m.name + "("), std::string::npos) << info->name << "." << m.name;
       for (const std::string& list : m.index_into) {
