@@ -46,13 +46,7 @@ void admobdemo::describe(engine::ClassBuilder<admobdemo>& b) {
 }
 
 void admobdemo::awake() {
-  if (admobdemo* first = instance.get(); first && first != this) {
-    engine::destroy(node());
-    return;
-  }
-  engine::SceneTree* tree = node()->tree();
-  (tree ? *tree : engine::Engine::current().tree()).keep_across_scenes(node());
-  instance = this;
+  if (!engine::keep_first_instance(*this, instance)) return;
   initAdmob();
 }
 

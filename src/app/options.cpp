@@ -16,7 +16,7 @@ namespace app {
 namespace {
 
 // Options that take a value, and the modes each one applies to.
-struct OptionSpec {
+struct OptionRule {
   std::string name;
   bool takes_value = false;
   bool for_play = false;
@@ -25,8 +25,8 @@ struct OptionSpec {
   bool for_autoplay = false;
 };
 
-const std::vector<OptionSpec>& option_specs() {
-  static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRule>& option_rules() {
+  static const std::vector<OptionRule> rules = {
       {"--headless", false, false, true, false, false},
       {"--script", true, false, true, false, false},
       {"--autoplay", false, false, false, false, true},  // its FILE is optional: read below
@@ -38,11 +38,11 @@ const std::vector<OptionSpec>& option_specs() {
       {"--offline", false, true, true, false, true},
       {"--seed", true, true, true, false, true},
   };
-  return specs;
+  return rules;
 }
 
-const OptionSpec* find_spec(const std::string& name) {
-  for (const OptionSpec& rule : option_specs()) {
+const OptionRule* find_rule(const std::string& name) {
+  for (const OptionRule& rule : option_rules()) {
     if (rule.name == name) return &rule;
   }
   return nullptr;
@@ -89,7 +89,7 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
       arg = arg.substr(0, eq);
       inline_value = true;
     }
-    const OptionSpec* rule = find_spec(arg);
+    const OptionRule* rule = find_rule(arg);
     if (!rule) {
       error = "unknown option " + arg + " (see escape --help)";
       return false;
@@ -198,7 +198,7 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
 
   // An option that does nothing in this mode is a mistake worth hearing about.
   for (const std::string& name : given) {
-    const OptionSpec* rule = find_spec(name);
+    const OptionRule* rule = find_rule(name);
     const bool applies = (options.mode == Options::Mode::kPlay && rule->for_play) ||
                          (options.mode == Options::Mode::kScript && rule->for_script) ||
                          (options.mode == Options::Mode::kAutoplay && rule->for_autoplay) ||

@@ -115,15 +115,15 @@ Check field_at(std::size_t i) {
   };
 }
 
-struct Spec {
+struct CommandForm {
   std::string usage;      // "click PATH"
   std::size_t min_args = 0;
   std::size_t max_args = 0;
   Check check;
 };
 
-const std::map<std::string, Spec>& command_specs() {
-  static const std::map<std::string, Spec> specs = {
+const std::map<std::string, CommandForm>& command_forms() {
+  static const std::map<std::string, CommandForm> forms = {
       {"click", {"click PATH", 1, 1, no_check()}},
       {"tap", {"tap X Y", 2, 2,
                [](const Args& a) {
@@ -169,12 +169,12 @@ const std::map<std::string, Spec>& command_specs() {
                       }}},
       {"set-key", {"set-key KEY VALUE", 2, 2, no_check()}},
   };
-  return specs;
+  return forms;
 }
 
 // The expect forms; their arguments follow the form's name.
-const std::map<std::string, Spec>& expect_specs() {
-  static const std::map<std::string, Spec> specs = {
+const std::map<std::string, CommandForm>& expect_forms() {
+  static const std::map<std::string, CommandForm> forms = {
       {"active", {"expect active PATH true|false", 2, 2, flag_at(1, "the flag")}},
       {"shown", {"expect shown PATH true|false", 2, 2, flag_at(1, "the flag")}},
       {"texture", {"expect texture PATH NAME|none", 2, 2, no_check()}},
@@ -215,37 +215,37 @@ const std::map<std::string, Spec>& expect_specs() {
       {"field", {"expect field PATH FIELD VALUE", 3, 3, field_at(1)}},
       {"dumped", {"expect dumped FIELD VALUE", 2, 2, field_at(0)}},
   };
-  return specs;
+  return forms;
 }
 
-std::vector<std::string> names_of(const std::map<std::string, Spec>& specs) {
+std::vector<std::string> names_of(const std::map<std::string, CommandForm>& forms) {
   std::vector<std::string> names;
-  for (const auto& [name, spec] : specs) names.push_back(name);
+  for (const auto& [name, form] : forms) names.push_back(name);
   return names;
 }
 
 std::string check_command(const std::vector<std::string>& words) {
   const std::string& name = words[0];
   Args args(words.begin() + 1, words.end());
-  const Spec* form = nullptr;
+  const CommandForm* form = nullptr;
   if (name == "expect") {
-    const std::vector<std::string> forms = names_of(expect_specs());
+    const std::vector<std::string> forms = names_of(expect_forms());
     if (args.empty()) {
       std::string list;
       for (const std::string& f : forms) list += (list.empty() ? "" : ", ") + f;
       return "expect needs a form (" + list + ")";
     }
-    const auto it = expect_specs().find(args[0]);
-    if (it == expect_specs().end()) {
+    const auto it = expect_forms().find(args[0]);
+    if (it == expect_forms().end()) {
       return "unknown expect form " + in_quotes(args[0]) + engine::did_you_mean(engine::nearest_names(args[0], forms));
     }
     form = &it->second;
     args.erase(args.begin());
   } else {
-    const auto it = command_specs().find(name);
-    if (it == command_specs().end()) {
+    const auto it = command_forms().find(name);
+    if (it == command_forms().end()) {
       return "unknown command " + in_quotes(name) +
-             engine::did_you_mean(engine::nearest_names(name, names_of(command_specs())));
+             engine::did_you_mean(engine::nearest_names(name, names_of(command_forms())));
     }
     form = &it->second;
   }

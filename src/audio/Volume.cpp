@@ -33,13 +33,7 @@ void Volume::describe(engine::ClassBuilder<Volume>& b) {
 void Volume::awake() {
   // A Ref reads empty once its controller is destroyed (or the app relaunched),
   // so an empty `volume` means this one is the first live controller.
-  if (Volume* first = volume.get(); first && first != this) {
-    engine::destroy(node());
-    return;
-  }
-  engine::SceneTree* tree = node()->tree();
-  (tree ? *tree : engine::Engine::current().tree()).keep_across_scenes(node());
-  volume = this;
+  engine::keep_first_instance(*this, volume);
 }
 
 void Volume::OnSound(int a) {

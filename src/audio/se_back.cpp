@@ -3,9 +3,9 @@
 #include "audio/se_back.h"
 
 #include "audio/Volume.h"
+#include "audio/own_button.h"
 #include "engine/elements.h"
 #include "engine/log.h"
-#include "engine/node.h"
 
 namespace game {
 
@@ -14,22 +14,11 @@ constexpr int kBackEffect = 2;
 }  // namespace
 
 void se_back::describe(engine::ClassBuilder<se_back>& b) {
-  b.plays_sounds({2})
-      .method("Onse_Button", &se_back::Onse_Button)
-      .validate([](const se_back& s, engine::ReadContext& ctx) {
-        if (s.node() && !s.node()->get<engine::Button>()) {
-          ctx.error("se_back needs a button element on its node");
-        }
-      });
+  b.plays_sounds({2}).method("Onse_Button", &se_back::Onse_Button);
+  needs_own_button(b, "se_back");
 }
 
-void se_back::start() {
-  if (engine::Button* button = node()->get<engine::Button>()) {
-    button->add_listener(this, "Onse_Button");
-  } else {
-    engine::log_error("se_back on " + node()->path() + ": no button element");
-  }
-}
+void se_back::start() { hook_own_button(*this, "se_back", "Onse_Button"); }
 
 void se_back::Onse_Button() {
   Volume* controller = Volume::volume.get();

@@ -3,7 +3,7 @@
 #include "audio/se_button.h"
 
 #include "audio/Volume.h"
-#include "engine/elements.h"
+#include "audio/own_button.h"
 #include "engine/log.h"
 #include "engine/node.h"
 
@@ -14,21 +14,11 @@ void se_button::describe(engine::ClassBuilder<se_button>& b) {
       .field("a", &se_button::a).sound_index()
       .field("doors", &se_button::doors)
       .method("Onse_Button", &se_button::Onse_Button)
-      .method("Ondoor", &se_button::Ondoor)
-      .validate([](const se_button& s, engine::ReadContext& ctx) {
-        if (s.node() && !s.node()->get<engine::Button>()) {
-          ctx.error("se_button needs a button element on its node");
-        }
-      });
+      .method("Ondoor", &se_button::Ondoor);
+  needs_own_button(b, "se_button");
 }
 
-void se_button::start() {
-  if (engine::Button* button = node()->get<engine::Button>()) {
-    button->add_listener(this, "Onse_Button");
-  } else {
-    engine::log_error("se_button on " + node()->path() + ": no button element");
-  }
-}
+void se_button::start() { hook_own_button(*this, "se_button", "Onse_Button"); }
 
 void se_button::Onse_Button() {
   if (Volume* controller = Volume::volume.get()) {

@@ -20,6 +20,20 @@ bool Behaviour::is_active_and_enabled() const {
   return enabled_ && !is_destroyed() && node() && node()->active_in_hierarchy();
 }
 
+bool Behaviour::keep_if_first(const Behaviour* first) {
+  if (first && first != this) {
+    destroy(node());
+    return false;
+  }
+  if (SceneTree* tree = node() ? node()->tree() : nullptr) {
+    tree->keep_across_scenes(node());
+  } else {
+    log_error("keep_across_scenes: " + (node() ? node()->path() : std::string("a behaviour with no node")) +
+              " is not in the live tree");
+  }
+  return true;
+}
+
 RoutineId Behaviour::start_routine(Routine routine) {
   if (!is_active_and_enabled()) {
     log_error("start_routine on a behaviour that is not active and enabled" +

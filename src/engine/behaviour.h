@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/object.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -55,6 +56,12 @@ class Behaviour : public Component {
   void stop_routine(RoutineId id);
   void stop_all_routines();
 
+  // For a behaviour of which one copy lives across scenes (its scene, loaded
+  // again, brings another): true when `first`, the live copy so far, is none or
+  // this one, which then keeps its node across scene switches. A later copy
+  // destroys its own node and gets false.
+  bool keep_if_first(const Behaviour* first);
+
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
 
@@ -66,5 +73,14 @@ class Behaviour : public Component {
   bool start_queued_ = false;
   bool reshapes_text_ = true;
 };
+
+// keep_if_first for a class that remembers its live copy in `instance`, called
+// from its awake; the one that stays becomes `instance`.
+template <class T>
+bool keep_first_instance(T& self, Ref<T>& instance) {
+  if (!self.keep_if_first(instance.get())) return false;
+  instance = &self;
+  return true;
+}
 
 }  // namespace engine

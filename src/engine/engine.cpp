@@ -101,7 +101,7 @@ Engine::Engine(EngineConfig config, Platform platform)
   device_ = std::make_unique<DeviceServices>(*platform_.device, config_.offline);
   tree_ = std::make_unique<SceneTree>();
   tree_->routines().set_time(&time_);
-  scenes_ = std::make_unique<SceneManager>(*this);
+  scenes_ = std::make_unique<SceneSwitcher>(*this);
   last_clock_ = platform_.clock->now();
 }
 

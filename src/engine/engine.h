@@ -56,7 +56,7 @@ class Engine {
   static bool running();
 
   SceneTree& tree() { return *tree_; }
-  SceneManager& scenes() { return *scenes_; }
+  SceneSwitcher& scenes() { return *scenes_; }
   Resources& resources() { return *resources_; }
   Prefs& prefs() { return *prefs_; }
   Log& log() { return log_; }
@@ -113,7 +113,7 @@ class Engine {
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<DeviceServices> device_;
   std::unique_ptr<SceneTree> tree_;
-  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<SceneSwitcher> scenes_;
   Input input_;
   Time time_;
   Camera camera_;

@@ -45,18 +45,18 @@ std::unique_ptr<SceneData> build_named(Engine& engine, const std::string& name) 
 
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+SceneSwitcher::SceneSwitcher(Engine& engine) : engine_(engine) {}
 
-SceneManager::~SceneManager() = default;
+SceneSwitcher::~SceneSwitcher() = default;
 
-bool SceneManager::load(const std::string& name) {
+bool SceneSwitcher::load(const std::string& name) {
   std::unique_ptr<SceneData> data = build_named(engine_, name);
   if (!data) return false;
   immediate_ = std::move(data);  // a later load in the same event wins
   return true;
 }
 
-std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
+std::shared_ptr<AsyncLoad> SceneSwitcher::load_async(const std::string& name) {
   auto handle = std::make_shared<AsyncLoad>();
   handle->scene_ = name;
   handle->requested_frame_ = engine_.time().frame_count;
@@ -69,11 +69,11 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
   return handle;
 }
 
-const std::string& SceneManager::active_scene() const { return engine_.tree().scene_name(); }
+const std::string& SceneSwitcher::active_scene() const { return engine_.tree().scene_name(); }
 
-int SceneManager::active_build_index() const { return engine_.tree().build_index(); }
+int SceneSwitcher::active_build_index() const { return engine_.tree().build_index(); }
 
-void SceneManager::process(std::int64_t frame) {
+void SceneSwitcher::process(std::int64_t frame) {
   std::unique_ptr<SceneData> chosen;
   std::shared_ptr<AsyncLoad> chosen_async;
   if (immediate_) {
@@ -104,6 +104,6 @@ void SceneManager::process(std::int64_t frame) {
                                chosen->on_load);
 }
 
-bool SceneManager::switch_pending() const { return immediate_ != nullptr || !pending_.empty(); }
+bool SceneSwitcher::switch_pending() const { return immediate_ != nullptr || !pending_.empty(); }
 
 }  // namespace engine

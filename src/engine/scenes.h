@@ -23,7 +23,7 @@ class AsyncLoad {
   const std::string& scene() const { return scene_; }
 
  private:
-  friend class SceneManager;
+  friend class SceneSwitcher;
   std::string scene_;
   std::int64_t requested_frame_ = 0;
   bool done_ = false;
@@ -33,10 +33,10 @@ class AsyncLoad {
   std::unique_ptr<SceneData> data_;
 };
 
-class SceneManager {
+class SceneSwitcher {
  public:
-  explicit SceneManager(Engine& engine);
-  ~SceneManager();
+  explicit SceneSwitcher(Engine& engine);
+  ~SceneSwitcher();
 
   // Builds the scene now and switches to it at the end of the current event
   // (before the next frame's updates). False, logged, on an unknown name or a bad file.

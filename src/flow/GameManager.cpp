@@ -4,7 +4,6 @@
 
 #include "engine/engine.h"
 #include "engine/node.h"
-#include "engine/scene_tree.h"
 
 namespace game {
 
@@ -16,13 +15,7 @@ void GameManager::describe(engine::ClassBuilder<GameManager>& b) {
 
 void GameManager::awake() {
   // A Ref reads empty once its tracker is gone (or the app relaunched).
-  if (GameManager* first = instance.get(); first && first != this) {
-    engine::destroy(node());
-    return;
-  }
-  engine::SceneTree* tree = node()->tree();
-  (tree ? *tree : engine::Engine::current().tree()).keep_across_scenes(node());
-  instance = this;
+  engine::keep_first_instance(*this, instance);
 }
 
 void GameManager::update() {

@@ -25,7 +25,7 @@ struct SceneSwitchTest : ::testing::Test {
     KeeperProbe::instance.reset();
     probe::take();
   }
-  engine::SceneManager& scenes() { return t.engine->scenes(); }
+  engine::SceneSwitcher& scenes() { return t.engine->scenes(); }
   bool logged_error() {
     for (const auto& line : t.engine->log().lines()) {
       if (line.level == engine::Log::Level::kError) return true;

@@ -1,0 +1,44 @@
+// The coffee contraption's LidChange. A handler whose scene data is incomplete does
+// nothing and says so.
+#include "inventory/LidChange.h"
+
+#include "inventory/coffee_support.h"
+#include "inventory/Props_button.h"
+
+namespace game {
+
+namespace {
+
+// Every one must name a node.
+constexpr NodeField<LidChange> kNodes[] = {
+    {"Coffe", &LidChange::Coffe},
+    {"buttonCoffeitem", &LidChange::buttonCoffeitem},
+    {"buttonwater", &LidChange::buttonwater},
+};
+
+}  // namespace
+
+void LidChange::describe(engine::ClassBuilder<LidChange>& b) {
+  b.field("Coffe", &LidChange::Coffe)
+      .field("buttonCoffeitem", &LidChange::buttonCoffeitem)
+      .field("buttonwater", &LidChange::buttonwater)
+      .method("ChangeCoffeLid", &LidChange::ChangeCoffeLid)
+      .validate([](const LidChange& self, engine::ReadContext& ctx) {
+        require_nodes(self, ctx, kNodes);
+        require_item(self.buttonCoffeitem, "buttonCoffeitem", ctx);
+      });
+}
+
+void LidChange::ChangeCoffeLid() {
+  if (!nodes_present(*this, "LidChange", kNodes)) return;
+  Props_button* item = item_or_report(buttonCoffeitem, *this, "LidChange", "buttonCoffeitem");
+  if (!item) return;
+  // The lid and its button always end in opposite states; with the lid off, the
+  // item's primary target is left to the scene.
+  const bool lid_off = on(Coffe);
+  set(Coffe, !lid_off);
+  set(buttonwater, lid_off);
+  item->itme = lid_off;
+}
+
+}  // namespace game

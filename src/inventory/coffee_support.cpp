@@ -1,0 +1,24 @@
+#include "inventory/coffee_support.h"
+
+#include "inventory/Props_button.h"
+
+namespace game {
+
+Props_button* item_or_report(const engine::Ref<engine::Node>& node, const engine::Behaviour& owner,
+                             const char* class_name, const char* field) {
+  Props_button* item = node->get<Props_button>();
+  if (!item) {
+    engine::log_error(where(class_name, owner) + ": " + field + " (" + node->path() +
+                      ") carries no Props_button; nothing changes");
+  }
+  return item;
+}
+
+void require_item(const engine::Ref<engine::Node>& node, const char* field, engine::ReadContext& ctx) {
+  if (node && !node->get<Props_button>()) {
+    engine::ReadContext::Scope s(ctx, field);
+    ctx.error(node->path() + " carries no Props_button");
+  }
+}
+
+}  // namespace game

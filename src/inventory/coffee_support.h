@@ -1,0 +1,60 @@
+// What the coffee contraption's behaviours share: every node field they list
+// must name a node, checked by check-scene and again at each call, and two of
+// them flip an inventory item's primary target.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "engine/behaviour.h"
+#include "engine/codec.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/object.h"
+#include "inventory/node_lists.h"
+
+namespace game {
+
+class Props_button;
+
+template <class T>
+using NodeField = std::pair<const char*, engine::Ref<engine::Node> T::*>;
+
+// check-scene: every listed node field must be set.
+template <class T, std::size_t N>
+void require_nodes(const T& self, engine::ReadContext& ctx, const NodeField<T> (&fields)[N]) {
+  for (const auto& [name, member] : fields) {
+    if (!(self.*member)) {
+      engine::ReadContext::Scope s(ctx, name);
+      ctx.error(std::string(name) + " names no node");
+    }
+  }
+}
+
+// Run time: true when every listed field names a live node; otherwise one error
+// line naming the missing ones (only the first time when `once` is given).
+template <class T, std::size_t N>
+bool nodes_present(const T& self, const char* class_name, const NodeField<T> (&fields)[N], bool* once = nullptr) {
+  std::string missing;
+  for (const auto& [name, member] : fields) {
+    if (!(self.*member)) missing += std::string(missing.empty() ? "" : ", ") + name;
+  }
+  if (missing.empty()) return true;
+  if (!once || !*once) {
+    engine::log_error(where(class_name, self) + ": " + missing + " names no node; nothing changes");
+    if (once) *once = true;
+  }
+  return false;
+}
+
+inline void set(const engine::Ref<engine::Node>& node, bool active) { node->set_active(active); }
+inline bool on(const engine::Ref<engine::Node>& node) { return node->active_self(); }
+
+// The item on `node`, or null with an error line naming the field.
+Props_button* item_or_report(const engine::Ref<engine::Node>& node, const engine::Behaviour& owner,
+                             const char* class_name, const char* field);
+// check-scene: the node `field` names, when set, carries an inventory item.
+void require_item(const engine::Ref<engine::Node>& node, const char* field, engine::ReadContext& ctx);
+
+}  // namespace game

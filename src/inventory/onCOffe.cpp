@@ -1,0 +1,57 @@
+// The coffee contraption's onCOffe. A handler whose scene data is incomplete does
+// nothing and says so.
+#include "inventory/onCOffe.h"
+
+#include <utility>
+
+#include "engine/elements.h"
+#include "inventory/coffee_support.h"
+
+namespace game {
+
+namespace {
+
+// Every one must name a node.
+constexpr NodeField<onCOffe> kNodes[] = {
+    {"obj", &onCOffe::obj},
+    {"myobj", &onCOffe::myobj},
+    {"itm", &onCOffe::itm},
+    {"Props14", &onCOffe::Props14},
+    {"coffe", &onCOffe::coffe},
+};
+
+}  // namespace
+
+void onCOffe::describe(engine::ClassBuilder<onCOffe>& b) {
+  b.field("obj", &onCOffe::obj)
+      .field("t", &onCOffe::t)
+      .field("myobj", &onCOffe::myobj)
+      .field("itm", &onCOffe::itm)
+      .field("Props14", &onCOffe::Props14)
+      .field("textre", &onCOffe::textre)
+      .field("coffe", &onCOffe::coffe)
+      .validate([](const onCOffe& self, engine::ReadContext& ctx) {
+        require_nodes(self, ctx, kNodes);
+        for (auto [name, n] : {std::pair{"obj", &self.obj}, std::pair{"Props14", &self.Props14}}) {
+          if (*n && !(*n)->get<engine::Image>()) {
+            engine::ReadContext::Scope s(ctx, name);
+            ctx.error((*n)->path() + " has no image element");
+          }
+        }
+      });
+}
+
+void onCOffe::update() {
+  if (!nodes_present(*this, "onCOffe", kNodes, &reported_)) return;
+  const engine::Image* shown = obj->get<engine::Image>();
+  if (on(obj) && shown && shown->texture) set(myobj, shown->texture == t);
+
+  // The frame's parent is the selected item; the item is known by its name.
+  const engine::Node* selected = itm->parent();
+  const engine::Image* item_image = Props14->get<engine::Image>();
+  const bool coffee_ready = selected && selected->name() == Props14->name() && on(itm) &&
+                            item_image && item_image->texture == textre;
+  set(coffe, coffee_ready);
+}
+
+}  // namespace game
