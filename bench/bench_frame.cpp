@@ -26,15 +26,13 @@
 #include "platform/headless/headless.h"
 #include "platform/sdl/font.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "headless_world.h"
 #include "summary.h"
 #include "ui/TextSpacing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kFixtureAssets =
-    fs::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "level" / "assets";
 
 // What a game behaviour typically does each frame: looks at its node's
 // elements, asks for another that is not there, reads where it is.
@@ -75,24 +73,11 @@ engine::AnimationClip pulse() {
   return clip;
 }
 
-std::string make_temp_folder(const char* tag) {
-  std::string pattern = (fs::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
-  if (!::mkdtemp(pattern.data())) {
-    std::perror("mkdtemp");
-    std::exit(1);
-  }
-  return pattern;
-}
-
 // A level of `nodes` nodes: a UI root over 10 views of groups (one in ten of
 // them a grid), leaves spread over the groups. Of every 1,000 nodes 200 carry a
 // behaviour (one in 40 of them turns its node), 50 a text (one in five spaced),
 // 10 an animator, and nine in ten of the rest an image, one in five a button.
-struct Level {
-  std::string data = make_temp_folder("escape-bench-frame");
-  headless::VirtualClock clock;
-  headless::RecordingAudio audio;
-  headless::HeadlessDevice device{data};
+struct Level : bench::HeadlessWorld {
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
       SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGBA32),
       &SDL_FreeSurface};
@@ -101,33 +86,15 @@ struct Level {
   std::shared_ptr<sdl::FontFace> font = sdl::FontFace::open(sdl::find_font_file(""));
   sdl::SdlRenderer renderer{target.get(), font};
   ListOnly list{renderer};
-  std::unique_ptr<engine::Engine> engine;
   std::vector<engine::Node*> buttons;
 
-  explicit Level(int nodes) {
-    game::register_game_classes();
-    engine::EngineConfig config;
-    config.asset_dir = kFixtureAssets.string();
-    config.data_dir = data;
-    engine::Platform platform;
-    platform.clock = &clock;
-    platform.audio = &audio;
-    platform.device = &device;
-    platform.renderer = &list;
-    engine = std::make_unique<engine::Engine>(config, platform);
-    engine->log().set_echo(false);
+  explicit Level(int nodes) : HeadlessWorld("escape-bench-frame") {
+    start_engine(bench::kFixtureAssets.string(), &list);
     build(nodes);
     for (int i = 0; i < 3; ++i) frame();
   }
-  ~Level() {
-    engine.reset();
-    std::error_code ec;
-    fs::remove_all(data, ec);
-  }
-  void frame() {
-    clock.advance(1.0 / 60.0);
-    engine->frame();
-  }
+  // The engine goes before the renderer it draws with.
+  ~Level() { engine.reset(); }
 
   void build(int nodes) {
     auto& resources = engine->resources();

@@ -26,6 +26,7 @@
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/LevelControl.h"
 #include "platform/headless/headless.h"
+#include "headless_world.h"
 #include "summary.h"
 
 namespace {
@@ -33,18 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kLevelNodes = 1000;  // nodes under Root, Root included
-// The fixture level beside this file's folder (CMake compiles it by its full path).
-const fs::path kFixtureAssets =
-    fs::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "level" / "assets";
-
-std::string make_temp_folder(const char* tag) {
-  std::string pattern = (fs::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
-  if (!::mkdtemp(pattern.data())) {
-    std::perror("mkdtemp");
-    std::exit(1);
-  }
-  return pattern;
-}
+using bench::kFixtureAssets;
+using bench::make_temp_folder;
 
 // One node of the generated level. Nine nodes in ten carry an image, one in
 // five a button, one in fifty of those is disabled, one in seven is hidden.
@@ -101,25 +92,11 @@ std::string write_bench_assets() {
   return dir;
 }
 
-struct World {
+struct World : bench::HeadlessWorld {
   std::string assets = write_bench_assets();
-  std::string data = make_temp_folder("escape-bench-data");
-  headless::VirtualClock clock;
-  headless::RecordingAudio audio;
-  headless::HeadlessDevice device{data};
-  std::unique_ptr<engine::Engine> engine;
 
-  World() {
-    game::register_game_classes();
-    engine::EngineConfig config;
-    config.asset_dir = assets;
-    config.data_dir = data;
-    engine::Platform platform;
-    platform.clock = &clock;
-    platform.audio = &audio;
-    platform.device = &device;
-    engine = std::make_unique<engine::Engine>(config, platform);
-    engine->log().set_echo(false);
+  World() : HeadlessWorld("escape-bench-data") {
+    start_engine(assets);
     if (!engine->start("bench")) {
       std::fprintf(stderr, "bench: the generated level does not load\n");
       std::exit(1);
@@ -130,11 +107,6 @@ struct World {
     engine.reset();
     std::error_code ec;
     fs::remove_all(assets, ec);
-    fs::remove_all(data, ec);
-  }
-  void frame() {
-    clock.advance(1.0 / 60.0);
-    engine->frame();
   }
   game::JsonArchiveControl& archive() { return *game::JsonArchiveControl::instance; }
 };

@@ -2,16 +2,11 @@
 // "ArchiveFile.Json": the shipped assets, a fresh data folder holding only the
 // fuzzed archive, the level scene started, a few frames and a press, then quit.
 // The game must play on, and leave an archive that reads.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "app/app_session.h"
 #include "engine/engine.h"
@@ -20,37 +15,22 @@
 #include "game/classes.h"
 #include "persistence/GameInfo.h"
 #include "persistence/JsonArchiveControl.h"
+#include "scratch_folder.h"
 
 namespace {
 
 std::string g_data_dir;
 
-void clear_data_dir() {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(g_data_dir, ec)) {
-    std::filesystem::remove_all(entry.path(), ec);
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   game::register_game_classes();
-  // A memory-backed folder when there is one: every save flushes to disk.
-  std::error_code ec;
-  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                         ? std::filesystem::path("/dev/shm")
-                                         : std::filesystem::temp_directory_path();
-  std::string pattern = (base / "escape-fuzz-XXXXXX").string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!::mkdtemp(name.data())) std::abort();
-  g_data_dir = name.data();
+  g_data_dir = fuzz::make_scratch_folder();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  clear_data_dir();
+  fuzz::empty_folder(g_data_dir);
   const std::string archive = g_data_dir + "/" + game::kArchiveFileName;
   if (!engine::write_file_atomic(archive, std::string(reinterpret_cast<const char*>(data), size))) {
     std::abort();

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "ads/house_ads_settings.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace game {
@@ -17,7 +16,6 @@ using engine::AdObject;
 using engine::AdPosition;
 using engine::AdRequest;
 using engine::BannerAd;
-using engine::Engine;
 using engine::InterstitialAd;
 using engine::log_error;
 using engine::log_info;
@@ -260,7 +258,7 @@ void HouseAds::answer_load(Slot& slot, bool filled) {
 void HouseAds::deliver_events() {
   if (answers_loads()) {
     const double now = game_now();
-    const bool online = Engine::running() && Engine::current().device().internet_reachable();
+    const bool online = host() && host()->internet_reachable();
     std::vector<std::shared_ptr<Slot>> due;
     for (const auto& weak : slots_) {
       if (const auto s = weak.lock(); s && s->loading && now >= s->load_due) due.push_back(s);
@@ -274,7 +272,7 @@ void HouseAds::deliver_events() {
       close_card();
     }
   }
-  queue_.deliver();
+  queue_.deliver(host());
 }
 
 std::vector<HouseAds::Slot*> HouseAds::live_slots(AdObject::Kind kind) {
@@ -306,11 +304,11 @@ HouseAds::Slot* HouseAds::latest(AdObject::Kind kind) {
 }
 
 double HouseAds::game_now() const {
-  return Engine::running() ? Engine::current().time().game_time : 0.0;
+  return host() ? host()->game_time() : 0.0;
 }
 
 double HouseAds::real_now() const {
-  return Engine::running() ? Engine::current().time().real_time : 0.0;
+  return host() ? host()->real_time() : 0.0;
 }
 
 std::string HouseAds::next_card() {

@@ -1,6 +1,6 @@
 // The shipped ad network: "house ads", full-screen cards of the game's own pictures,
 // loaded after a short delay on the game's clock, set up from the build settings.
-// Needs engine/ads.h and the engine.
+// Needs engine/ads.h; it reads the clocks and the reachability from the engine it serves.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The music player statics and their operations. Needs the engine (for the
-// launch number), its audio player and log.
+// The music's state and its operations. Needs the engine (which keeps the
+// state), its audio player and log.
 #include "audio/BGMContorll.h"
 
 #include <string>
@@ -10,41 +10,18 @@
 
 namespace game {
 
-engine::Ref<engine::AudioPlayer> BGMContorll::BGMmusic;
-LaunchFlag BGMContorll::Isplay{true};
-
 namespace {
-
-std::uint64_t current_launch() {
-  return engine::Engine::running() ? engine::Engine::current().launch_id() : 0;
-}
 
 // The music player, or null with one error line naming the operation.
 engine::AudioPlayer* music_for(const char* operation) {
-  engine::AudioPlayer* player = BGMContorll::BGMmusic.get();
+  engine::AudioPlayer* player = BGMContorll::music().BGMmusic.get();
   if (!player) engine::log_error(std::string("BGMContorll.") + operation + ": no music player");
   return player;
 }
 
 }  // namespace
 
-void LaunchFlag::refresh() const {
-  const std::uint64_t launch = current_launch();
-  if (launch != launch_) {
-    launch_ = launch;
-    value_ = initial_;
-  }
-}
-
-bool LaunchFlag::get() const {
-  refresh();
-  return value_;
-}
-
-void LaunchFlag::set(bool value) {
-  refresh();
-  value_ = value;
-}
+BGMContorll::Music& BGMContorll::music() { return engine::Engine::current().launch_state<Music>(); }
 
 void BGMContorll::describe(engine::ClassBuilder<BGMContorll>& b) {
   // The statics, for scenes that bind them to a button or an animation event.
@@ -62,26 +39,27 @@ void BGMContorll::describe(engine::ClassBuilder<BGMContorll>& b) {
 }
 
 void BGMContorll::start() {
-  BGMmusic = node()->get<engine::AudioPlayer>();
-  if (!BGMmusic) engine::log_error("BGMContorll on " + node()->path() + ": no audio player");
+  engine::Ref<engine::AudioPlayer>& player = music().BGMmusic;
+  player = node()->get<engine::AudioPlayer>();
+  if (!player) engine::log_error("BGMContorll on " + node()->path() + ": no audio player");
 }
 
-void BGMContorll::SwithBGM() { Isplay = !Isplay; }
+void BGMContorll::SwithBGM() { music().Isplay = !music().Isplay; }
 
 void BGMContorll::PlayMusic() {
-  if (engine::AudioPlayer* music = music_for("PlayMusic")) music->set_mute(!Isplay);
+  if (engine::AudioPlayer* player = music_for("PlayMusic")) player->set_mute(!BGMContorll::music().Isplay);
 }
 
 void BGMContorll::BGMplay() {
-  if (engine::AudioPlayer* music = music_for("BGMplay")) music->play();
+  if (engine::AudioPlayer* player = music_for("BGMplay")) player->play();
 }
 
 void BGMContorll::BGMstop() {
-  if (engine::AudioPlayer* music = music_for("BGMstop")) music->set_mute(true);
+  if (engine::AudioPlayer* player = music_for("BGMstop")) player->set_mute(true);
 }
 
 void BGMContorll::BGMStop() {
-  if (engine::AudioPlayer* music = music_for("BGMStop")) music->stop();
+  if (engine::AudioPlayer* player = music_for("BGMStop")) player->stop();
 }
 
 }  // namespace game

@@ -1,8 +1,7 @@
-// The background music: its audio player and whether music is wanted, kept in
-// static fields, and the static operations on them. Needs the engine's audio player.
+// The background music: its audio player and whether music is wanted, kept for
+// one launch of the app by the running engine, and the static operations on them.
+// Needs the engine and its audio player.
 #pragma once
-
-#include <cstdint>
 
 #include "engine/behaviour.h"
 #include "engine/elements.h"
@@ -11,32 +10,17 @@
 
 namespace game {
 
-// A flag that goes back to its initial value at every launch of the app: statics
-// outlive an engine, and tests and the runner's relaunch start several per process.
-class LaunchFlag {
- public:
-  explicit LaunchFlag(bool initial) : initial_(initial), value_(initial) {}
-  bool get() const;
-  void set(bool value);
-  operator bool() const { return get(); }
-  LaunchFlag& operator=(bool value) {
-    set(value);
-    return *this;
-  }
-
- private:
-  void refresh() const;
-  bool initial_;
-  mutable bool value_;
-  mutable std::uint64_t launch_ = 0;
-};
-
 class BGMContorll : public engine::Behaviour {
  public:
-  // The player of the BGMContorll that started most recently.
-  static engine::Ref<engine::AudioPlayer> BGMmusic;
-  // Music wanted; set at every start of the app, whatever "mute" holds.
-  static LaunchFlag Isplay;
+  // What the music keeps for one launch of the app.
+  struct Music {
+    // The player of the BGMContorll that started most recently.
+    engine::Ref<engine::AudioPlayer> BGMmusic;
+    // Music wanted; true at every start of the app, whatever "mute" holds.
+    bool Isplay = true;
+  };
+  // The running engine's.
+  static Music& music();
 
   static void describe(engine::ClassBuilder<BGMContorll>& b);
 

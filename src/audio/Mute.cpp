@@ -67,12 +67,12 @@ void Mute::Onmute() {
     if (picture) picture->texture = on;
     if (Volume* controller = Volume::volume.get()) controller->OnSound(kSoundOnEffect);
     prefs.set_int(pref_keys::kMute, 0);
-    BGMContorll::Isplay = true;
+    BGMContorll::music().Isplay = true;
   } else {
     set_sound_muted(player, true);
     if (picture) picture->texture = off;
     prefs.set_int(pref_keys::kMute, 1);
-    BGMContorll::Isplay = false;
+    BGMContorll::music().Isplay = false;
   }
 }
 

@@ -29,7 +29,7 @@ class Mute : public engine::Behaviour {
   // Applies the stored choice to both players and the switch's picture.
   void start() override;
 
-  // Flips the switch, stores the choice and follows it in BGMContorll::Isplay.
+  // Flips the switch, stores the choice and follows it in BGMContorll::music().Isplay.
   void Onmute();
 };
 

@@ -1,8 +1,7 @@
 // Ad objects' handlers and the queue through which a network hands its events to
-// the game at the start of a frame. Needs the engine (for the app's pause) and its log.
+// the game at the start of a frame. Needs the engine's guarded calls and log.
 #include "engine/ads.h"
 
-#include "engine/engine.h"
 #include "engine/guarded_call.h"
 #include "engine/log.h"
 
@@ -52,7 +51,7 @@ void AdEventQueue::post_app_pause(bool paused) {
   entries_.push_back(std::move(entry));
 }
 
-void AdEventQueue::deliver() {
+void AdEventQueue::deliver(AdHost* host) {
   std::vector<Entry> entries;
   entries.swap(entries_);
   for (const Entry& entry : entries) {
@@ -64,8 +63,8 @@ void AdEventQueue::deliver() {
     const bool paused = entry.kind == Entry::Kind::kPause;
     if (app_pause) {
       app_pause(paused);
-    } else if (Engine::running()) {
-      Engine::current().pause(paused);
+    } else if (host) {
+      host->pause_app(paused);
     }
   }
 }

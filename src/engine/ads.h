@@ -108,6 +108,18 @@ class BannerAd : public AdObject {
   AdPosition position_;
 };
 
+// What an ad network reads from the engine that runs the game: its clocks,
+// whether the internet is reachable, and the app's pause.
+class AdHost {
+ public:
+  virtual ~AdHost() = default;
+  virtual double game_time() const = 0;
+  virtual double real_time() const = 0;
+  virtual bool internet_reachable() = 0;
+  // The app to the background (true) and back (false).
+  virtual void pause_app(bool paused) = 0;
+};
+
 // A back end's ad network. The engine calls deliver_events() once per frame, before
 // the fixed steps, so ad callbacks always run between other events. A full-screen ad
 // that goes on screen sends the app to the background first (the app's pause, then
@@ -144,14 +156,27 @@ class AdNetwork {
   };
   virtual std::vector<std::string> requests() const { return {}; }
   virtual std::vector<BannerState> banners() const { return {}; }
+
+  // The engine the network works for: an engine sets itself when it is made
+  // and clears itself when it goes, so the next launch's engine takes over.
+  void serve(AdHost* host) { host_ = host; }
+  void stop_serving(const AdHost* host) {
+    if (host_ == host) host_ = nullptr;
+  }
+
+ protected:
+  AdHost* host() const { return host_; }
+
+ private:
+  AdHost* host_ = nullptr;
 };
 
 // The events a network has queued for the next frame, each for an ad object (kept
 // weakly: an object the game let go of gets nothing) or for the app's pause state.
 class AdEventQueue {
  public:
-  // How the app is sent to the background and brought back. Unset, the running
-  // engine's pause is used.
+  // How the app is sent to the background and brought back. Unset, the pause of
+  // the engine given to deliver is used.
   std::function<void(bool paused)> app_pause;
 
   void post(const std::shared_ptr<AdObject>& object, AdEvent event);
@@ -161,7 +186,7 @@ class AdEventQueue {
 
   // Delivers what was queued before the call, in order. Events queued by a handler
   // (a load that answers at once) wait for the next delivery.
-  void deliver();
+  void deliver(AdHost* host = nullptr);
 
  private:
   struct Entry {

@@ -1,16 +1,17 @@
-// The audio player element: its requests go to the running engine's audio
-// output, which keeps what is playing per player. Needs engine.h.
+// The audio player element: its requests go to the audio output of its node's
+// tree, which keeps what is playing per player. Needs the scene tree.
 #include "engine/elements.h"
 
-#include "engine/engine.h"
+#include "engine/node.h"
+#include "engine/platform.h"
+#include "engine/scene_tree.h"
 
 namespace engine {
 
-namespace {
-
-AudioOutput* output() { return Engine::running() ? &Engine::current().audio() : nullptr; }
-
-}  // namespace
+AudioOutput* AudioPlayer::output() const {
+  if (!output_ && node() && node()->tree()) output_ = node()->tree()->audio();
+  return output_;
+}
 
 void AudioPlayer::play() {
   AudioOutput* out = output();

@@ -20,6 +20,7 @@
 namespace engine {
 
 struct MethodInfo;
+class AudioOutput;
 
 class Image : public Component {
  public:
@@ -106,6 +107,10 @@ class AudioPlayer : public Component {
   void on_node_destroyed() override;  // the audio output forgets the player
 
  private:
+  // The output of the tree the node first played in, kept so a player taken out
+  // of the tree can still be stopped and forgotten.
+  AudioOutput* output() const;
+  mutable AudioOutput* output_ = nullptr;
   bool mute_ = false;
 };
 

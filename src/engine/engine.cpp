@@ -77,6 +77,18 @@ bool usable(const Component& c) {
 
 }  // namespace
 
+class Engine::AdHostOf final : public AdHost {
+ public:
+  explicit AdHostOf(Engine& engine) : engine_(engine) {}
+  double game_time() const override { return engine_.time().game_time; }
+  double real_time() const override { return engine_.time().real_time; }
+  bool internet_reachable() override { return engine_.device().internet_reachable(); }
+  void pause_app(bool paused) override { engine_.pause(paused); }
+
+ private:
+  Engine& engine_;
+};
+
 Engine::Engine(EngineConfig config, Platform platform)
     : config_(std::move(config)), platform_(platform) {
   if (!platform_.clock || !platform_.audio || !platform_.device) {
@@ -101,7 +113,10 @@ Engine::Engine(EngineConfig config, Platform platform)
   device_ = std::make_unique<DeviceServices>(*platform_.device, config_.offline);
   tree_ = std::make_unique<SceneTree>();
   tree_->routines().set_time(&time_);
+  tree_->set_audio(platform_.audio);
   scenes_ = std::make_unique<SceneSwitcher>(*this);
+  ad_host_ = std::make_unique<AdHostOf>(*this);
+  if (platform_.ads) platform_.ads->serve(ad_host_.get());
   last_clock_ = platform_.clock->now();
 }
 
@@ -113,6 +128,7 @@ Engine::~Engine() {
   tree_->clear();
   scenes_.reset();
   prefs_->commit();
+  if (platform_.ads) platform_.ads->stop_serving(ad_host_.get());
   auto& engines = live_engines();
   engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -69,9 +71,16 @@ class Engine {
   const EngineConfig& config() const { return config_; }
   // The persistent data folder, without a trailing slash.
   const std::string& data_folder() const { return data_folder_; }
-  // Tells one launch of the app from the next within one process (tests and the
-  // runner's relaunch make engines one after another): 1 for the first engine made.
-  std::uint64_t launch_id() const { return launch_id_; }
+  // What the game keeps for one launch of the app, where the phone's code kept
+  // it in static fields: one T per engine, made on first use and gone with the
+  // engine, so the next launch (tests and the runner's relaunch make engines one
+  // after another) starts from T's initial values.
+  template <class T>
+  T& launch_state() {
+    std::shared_ptr<void>& slot = launch_state_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
   // Starts the first scene (at once, before any frame).
   bool start(const std::string& scene);
@@ -109,6 +118,12 @@ class Engine {
   Platform platform_;
   std::string data_folder_;
   Log log_;
+  // What the ad network reads from this engine.
+  class AdHostOf;
+  std::unique_ptr<AdHostOf> ad_host_;
+  LogInUse log_in_use_{log_};
+  // Before the tree: the game's state outlives every node's last call.
+  std::map<std::type_index, std::shared_ptr<void>> launch_state_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<DeviceServices> device_;
@@ -119,8 +134,6 @@ class Engine {
   Camera camera_;
   double last_clock_ = -1.0;
   Ref<Object> pressed_button_;
-  static inline std::uint64_t launches_ = 0;
-  std::uint64_t launch_id_ = ++launches_;
 };
 
 }  // namespace engine

@@ -1,11 +1,10 @@
-// The app's log: prefixed lines to stderr and the log file, the last lines kept.
-// Needs the engine only to find the running engine's log.
+// The app's log: prefixed lines to stderr and the log file, the last lines kept,
+// and the log in use.
 #include "engine/log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include "engine/engine.h"
 
 namespace engine {
 
@@ -21,7 +20,30 @@ void put_line(std::FILE* out, Log::Level level, const std::string& text) {
   std::fputc('\n', out);
 }
 
+// The logs in use, newest last. The audio thread of a back end may log while
+// an engine comes or goes.
+std::mutex& in_use_mutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<Log*>& in_use() {
+  static std::vector<Log*> logs;
+  return logs;
+}
+
 }  // namespace
+
+LogInUse::LogInUse(Log& log) : log_(log) {
+  std::lock_guard<std::mutex> lock(in_use_mutex());
+  in_use().push_back(&log_);
+}
+
+LogInUse::~LogInUse() {
+  std::lock_guard<std::mutex> lock(in_use_mutex());
+  auto& logs = in_use();
+  const auto it = std::find(logs.rbegin(), logs.rend(), &log_);
+  if (it != logs.rend()) logs.erase(std::next(it).base());
+}
 
 Log::~Log() {
   if (file_) std::fclose(file_);
@@ -58,7 +80,10 @@ void Log::write(Level level, const std::string& text) {
 }
 
 Log& log() {
-  if (Engine::running()) return Engine::current().log();
+  {
+    std::lock_guard<std::mutex> lock(in_use_mutex());
+    if (!in_use().empty()) return *in_use().back();
+  }
   static Log fallback;
   return fallback;
 }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -46,7 +47,20 @@ class Log {
   std::deque<Line> lines_;  // the last kKeep lines
 };
 
-// The running engine's log (standard error alone when no engine runs).
+// While one lives, log() is `log`: an engine holds one for its own log from
+// its first member to its last, so the newest running engine's log is in use.
+class LogInUse {
+ public:
+  explicit LogInUse(Log& log);
+  ~LogInUse();
+  LogInUse(const LogInUse&) = delete;
+  LogInUse& operator=(const LogInUse&) = delete;
+
+ private:
+  Log& log_;
+};
+
+// The log in use (standard error alone when no engine runs).
 Log& log();
 void log_info(const std::string& text);
 void log_error(const std::string& text);

@@ -21,6 +21,7 @@ class UiRoot;
 struct Listener;
 class Component;
 class RoutineScheduler;
+class AudioOutput;
 
 class SceneTree {
  public:
@@ -79,6 +80,9 @@ class SceneTree {
   void app_pause(bool paused);
   void app_quit();
   RoutineScheduler& routines() { return *routines_; }
+  // Where the audio players of the tree play (null: nowhere).
+  AudioOutput* audio() const { return audio_; }
+  void set_audio(AudioOutput* audio) { audio_ = audio; }
 
   // Releases the memory of destroyed objects. Called at safe points only (between
   // events), so a behaviour that destroyed its own node could finish its call.
@@ -113,6 +117,7 @@ class SceneTree {
   std::vector<std::shared_ptr<Node>> graveyard_;
   std::vector<std::weak_ptr<Object>> pending_start_;
   std::unique_ptr<RoutineScheduler> routines_;
+  AudioOutput* audio_ = nullptr;
   std::string scene_name_;
   int build_index_ = -1;
   int survivor_count_ = 0;

@@ -33,12 +33,7 @@ void LidChange::ChangeCoffeLid() {
   if (!nodes_present(*this, "LidChange", kNodes)) return;
   Props_button* item = item_or_report(buttonCoffeitem, *this, "LidChange", "buttonCoffeitem");
   if (!item) return;
-  // The lid and its button always end in opposite states; with the lid off, the
-  // item's primary target is left to the scene.
-  const bool lid_off = on(Coffe);
-  set(Coffe, !lid_off);
-  set(buttonwater, lid_off);
-  item->itme = lid_off;
+  flip_lid(Coffe, buttonwater, *item);
 }
 
 }  // namespace game

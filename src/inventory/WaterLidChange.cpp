@@ -33,10 +33,7 @@ void WaterLidChange::OnWaterLidChange() {
   if (!nodes_present(*this, "WaterLidChange", kNodes)) return;
   Props_button* item = item_or_report(WaterItem, *this, "WaterLidChange", "WaterItem");
   if (!item) return;
-  const bool lid_off = on(WaterLid);
-  set(WaterLid, !lid_off);
-  set(coffebutton, lid_off);
-  item->itme = lid_off;
+  flip_lid(WaterLid, coffebutton, *item);
 }
 
 }  // namespace game

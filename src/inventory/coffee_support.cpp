@@ -14,6 +14,13 @@ Props_button* item_or_report(const engine::Ref<engine::Node>& node, const engine
   return item;
 }
 
+void flip_lid(const engine::Ref<engine::Node>& lid, const engine::Ref<engine::Node>& under, Props_button& item) {
+  const bool lid_off = on(lid);
+  set(lid, !lid_off);
+  set(under, lid_off);
+  item.itme = lid_off;
+}
+
 void require_item(const engine::Ref<engine::Node>& node, const char* field, engine::ReadContext& ctx) {
   if (node && !node->get<Props_button>()) {
     engine::ReadContext::Scope s(ctx, field);

@@ -54,6 +54,10 @@ inline bool on(const engine::Ref<engine::Node>& node) { return node->active_self
 // The item on `node`, or null with an error line naming the field.
 Props_button* item_or_report(const engine::Ref<engine::Node>& node, const engine::Behaviour& owner,
                              const char* class_name, const char* field);
+// Lifts the lid, or puts it back: the lid and the button under it always end in
+// opposite states, and the item's primary target follows (with the lid off, it
+// is left to the scene).
+void flip_lid(const engine::Ref<engine::Node>& lid, const engine::Ref<engine::Node>& under, Props_button& item);
 // check-scene: the node `field` names, when set, carries an inventory item.
 void require_item(const engine::Ref<engine::Node>& node, const char* field, engine::ReadContext& ctx);
 

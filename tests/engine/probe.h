@@ -85,12 +85,7 @@ class KeeperProbe : public engine::Behaviour {
 
   void awake() override {
     probe::journal().push_back(tag + ".awake");
-    if (instance) {
-      engine::destroy(node());
-      return;
-    }
-    instance.reset(this);
-    node()->tree()->keep_across_scenes(node());
+    engine::keep_first_instance(*this, instance);
   }
   void start() override { probe::journal().push_back(tag + ".start"); }
   void on_destroy() override { probe::journal().push_back(tag + ".destroy"); }

@@ -64,7 +64,7 @@ TEST(MusicSwitch, PressesMuteAndUnmuteBothPlayersAndTheClickIsHeardOnlyWhenSound
   EXPECT_TRUE(effects_muted());
   EXPECT_EQ(texture_of(app, "Title/Sound"), "sound_off");
   EXPECT_EQ(app.engine().prefs().get_int("mute"), 1);
-  EXPECT_FALSE(BGMContorll::Isplay);
+  EXPECT_FALSE(BGMContorll::music().Isplay);
   EXPECT_TRUE(app.sounds(AudioEvent::Kind::kOneShot).empty()) << "muting plays nothing";
 
   app.click("Title/Sound");
@@ -72,7 +72,7 @@ TEST(MusicSwitch, PressesMuteAndUnmuteBothPlayersAndTheClickIsHeardOnlyWhenSound
   EXPECT_FALSE(effects_muted());
   EXPECT_EQ(texture_of(app, "Title/Sound"), "sound_on");
   EXPECT_EQ(app.engine().prefs().get_int("mute"), 0);
-  EXPECT_TRUE(BGMContorll::Isplay);
+  EXPECT_TRUE(BGMContorll::music().Isplay);
   const auto clicks = app.sounds(AudioEvent::Kind::kOneShot);
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_EQ(clicks[0].clip, "click");
@@ -84,14 +84,14 @@ TEST(MusicSwitch, MutedStaysMutedAcrossARelaunchWhileMusicIsWantedAgain) {
   ASSERT_TRUE(app.launch("start"));
   app.step();
   app.click("Title/Sound");
-  ASSERT_FALSE(BGMContorll::Isplay);
+  ASSERT_FALSE(BGMContorll::music().Isplay);
 
   ASSERT_TRUE(app.launch("start"));  // quit and start again on the same data
   EXPECT_EQ(app.engine().prefs().get_int("mute"), 1);
   EXPECT_TRUE(app.get<engine::AudioPlayer>("Music")->mute());
   EXPECT_TRUE(effects_muted());
   EXPECT_EQ(texture_of(app, "Title/Sound"), "sound_off");
-  EXPECT_TRUE(BGMContorll::Isplay) << "set at every start of the app, whatever \"mute\" holds";
+  EXPECT_TRUE(BGMContorll::music().Isplay) << "set at every start of the app, whatever \"mute\" holds";
 
   // One press turns sound on again, and that too survives the next launch.
   app.step();
@@ -109,7 +109,7 @@ TEST(MusicSettings, StartUpSilencesTheMusicForItsAdAndShowsTheOverlayThenTheBack
   FlowApp app;
   ASSERT_TRUE(app.launch("setting"));
   auto* music = app.get<engine::AudioPlayer>("Music");
-  EXPECT_EQ(BGMContorll::BGMmusic.get(), music);
+  EXPECT_EQ(BGMContorll::music().BGMmusic.get(), music);
   EXPECT_TRUE(music->is_playing());
   EXPECT_TRUE(music->mute()) << "sound on, but the music is silent while the start-up ad runs";
   EXPECT_FALSE(effects_muted());
@@ -155,7 +155,7 @@ TEST(MusicSettings, WithMuteStoredTheSwitchTurnsSoundOnAndLaterBackMutesTheMusic
   EXPECT_EQ(texture_of(app, "Panel/Sound"), "sound_on");
   EXPECT_EQ(app.engine().prefs().get_int("mute"), 0);
   EXPECT_EQ(app.sounds(AudioEvent::Kind::kOneShot, "click").size(), 1u);
-  EXPECT_FALSE(BGMContorll::Isplay) << "the switch's second listener inverts it";
+  EXPECT_FALSE(BGMContorll::music().Isplay) << "the switch's second listener inverts it";
 
   app.click("Panel/Back");
   EXPECT_TRUE(music->mute()) << "music is no longer wanted";
