@@ -397,6 +397,8 @@ def resolve_late(obj):
 WRONG_RED = (1, 0.42, 0.36, 1)
 WRONG_SOUND = 13  # a spare chime of the sound table
 DOOR_WRONG = C + "/DoorWrong"
+DOOR_NO_POWER = C + "/DoorNoPower"
+NO_POWER_AMBER = (1, 0.82, 0.42, 1)
 
 
 def wrong_sign(text, pos, name="Wrong"):
@@ -605,7 +607,8 @@ def views():
           listkey=[ITEMS_LATE(k) for k in ("Key2", "Key4", "Key7", "Key8")]),
         # A press on a filled slot takes its key back out; four keys in are a try.
         B("KeySlots", lock=p, wrong=p),
-        B("WrongSign", opened=p + "/Unlocked", gate=POWER_ON, sign=DOOR_WRONG, sound=WRONG_SOUND)],
+        B("WrongSign", opened=p + "/Unlocked", gate=POWER_ON, sign=DOOR_WRONG, shut=DOOR_NO_POWER,
+          sound=WRONG_SOUND)],
         [N("Symbols", pos=(0, 210), size=(560, 100), tex="mate1/door_symbols")] + slots + [
             N("Unlocked", active=False, pos=(0, -150), size=(300, 60), tex="mate1/door_unlocked"),
             N("Hint", pos=(0, -260), size=(900, 50), text=T("Select a key, then a slot. Tap a key to take it back.", 28)),
@@ -791,6 +794,9 @@ def level_scene():
         # The front door's wrong sign, drawn over its view: outside Root too, so
         # saves of the room made before the sign existed still fit its tree.
         wrong_sign("These keys do not open the door.", (0, -80), name=DOOR_WRONG.rsplit("/", 1)[1]),
+        # Beside it, the sign of a dead lock: a key put in before the power is back.
+        N(DOOR_NO_POWER.rsplit("/", 1)[1], active=False, pos=(0, -80), size=(700, 60),
+          text=T("No power: the lock is dead.", 44, NO_POWER_AMBER)),
         # The title's sound switch again, outside Root: entering the room applies the
         # stored choice to the room's own music, and the player can change it here.
         N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],

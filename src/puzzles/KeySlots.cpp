@@ -57,10 +57,16 @@ void KeySlots::OnSlot(int n) {
   }
 
   control->OnLockButton(n);
+  WrongSign* sign = wrong ? wrong->get<WrongSign>() : nullptr;
+  if (!sign) return;
   const bool full = std::all_of(control->awnser.begin(), control->awnser.begin() + static_cast<std::ptrdiff_t>(slots),
                                 [](const std::string& key) { return !key.empty(); });
-  if (!full || !wrong) return;
-  if (WrongSign* sign = wrong->get<WrongSign>()) sign->OnTry();
+  if (full) {
+    sign->OnTry();
+  } else if (!control->awnser[slot].empty() && sign->gate_off()) {
+    // A dead lock says so at the first key in, not only once all four are found.
+    sign->OnShut();
+  }
 }
 
 }  // namespace game

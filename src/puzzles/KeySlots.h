@@ -1,8 +1,9 @@
 // The key-slot lock's slots as a player uses them: a press on an empty slot puts
 // the selected key in (the lock's own placement and test), a press on a filled one
 // takes its key back out, so a key put in the wrong slot never sticks. The press
-// that fills the last slot is a try, judged by an optional WrongSign. Needs the
-// LockControl on `lock`.
+// that fills the last slot is a try, judged by an optional WrongSign; while the
+// WrongSign's gate is off, every key put in shows its gate's sign instead. Needs
+// the LockControl on `lock`.
 #pragma once
 
 #include "engine/behaviour.h"

@@ -12,6 +12,7 @@ constexpr float kSignSeconds = 1.0f;
 void WrongSign::describe(engine::ClassBuilder<WrongSign>& b) {
   b.field("opened", &WrongSign::opened)
       .field("gate", &WrongSign::gate)
+      .field("shut", &WrongSign::shut)
       .field("sign", &WrongSign::sign)
       .field("reset", &WrongSign::reset)
       .field("sound", &WrongSign::sound)
@@ -19,6 +20,7 @@ void WrongSign::describe(engine::ClassBuilder<WrongSign>& b) {
       .field("delay", &WrongSign::delay)
       .method("OnTry", &WrongSign::OnTry)
       .method("Onback", &WrongSign::Onback)
+      .method("OnShut", &WrongSign::OnShut)
       .validate([](const WrongSign& self, engine::ReadContext& ctx) {
         if (!self.opened) {
           engine::ReadContext::Scope s(ctx, "opened");
@@ -27,6 +29,10 @@ void WrongSign::describe(engine::ClassBuilder<WrongSign>& b) {
         if (!self.sign) {
           engine::ReadContext::Scope s(ctx, "sign");
           ctx.error("sign names no node");
+        }
+        if (self.shut && !self.gate) {
+          engine::ReadContext::Scope s(ctx, "shut");
+          ctx.error("shut is the sign of a gate that is off, and gate names no node");
         }
         if (self.reset && !self.reset->get<engine::Button>()) {
           engine::ReadContext::Scope s(ctx, "reset");
@@ -39,12 +45,18 @@ void WrongSign::describe(engine::ClassBuilder<WrongSign>& b) {
       });
 }
 
-void WrongSign::on_enable() { locks::hide(sign); }
+void WrongSign::on_enable() {
+  locks::hide(sign);
+  locks::hide(shut);
+}
 
 void WrongSign::OnTry() {
   if (++counted_ < presses) return;
   counted_ = 0;
-  if (gate && !locks::gate_open(gate)) return;
+  if (gate_off()) {
+    OnShut();
+    return;
+  }
   start_routine(judge());
 }
 
@@ -52,6 +64,16 @@ void WrongSign::Onback() {
   counted_ = 0;
   stop_all_routines();
   locks::hide(sign);
+  locks::hide(shut);
+}
+
+bool WrongSign::gate_off() const { return gate && !locks::gate_open(gate); }
+
+void WrongSign::OnShut() {
+  if (!shut || !gate_off()) return;
+  // A second press restarts the second rather than ending the sign early.
+  stop_all_routines();
+  start_routine(show_shut());
 }
 
 engine::Routine WrongSign::judge() {
@@ -62,6 +84,12 @@ engine::Routine WrongSign::judge() {
   if (engine::Button* button = reset ? reset->get<engine::Button>() : nullptr) button->click();
   co_await engine::WaitSeconds{kSignSeconds};
   locks::hide(sign);
+}
+
+engine::Routine WrongSign::show_shut() {
+  locks::show(shut);
+  co_await engine::WaitSeconds{kSignSeconds};
+  locks::hide(shut);
 }
 
 }  // namespace game

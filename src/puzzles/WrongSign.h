@@ -1,6 +1,8 @@
 // What a lock shows and plays when a try fails: the locks themselves say nothing
 // on a wrong code. Watches one node that the lock's success shows; a try that has
-// not shown it a moment later was wrong. Needs lock_support for the sound.
+// not shown it a moment later was wrong. A try while the lock's gate is off gets
+// no verdict; its own sign, if the scene gives one, says why instead. Needs
+// lock_support for the sound.
 #pragma once
 
 #include "engine/behaviour.h"
@@ -16,6 +18,7 @@ class WrongSign : public engine::Behaviour {
  public:
   engine::Ref<engine::Node> opened;  // shown by the lock's success
   engine::Ref<engine::Node> gate;    // optional: no verdict while this node is off
+  engine::Ref<engine::Node> shut;    // optional: shown for a second after a try while the gate is off
   engine::Ref<engine::Node> sign;    // shown for a second after a wrong try
   engine::Ref<engine::Node> reset;   // optional: a button pressed after a wrong try
   int sound = -1;                    // sound effect of a wrong try (-1: none)
@@ -29,11 +32,17 @@ class WrongSign : public engine::Behaviour {
 
   // One press towards a try; the `presses`-th one is judged.
   void OnTry();
-  // Forgets the presses counted so far and takes the sign down.
+  // Forgets the presses counted so far and takes the signs down.
   void Onback();
+  // Shows the gate's sign for a second when the gate is off, so a lock can say at
+  // any press that it is dead, not only at a full try.
+  void OnShut();
+  // A gate is given and it is off: tries get no verdict.
+  bool gate_off() const;
 
  private:
   engine::Routine judge();
+  engine::Routine show_shut();
 
   int counted_ = 0;
 };

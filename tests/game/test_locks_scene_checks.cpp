@@ -40,6 +40,7 @@ TEST(LockSceneChecks, BrokenWiringIsReportedAtItsJsonPath) {
       {"/nodes/5/behaviours/0/fields/nub", "one counter per wheel"},
       {"/nodes/6/behaviours/0/fields/changetexture", "four keys"},
       {"/nodes/6/behaviours/0/fields/Result", "every slot compared"},
+      {"/nodes/9/behaviours/0/fields/shut", "gate names no node"},
   };
   for (const Expected& e : expected) {
     const std::string line = std::string(e.path) + ": ";
