@@ -1,6 +1,8 @@
 // The page's own figures in headless Chromium: time to the first drawn frame
-// (from the start of navigation, a median of five loads) and the work of a
-// frame on the title (engine frame and drawing calls, averaged over 300).
+// (from the start of navigation, a median of seven loads after one that
+// warms the browser up, as the native runs follow one that warms the file
+// cache) and the work of a frame on the title (engine frame and drawing
+// calls, averaged over 300).
 //   node chromium-figures.js SITE_FOLDER  -> one JSON line
 'use strict';
 const path = require('path');
@@ -13,10 +15,11 @@ const web = require(path.join(__dirname, '../../tests/web/page.js'));
     const firsts = [];
     let work = null;
     let steps = null;
-    for (let i = 0; i < 5; ++i) {
+    const loads = 8;
+    for (let i = 0; i < loads; ++i) {
       const page = await web.open(browser, server.url);
-      firsts.push(await page.evaluate(() => Module.firstFrameMs));
-      if (i == 4) {
+      if (i > 0) firsts.push(await page.evaluate(() => Module.firstFrameMs));
+      if (i == loads - 1) {
         steps = await page.evaluate(() => ({
           main_ms: Module.mainMs, data_ms: Module.dataReadyMs, font_ms: Module.fontReadyMs}));
         await web.frames(page, 30);
@@ -28,7 +31,8 @@ const web = require(path.join(__dirname, '../../tests/web/page.js'));
       await page.close();
     }
     firsts.sort((a, b) => a - b);
-    console.log(JSON.stringify({first_frame_ms: firsts[2], frame_work_ms: work, ...steps}));
+    console.log(JSON.stringify({first_frame_ms: firsts[firsts.length >> 1], frame_work_ms: work,
+                                ...steps}));
   } finally {
     await browser.close();
     await server.close();

@@ -1,5 +1,6 @@
 // The native window's figures beside the page's: time from starting the
-// program to its log's "window: first frame drawn" (median of five runs), and
+// program to its log's "window: first frame drawn" (median of seven runs
+// after one that warms the file cache), and
 // the work of a frame on the idle title, as the window itself reports it when
 // it closes after 300 frames (the engine's frame with its drawing, as the page
 // measures its own).
@@ -42,10 +43,12 @@ function run(frames) {
 
 (async () => {
   const firsts = [];
-  for (let i = 0; i < 5; ++i) firsts.push((await run(1)).first_ms);
+  await run(1);
+  for (let i = 0; i < 7; ++i) firsts.push((await run(1)).first_ms);
   firsts.sort((a, b) => a - b);
   const {log} = await run(300);
   const work = /window: closed after (\d+) frames, ([\d.]+) ms of work a frame/.exec(log);
   if (!work) throw new Error('the window did not say what its frames cost:\n' + log);
-  console.log(JSON.stringify({first_frame_ms: firsts[2], frame_work_ms: Number(work[2])}));
+  console.log(JSON.stringify({first_frame_ms: firsts[firsts.length >> 1],
+                              frame_work_ms: Number(work[2])}));
 })().catch((e) => { console.error('bench-web: ' + e.message); process.exit(1); });

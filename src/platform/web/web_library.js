@@ -55,6 +55,17 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // The pictures a scene file names start decoding now (the start scene's,
+    // while the game launches, so its first frame seldom waits for them).
+    decodeScenePictures: function(file) {
+      var text;
+      try { text = FS.readFile(file, {encoding: 'utf8'}); } catch (e) { return; }
+      var named = /"texture"\s*:\s*"([^"]+)"/g;
+      for (var m = named.exec(text); m; m = named.exec(text)) {
+        WEB.decode('/assets/textures/' + m[1] + '.png');
+      }
+    },
+
     // The pictures no frame has asked for yet, a few at a time.
     decodeAll: function() {
       (function walk(folder) {
@@ -310,6 +321,7 @@ mergeInto(LibraryManager.library, {
     // Milestones of the start, for the bench: the saved data read (above),
     // the bundle unpacked and the program ready (main runs), the font loaded.
     Module['mainMs'] = performance.now();
+    WEB.decodeScenePictures('/assets/scenes/start.json');
     WEB.setUpGl();
     WEB.fitCanvas();
     var canvas = WEB.canvas();
