@@ -86,9 +86,9 @@ mergeInto(LibraryManager.library, {
     restoreData: function() {
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
-      WEB.watchData();
       FS.syncfs(true, function(error) {
         if (error) err('data: cannot read the saved game from the browser\'s storage: ' + error);
+        WEB.watchData();  // from here on, what the program changes
         Module['dataReadyMs'] = performance.now();
         removeRunDependency('web-data');
       });
