@@ -55,8 +55,8 @@ Json text_bounds_json(const engine::Text& text) {
 }
 
 // Every registered component of the node with its enabled flag, every field its
-// class describes and then its run-time state, keyed by class name ("Lock", a second one "Lock#2"), so a
-// new class shows up in the dump without a line here.
+// class describes and then its run-time state, keyed by class name ("Lock", a
+// second one "Lock#2"), so a new class shows up in the dump without a line here.
 Json components_json(const engine::Node& node) {
   Json out = Json::object();
   for (const std::shared_ptr<engine::Component>& component : node.components()) {

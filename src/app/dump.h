@@ -18,8 +18,9 @@ class RunRecords;
 // One node's entry of the dump's "nodes" list.
 nlohmann::ordered_json dump_node(const engine::Node& node);
 
-// Scene, time, every node in pre-order, the preference store, the archive file,
-// the sounds, the opened addresses and the log lines.
+// Scene, time, every node in pre-order, the muted players, the preference store,
+// the archive file, the sounds, the opened addresses, the ad network and the log
+// lines.
 nlohmann::ordered_json dump_state(AppSession& session);
 
 // dump_state, pretty-printed, written atomically to `path`.
