@@ -51,10 +51,16 @@ play: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target escape
 	@scripts/play $(BUILD_DIR)
 
+# Every figure of the frame, press, idle and start-up table beside its target:
+# the bench program, then the idle window for IDLE_SECONDS and the start-up
+# against a trivial SDL2 window, both under Xvfb.
+IDLE_SECONDS ?= 20
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_WERROR=ON >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target escape_bench
+	@cmake --build build-bench -j $(JOBS) --target escape_bench escape
 	@build-bench/escape_bench
+	@bench/idle_cpu build-bench/escape $(IDLE_SECONDS)
+	@bench/startup build-bench/escape
 
 # Only the libraries and the fuzz programs: small enough for CI.
 fuzz: deps

@@ -3,10 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "summary.h"
 
 namespace bench {
+
+int first_level_entry(bool pictures);  // bench_startup.cpp: one sample, in a process of its own
 
 std::vector<Summary>& summaries() {
   static std::vector<Summary> list;
@@ -48,6 +51,9 @@ class KeepingReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--first-level-entry") == 0) {
+    return bench::first_level_entry(argc >= 3 && std::strcmp(argv[2], "pictures") == 0);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   KeepingReporter reporter;

@@ -1,0 +1,183 @@
+// What the first entry into the level costs in a fresh process: the shipped
+// game on the headless back end, from the title's Continue press to the end of
+// the level's first frame; once with the window's drawing list built (its
+// pictures decoded as they are first drawn), once with nothing drawn (the
+// engine's and the game's own work). Each sample is a process of its own: this
+// program run again with --first-level-entry [pictures].
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/elements.h"
+#include "engine/engine.h"
+#include "engine/launch.h"
+#include "engine/node.h"
+#include "engine/scenes.h"
+#include "game/classes.h"
+#include "platform/headless/headless.h"
+#include "platform/sdl/font.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "summary.h"
+
+extern char** environ;
+
+namespace bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kShippedAssets = fs::path(__FILE__).parent_path().parent_path() / "assets";
+
+double now_ms() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The window's drawing list (pictures decoded and made textures as they are
+// first drawn), without rasterising it: a software rasteriser's fill of the
+// whole screen is not what the window's GPU spends.
+class ListOnly : public engine::Renderer {
+ public:
+  explicit ListOnly(sdl::SdlRenderer& renderer) : renderer_(renderer) {}
+  void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override {
+    renderer_.build(tree, screen);
+  }
+
+ private:
+  sdl::SdlRenderer& renderer_;
+};
+
+}  // namespace
+
+// The child's part: prints the milliseconds of the entry, or a negative number.
+int first_level_entry(bool pictures) {
+  std::string data = (fs::temp_directory_path() / "escape-bench-entry-XXXXXX").string();
+  if (!::mkdtemp(data.data())) return 1;
+  double entry = -1.0;
+  {
+    headless::VirtualClock clock;
+    headless::RecordingAudio audio;
+    headless::HeadlessDevice device{data};
+    device.set_screen_size({1280.0f, 720.0f});
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32),
+        &SDL_FreeSurface};
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> target{
+        SDL_CreateSoftwareRenderer(surface.get()), &SDL_DestroyRenderer};
+    sdl::SdlRenderer renderer{target.get(),
+                              sdl::FontFace::open(sdl::find_font_file(kShippedAssets.string()))};
+    game::register_game_classes();
+    engine::LaunchSettings settings;
+    settings.asset_dir = kShippedAssets.string();
+    settings.data_dir = data;
+    settings.echo_log = false;
+    engine::Platform platform;
+    platform.clock = &clock;
+    platform.audio = &audio;
+    platform.device = &device;
+    ListOnly list{renderer};
+    platform.renderer = pictures ? &list : nullptr;
+    std::string error;
+    std::unique_ptr<engine::Engine> game = engine::launch(settings, platform, error);
+    const auto frame = [&] {
+      clock.advance(1.0 / 60.0);
+      game->frame();
+    };
+    engine::Node* press = game ? game->tree().find("Canvas/Title/Continue") : nullptr;
+    engine::Button* button = press ? press->get<engine::Button>() : nullptr;
+    if (button) {
+      for (int i = 0; i < 5; ++i) frame();  // the title is up
+      button->click();
+      game->end_event();
+      // The frame that switches the level in, then the level's first frame.
+      for (int i = 0; i < 600 && entry < 0.0; ++i) {
+        const double t0 = now_ms();
+        frame();
+        if (game->scenes().active_scene() == "level") {
+          frame();
+          entry = now_ms() - t0;
+        }
+      }
+    } else {
+      std::fprintf(stderr, "first level entry: %s\n",
+                   game ? "no Continue button on the title" : error.c_str());
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(data, ec);
+  std::printf("%.3f\n", entry);
+  return entry < 0.0 ? 1 : 0;
+}
+
+namespace {
+
+double run_child(bool pictures) {
+  int out[2];
+  if (::pipe(out) != 0) return -1.0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  char self[] = "/proc/self/exe";
+  char flag[] = "--first-level-entry";
+  char with[] = "pictures";
+  char* argv[] = {self, flag, pictures ? with : nullptr, nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string text;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  if (spawned != 0) return -1.0;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+  return std::atof(text.c_str());
+}
+
+void BM_FirstLevelEntry(benchmark::State& state) {
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const double ms = run_child(state.range(0) != 0);
+    if (ms < 0.0) {
+      state.SkipWithError("the level could not be entered (see above)");
+      return;
+    }
+    samples.push_back(ms);
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters["entry_ms"] = samples[samples.size() / 2];
+}
+
+BENCHMARK(BM_FirstLevelEntry)->Arg(1)->Arg(0)->Iterations(9)->Unit(benchmark::kMillisecond);
+
+const AddSummary entry_summary([](const Figures& v) {
+  if (has(v, "BM_FirstLevelEntry/1.entry_ms")) {
+    print_figure("first entry into the level, fresh process, with its pictures",
+                 v.at("BM_FirstLevelEntry/1.entry_ms"), "ms", 8.0);
+  }
+  if (has(v, "BM_FirstLevelEntry/0.entry_ms")) {
+    print_figure("  of which the engine and game, nothing drawn",
+                 v.at("BM_FirstLevelEntry/0.entry_ms"), "ms", 8.0);
+  }
+});
+
+}  // namespace
+
+}  // namespace bench
