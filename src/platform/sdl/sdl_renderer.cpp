@@ -1,7 +1,8 @@
 // Drawing the scene tree with SDL's triangle geometry, so rotation, scale, a
 // rect of any size and per-vertex tint come for free, on a window's renderer and
 // on the software one alike. Pictures are read by SDL_image as they are first
-// drawn; glyphs are rasterised by FreeType at the size they show on screen.
+// drawn (those a frame meets for the first time side by side); glyphs are
+// rasterised by FreeType at the size they show on screen.
 #include "platform/sdl/sdl_renderer.h"
 
 #include <SDL.h>
@@ -12,7 +13,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <future>
+#include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/log.h"
 #include "platform/sdl/font.h"
@@ -57,6 +62,7 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
     }
   }
   ~Pictures() override {
+    for (auto& [file, surface] : decoded_) SDL_FreeSurface(surface);
     if (raster_) {
       TTF_CloseFont(raster_);
       TTF_Quit();
@@ -64,11 +70,22 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
   }
   bool draws_text() const { return raster_ != nullptr; }
 
+  // A picture met for the first time is put on the list of this frame's new
+  // ones (the drawing list asks again once decode_new() has read them all).
   std::uintptr_t load(engine::Texture& texture, std::string& why) override {
-    SDL_Surface* surface = IMG_Load(texture.file.c_str());
-    if (!surface) {
-      why = IMG_GetError();
+    SDL_Surface* surface = nullptr;
+    if (const auto it = decoded_.find(texture.file); it != decoded_.end()) {
+      surface = it->second;
+      decoded_.erase(it);
+    } else if (const auto bad = unreadable_.find(texture.file); bad != unreadable_.end()) {
+      why = bad->second;
+      unreadable_.erase(bad);
       return 0;
+    } else {
+      if (std::find(new_.begin(), new_.end(), texture.file) == new_.end()) {
+        new_.push_back(texture.file);
+      }
+      return 0;  // no reason given: it is coming
     }
     texture.width = surface->w;
     texture.height = surface->h;
@@ -105,10 +122,44 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
 
   void free(std::uintptr_t picture) override { SDL_DestroyTexture(sdl_texture(picture)); }
 
+  bool has_new() const { return !new_.empty(); }
+  // Reads this frame's new pictures side by side, one thread a core: a
+  // scene's first frame meets dozens. Their textures are made on this thread
+  // as the drawing list asks for them again.
+  void decode_new() {
+    IMG_Init(IMG_INIT_PNG);  // before the threads: its set-up is not theirs to race on
+    const std::vector<std::string> files = std::move(new_);
+    new_.clear();
+    std::vector<SDL_Surface*> surfaces(files.size(), nullptr);
+    std::vector<std::string> errors(files.size());
+    const std::size_t threads =
+        std::min<std::size_t>(files.size(), std::max(1u, std::thread::hardware_concurrency()));
+    const auto share = [&](std::size_t first) {
+      for (std::size_t i = first; i < files.size(); i += threads) {
+        surfaces[i] = IMG_Load(files[i].c_str());
+        if (!surfaces[i]) errors[i] = IMG_GetError();
+      }
+    };
+    std::vector<std::future<void>> others;
+    for (std::size_t t = 1; t < threads; ++t) others.push_back(std::async(std::launch::async, share, t));
+    share(0);
+    for (auto& other : others) other.wait();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (surfaces[i]) {
+        decoded_[files[i]] = surfaces[i];
+      } else {
+        unreadable_[files[i]] = errors[i].empty() ? std::string("unreadable") : errors[i];
+      }
+    }
+  }
+
  private:
   SDL_Renderer* target_ = nullptr;
   TTF_Font* raster_ = nullptr;  // the face again, resized for each glyph size
   int raster_size_ = 0;
+  std::vector<std::string> new_;                  // files met this frame, not read yet
+  std::map<std::string, SDL_Surface*> decoded_;   // read, waiting for their texture
+  std::map<std::string, std::string> unreadable_; // and why, until the list asks again
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, std::shared_ptr<FontFace> font)
@@ -136,6 +187,11 @@ void SdlRenderer::draw(const engine::SceneTree& tree, const engine::Vec2& screen
 
 void SdlRenderer::build(const engine::SceneTree& tree, const engine::Vec2& screen) {
   list_.build(tree, screen);
+  if (pictures_->has_new()) {
+    // The frame waits for its own pictures, read together, and is built again.
+    pictures_->decode_new();
+    list_.build(tree, screen);
+  }
   add_pointer();
 }
 
