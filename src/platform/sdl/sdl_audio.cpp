@@ -9,7 +9,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
+#include <type_traits>
 
 #include "engine/elements.h"
 #include "engine/log.h"
@@ -18,6 +20,73 @@
 namespace sdl {
 
 namespace {
+
+// SDL2_mixer and the decoders it pulls in (some thirty libraries) are loaded
+// with the sound device, on the opener's thread, rather than by the program's
+// loader before its first frame.
+struct Mixer {
+  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&::Mix_Init) Init = nullptr;
+  decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&::Mix_SetPostMix) SetPostMix = nullptr;
+  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&::Mix_Quit) Quit = nullptr;
+  decltype(&::Mix_Pause) Pause = nullptr;
+  decltype(&::Mix_Resume) Resume = nullptr;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::Mix_Playing) Playing = nullptr;
+  decltype(&::Mix_Volume) Volume = nullptr;
+  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+};
+
+Mixer loaded_mixer;
+std::string mixer_problem;  // why it could not be loaded; set once
+
+// Loads it the first time (any thread); empty, or why it is not there.
+const std::string& load_mixer() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* library = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      const char* why = ::dlerror();
+      mixer_problem = std::string("cannot load SDL2_mixer: ") + (why ? why : "not found");
+      return;
+    }
+    Mixer m;
+    bool all = true;
+    const auto find = [&](auto& slot, const char* name) {
+      slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(::dlsym(library, name));
+      all = all && slot != nullptr;
+    };
+    find(m.OpenAudio, "Mix_OpenAudio");
+    find(m.Init, "Mix_Init");
+    find(m.QuerySpec, "Mix_QuerySpec");
+    find(m.SetPostMix, "Mix_SetPostMix");
+    find(m.AllocateChannels, "Mix_AllocateChannels");
+    find(m.HaltChannel, "Mix_HaltChannel");
+    find(m.FreeChunk, "Mix_FreeChunk");
+    find(m.CloseAudio, "Mix_CloseAudio");
+    find(m.Quit, "Mix_Quit");
+    find(m.Pause, "Mix_Pause");
+    find(m.Resume, "Mix_Resume");
+    find(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+    find(m.Playing, "Mix_Playing");
+    find(m.Volume, "Mix_Volume");
+    find(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+    if (!all) {
+      mixer_problem = "SDL2_mixer lacks a function the game uses";
+      return;
+    }
+    loaded_mixer = m;  // the library stays loaded for the rest of the run
+  });
+  return mixer_problem;
+}
+
+// Only once a device is open (or opening succeeded), so the table is there.
+const Mixer& mix() { return loaded_mixer; }
 
 // ALSA prints its own lines while SDL looks for a sound card; the game says what
 // it found in one line of its log instead. Through ALSA's error handler, not by
@@ -44,14 +113,15 @@ void quiet_alsa() {
 SdlAudio::~SdlAudio() { close(); }
 
 std::string SdlAudio::open_device() {
+  if (const std::string& missing = load_mixer(); !missing.empty()) return missing;
   quiet_alsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    std::string why = Mix_GetError();
+  if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return why.empty() ? std::string("no reason given") : why;
   }
-  Mix_Init(MIX_INIT_OGG);
+  mix().Init(MIX_INIT_OGG);
   return {};
 }
 
@@ -96,12 +166,12 @@ bool SdlAudio::finish_open(const std::string& why) {
   int rate = 0;
   Uint16 format = 0;
   int channels = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
+  mix().QuerySpec(&rate, &format, &channels);
   device_rate_ = rate;
   frame_bytes_ = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
   frames_mixed_.store(0, std::memory_order_relaxed);
-  Mix_SetPostMix(&SdlAudio::count_mixed, this);
-  channel_count_ = Mix_AllocateChannels(kChannels);
+  mix().SetPostMix(&SdlAudio::count_mixed, this);
+  channel_count_ = mix().AllocateChannels(kChannels);
   owners_.assign(static_cast<std::size_t>(channel_count_), nullptr);
   open_ = true;
   // The own clips asked for while the device was opening start now.
@@ -114,7 +184,7 @@ bool SdlAudio::finish_open(const std::string& why) {
       state.main_channel = start_channel(chunk, state.waiting_loop ? -1 : 0, state, *player);
     }
   }
-  if (paused_) Mix_Pause(-1);  // the app went to the background meanwhile
+  if (paused_) mix().Pause(-1);  // the app went to the background meanwhile
   return true;
 }
 
@@ -131,14 +201,14 @@ void SdlAudio::close() {
     if (opener_error_.empty()) finish_open(opener_error_);
   }
   if (!open_) return;
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_HaltChannel(-1);
+  mix().SetPostMix(nullptr, nullptr);
+  mix().HaltChannel(-1);
   for (auto& [file, chunk] : chunks_) {
-    if (chunk) Mix_FreeChunk(chunk);
+    if (chunk) mix().FreeChunk(chunk);
   }
   chunks_.clear();
-  Mix_CloseAudio();
-  Mix_Quit();
+  mix().CloseAudio();
+  mix().Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   open_ = false;
   players_.clear();
@@ -149,19 +219,19 @@ void SdlAudio::pause_all(bool paused) {
   paused_ = paused;
   if (!open_) return;
   if (paused) {
-    Mix_Pause(-1);
+    mix().Pause(-1);
   } else {
-    Mix_Resume(-1);
+    mix().Resume(-1);
   }
 }
 
 Mix_Chunk* SdlAudio::chunk_for(const engine::AudioClip& clip) {
   auto it = chunks_.find(clip.file);
   if (it != chunks_.end()) return it->second;
-  Mix_Chunk* chunk = clip.file.empty() ? nullptr : Mix_LoadWAV(clip.file.c_str());
+  Mix_Chunk* chunk = clip.file.empty() ? nullptr : mix().LoadWAV_RW(SDL_RWFromFile(clip.file.c_str(), "rb"), 1);
   if (!chunk) {
     engine::log_error("audio: cannot read sound \"" + clip.name + "\" (" + clip.file +
-                      "): " + Mix_GetError() + "; it stays silent");
+                      "): " + SDL_GetError() + "; it stays silent");
   }
   chunks_[clip.file] = chunk;
   return chunk;
@@ -175,12 +245,12 @@ int SdlAudio::channel_volume(const PlayerState& state) const {
 
 bool SdlAudio::owns(const engine::AudioPlayer& player, int channel) const {
   return channel >= 0 && channel < static_cast<int>(owners_.size()) &&
-         owners_[static_cast<std::size_t>(channel)] == &player && Mix_Playing(channel) != 0;
+         owners_[static_cast<std::size_t>(channel)] == &player && mix().Playing(channel) != 0;
 }
 
 void SdlAudio::halt(int channel) {
   if (channel < 0 || channel >= static_cast<int>(owners_.size())) return;
-  Mix_HaltChannel(channel);
+  mix().HaltChannel(channel);
   owners_[static_cast<std::size_t>(channel)] = nullptr;
 }
 
@@ -190,14 +260,14 @@ int SdlAudio::start_channel(Mix_Chunk* chunk, int loops, const PlayerState& stat
   // Mix_PlayChannel picks a free channel; find it first so its volume is right.
   int channel = -1;
   for (int c = 0; c < channel_count_; ++c) {
-    if (Mix_Playing(c) == 0) {
+    if (mix().Playing(c) == 0) {
       channel = c;
       break;
     }
   }
   if (channel < 0 && channel_count_ < kMaxChannels) {
     const int before = channel_count_;
-    channel_count_ = Mix_AllocateChannels(std::min(channel_count_ * 2, kMaxChannels));
+    channel_count_ = mix().AllocateChannels(std::min(channel_count_ * 2, kMaxChannels));
     owners_.resize(static_cast<std::size_t>(channel_count_), nullptr);
     channel = before < channel_count_ ? before : -1;
   }
@@ -205,9 +275,9 @@ int SdlAudio::start_channel(Mix_Chunk* chunk, int loops, const PlayerState& stat
     engine::log_info("audio: every channel is busy; a sound was dropped");
     return -1;
   }
-  Mix_Volume(channel, channel_volume(state));
-  if (Mix_PlayChannel(channel, chunk, loops) < 0) {
-    engine::log_error(std::string("audio: cannot play a sound: ") + Mix_GetError());
+  mix().Volume(channel, channel_volume(state));
+  if (mix().PlayChannelTimed(channel, chunk, loops, -1) < 0) {
+    engine::log_error(std::string("audio: cannot play a sound: ") + SDL_GetError());
     return -1;
   }
   owners_[static_cast<std::size_t>(channel)] = &player;
@@ -266,7 +336,7 @@ void SdlAudio::set_muted(const engine::AudioPlayer& player, bool muted) {
   PlayerState& state = players_[&player];
   state.muted = muted;
   state.volume = player.volume;
-  for (int c : channels_of(player)) Mix_Volume(c, channel_volume(state));
+  for (int c : channels_of(player)) mix().Volume(c, channel_volume(state));
 }
 
 bool SdlAudio::is_playing(const engine::AudioPlayer& player) const {
