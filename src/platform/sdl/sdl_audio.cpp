@@ -122,6 +122,14 @@ std::string SdlAudio::open_device() {
     return why.empty() ? std::string("no reason given") : why;
   }
   mix().Init(MIX_INIT_OGG);
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  mix().QuerySpec(&rate, &format, &channels);
+  device_rate_ = rate;
+  frame_bytes_ = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
+  frames_mixed_.store(0, std::memory_order_relaxed);
+  mix().SetPostMix(&SdlAudio::count_mixed, this);
   return {};
 }
 
@@ -163,14 +171,6 @@ bool SdlAudio::finish_open(const std::string& why) {
     for (auto& [player, state] : players_) state.waiting.reset();
     return false;
   }
-  int rate = 0;
-  Uint16 format = 0;
-  int channels = 0;
-  mix().QuerySpec(&rate, &format, &channels);
-  device_rate_ = rate;
-  frame_bytes_ = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
-  frames_mixed_.store(0, std::memory_order_relaxed);
-  mix().SetPostMix(&SdlAudio::count_mixed, this);
   channel_count_ = mix().AllocateChannels(kChannels);
   owners_.assign(static_cast<std::size_t>(channel_count_), nullptr);
   open_ = true;

@@ -85,7 +85,9 @@ class SdlAudio : public engine::AudioOutput {
 
   static void count_mixed(void* self, std::uint8_t* stream, int bytes);
   // The device's part of opening, on any thread: empty, or why there is none.
-  static std::string open_device();
+  // The mixed frames are counted from the device's first buffer on, as the
+  // device plays (or records) them.
+  std::string open_device();
   // The rest, on the playing thread: the log line, the mixer's set-up.
   bool finish_open(const std::string& why);
 
