@@ -153,6 +153,7 @@ void SdlAudio::open_in_background() {
   opener_error_.clear();
   opener_ = std::thread([this] {
     opener_error_ = open_device();
+    SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
     opened_.store(true, std::memory_order_release);
   });
 }
