@@ -147,6 +147,9 @@ mergeInto(LibraryManager.library, {
       WEB.sizeAt = gl.getUniformLocation(program, 's');
       WEB.buffer = gl.createBuffer();
       WEB.indices = gl.createBuffer();
+      // 32-bit indices, so a frame of any number of quads draws whole; without
+      // them (rare) 16-bit ones reach 16384 quads.
+      WEB.bigIndices = !!gl.getExtension('OES_element_index_uint');
       gl.enable(gl.BLEND);
       // The window's blending: colour over by alpha, alpha accumulating.
       gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
@@ -252,9 +255,15 @@ mergeInto(LibraryManager.library, {
       // Four corners a quad of 20 bytes each: x, y (floats), r, g, b, a (bytes), u, v (floats).
       gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(vertices, vertices + quads * 80), gl.STREAM_DRAW);
       gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, WEB.indices);
+      if (!WEB.bigIndices && quads > 16384) {
+        if (!WEB.toldQuads) err('draw: more than 16384 quads in a frame; the rest are not drawn');
+        WEB.toldQuads = true;
+        quads = 16384;
+      }
       if (WEB.indexCount < quads) {
         var n = Math.max(quads, 2 * WEB.indexCount, 256);
-        var index = new Uint16Array(n * 6);
+        if (!WEB.bigIndices) n = Math.min(n, 16384);
+        var index = WEB.bigIndices ? new Uint32Array(n * 6) : new Uint16Array(n * 6);
         for (var q = 0; q < n; ++q) {
           index.set([4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 2, 4 * q + 3, 4 * q], 6 * q);
         }
@@ -274,7 +283,11 @@ mergeInto(LibraryManager.library, {
         var last = first + 1;
         while (last < quads && ids[last] == ids[first]) ++last;
         gl.bindTexture(gl.TEXTURE_2D, WEB.textures[ids[first]] || WEB.white);
-        gl.drawElements(gl.TRIANGLES, (last - first) * 6, gl.UNSIGNED_SHORT, first * 12);
+        if (WEB.bigIndices) {
+          gl.drawElements(gl.TRIANGLES, (last - first) * 6, gl.UNSIGNED_INT, first * 24);
+        } else {
+          gl.drawElements(gl.TRIANGLES, (last - first) * 6, gl.UNSIGNED_SHORT, first * 12);
+        }
         first = last;
       }
     },
