@@ -86,6 +86,7 @@ mergeInto(LibraryManager.library, {
     restoreData: function() {
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
+      addRunDependency('web-data');
       FS.syncfs(true, function(error) {
         if (error) err('data: cannot read the saved game from the browser\'s storage: ' + error);
         WEB.watchData();  // from here on, what the program changes
@@ -323,11 +324,11 @@ mergeInto(LibraryManager.library, {
   },
 
   $WEB__deps: ['$FS', '$IDBFS'],
-  // While the bundle and the program load (once their downloads have
-  // started): the saved game is read back from the browser's storage (main
-  // waits for it) and WebGL is set up.
-  $WEB__postset: 'addRunDependency("web-data"); setTimeout(WEB.restoreData, 0); ' +
-                 'setTimeout(WEB.setUpGl, 0);',
+  // WebGL is set up while the bundle and the program load (once their
+  // downloads have started); the saved game is read back from the browser's
+  // storage once the program's memory is there (the restore writes into it),
+  // beside the bundle's unpacking, and main waits for it.
+  $WEB__postset: 'setTimeout(WEB.setUpGl, 0); addOnPreRun(WEB.restoreData);',
 
   web_begin__deps: ['$WEB'],
   web_begin: function() {
