@@ -27,6 +27,7 @@
 #include "platform/sdl/font.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "headless_world.h"
+#include "list_only.h"
 #include "summary.h"
 #include "ui/TextSpacing.h"
 
@@ -48,18 +49,6 @@ class Busy : public engine::Behaviour {
   void fixed_update() override { sum += node()->world_position().x * 1e-6f; }
 };
 
-// The drawing list of the window's renderer, built and not drawn.
-class ListOnly : public engine::Renderer {
- public:
-  explicit ListOnly(sdl::SdlRenderer& renderer) : renderer_(renderer) {}
-  void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override {
-    renderer_.build(tree, screen);
-  }
-
- private:
-  sdl::SdlRenderer& renderer_;
-};
-
 engine::AnimationClip pulse() {
   engine::AnimationClip clip;
   clip.name = "pulse";
@@ -78,18 +67,11 @@ engine::AnimationClip pulse() {
 // behaviour (one in 40 of them turns its node), 50 a text (one in five spaced),
 // 10 an animator, and nine in ten of the rest an image, one in five a button.
 struct Level : bench::HeadlessWorld {
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
-      SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGBA32),
-      &SDL_FreeSurface};
-  std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> target{
-      SDL_CreateSoftwareRenderer(surface.get()), &SDL_DestroyRenderer};
-  std::shared_ptr<sdl::FontFace> font = sdl::FontFace::open(sdl::find_font_file(""));
-  sdl::SdlRenderer renderer{target.get(), font};
-  ListOnly list{renderer};
+  bench::SoftwareList drawing{1920, 1080, ""};
   std::vector<engine::Node*> buttons;
 
   explicit Level(int nodes) : HeadlessWorld("escape-bench-frame") {
-    start_engine(bench::kFixtureAssets.string(), &list);
+    start_engine(bench::kFixtureAssets.string(), &drawing.list);
     build(nodes);
     for (int i = 0; i < 3; ++i) frame();
   }

@@ -29,6 +29,7 @@
 #include "platform/headless/headless.h"
 #include "platform/sdl/font.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "list_only.h"
 #include "summary.h"
 
 extern char** environ;
@@ -47,19 +48,6 @@ double now_ms() {
       .count();
 }
 
-// The window's drawing list (pictures decoded and made textures as they are
-// first drawn), without rasterising it: a software rasteriser's fill of the
-// whole screen is not what the window's GPU spends.
-class ListOnly : public engine::Renderer {
- public:
-  explicit ListOnly(sdl::SdlRenderer& renderer) : renderer_(renderer) {}
-  void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override {
-    renderer_.build(tree, screen);
-  }
-
- private:
-  sdl::SdlRenderer& renderer_;
-};
 
 }  // namespace
 
@@ -73,13 +61,7 @@ int first_level_entry(bool pictures) {
     headless::RecordingAudio audio;
     headless::HeadlessDevice device{data};
     device.set_screen_size({1280.0f, 720.0f});
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
-        SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32),
-        &SDL_FreeSurface};
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> target{
-        SDL_CreateSoftwareRenderer(surface.get()), &SDL_DestroyRenderer};
-    sdl::SdlRenderer renderer{target.get(),
-                              sdl::FontFace::open(sdl::find_font_file(kShippedAssets.string()))};
+    SoftwareList drawing{1280, 720, kShippedAssets.string()};
     game::register_game_classes();
     engine::LaunchSettings settings;
     settings.asset_dir = kShippedAssets.string();
@@ -89,8 +71,7 @@ int first_level_entry(bool pictures) {
     platform.clock = &clock;
     platform.audio = &audio;
     platform.device = &device;
-    ListOnly list{renderer};
-    platform.renderer = pictures ? &list : nullptr;
+    platform.renderer = pictures ? &drawing.list : nullptr;
     std::string error;
     std::unique_ptr<engine::Engine> game = engine::launch(settings, platform, error);
     const auto frame = [&] {
