@@ -38,7 +38,7 @@ def clean_script(lines, dump_dir):
 
     def dump():
         nonlocal n
-        out.append("dump %s/%d.json" % (dump_dir, n))
+        out.append("dump %s/%d.json prefs archive" % (dump_dir, n))  # what a relaunch sees
         n += 1
 
     headers = [l for l in lines if l.startswith("#!")]

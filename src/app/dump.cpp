@@ -164,38 +164,71 @@ Json archive_json(const std::string& data_dir) {
   return std::move(*parsed);
 }
 
+// The fields after the sounds: the opened addresses, the ad network, the log.
+template <typename Wants>
+Json rest_of_dump(RunRecords& session, Json out, const Wants& wants) {
+  if (wants("urls")) out["urls"] = session.opened_urls();
+  if (wants("ads")) out["ads"] = ads_json(session.engine());
+  if (wants("log")) {
+    Json log = Json::array();
+    for (const engine::Log::Line& line : session.log_lines()) {
+      log.push_back({{"level", line.level == engine::Log::Level::kError ? "error" : "info"},
+                     {"text", line.text}});
+    }
+    out["log"] = std::move(log);
+  }
+  return out;
+}
+
 }  // namespace
 
-Json dump_state(RunRecords& session) {
+const std::vector<std::string>& dump_parts() {
+  static const std::vector<std::string> parts = {"scene", "time",    "nodes", "muted", "prefs",
+                                                 "archive", "sounds", "urls", "ads",   "log"};
+  return parts;
+}
+
+Json dump_state(RunRecords& session) { return dump_state(session, {}); }
+
+Json dump_state(RunRecords& session, const std::vector<std::string>& parts) {
+  const auto wants = [&parts](const char* part) {
+    return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
+  };
   engine::Engine& engine = session.engine();
   Json out;
-  out["scene"] = {{"name", engine.scenes().active_scene()},
+  if (wants("scene")) out["scene"] = {{"name", engine.scenes().active_scene()},
                   {"build_index", engine.scenes().active_build_index()}};
-  out["time"] = {{"game", engine.time().game_time},
+  if (wants("time")) out["time"] = {{"game", engine.time().game_time},
                  {"real", engine.time().real_time},
                  {"frames", engine.time().frame_count},
                  {"scale", engine.time().time_scale}};
 
-  Json nodes = Json::array();
-  Json muted = Json::array();
-  engine.tree().for_each_node([&](engine::Node& node) {
-    nodes.push_back(dump_node(node));
-    const engine::AudioPlayer* player = node.get<engine::AudioPlayer>();
-    if (player && player->mute()) muted.push_back(node.path());
-  });
-  out["nodes"] = std::move(nodes);
-  out["muted"] = std::move(muted);
-
-  Json prefs = Json::object();
-  for (const auto& [key, value] : engine.prefs().values()) {
-    if (const int* i = std::get_if<int>(&value)) {
-      prefs[key] = *i;
-    } else {
-      prefs[key] = std::get<std::string>(value);
-    }
+  if (wants("nodes") || wants("muted")) {
+    Json nodes = Json::array();
+    Json muted = Json::array();
+    const bool with_nodes = wants("nodes");
+    engine.tree().for_each_node([&](engine::Node& node) {
+      if (with_nodes) nodes.push_back(dump_node(node));
+      const engine::AudioPlayer* player = node.get<engine::AudioPlayer>();
+      if (player && player->mute()) muted.push_back(node.path());
+    });
+    if (with_nodes) out["nodes"] = std::move(nodes);
+    if (wants("muted")) out["muted"] = std::move(muted);
   }
-  out["prefs"] = std::move(prefs);
-  out["archive"] = archive_json(session.data_dir());
+
+  if (wants("prefs")) {
+    Json prefs = Json::object();
+    for (const auto& [key, value] : engine.prefs().values()) {
+      if (const int* i = std::get_if<int>(&value)) {
+        prefs[key] = *i;
+      } else {
+        prefs[key] = std::get<std::string>(value);
+      }
+    }
+    out["prefs"] = std::move(prefs);
+  }
+  if (wants("archive")) out["archive"] = archive_json(session.data_dir());
+  if (!wants("sounds")) return rest_of_dump(session, std::move(out), wants);
 
   Json sounds = Json::array();
   const std::map<std::string, int> effects = sound_effect_indices(engine);
@@ -215,23 +248,19 @@ Json dump_state(RunRecords& session) {
     sounds.push_back(std::move(sound));
   }
   out["sounds"] = std::move(sounds);
-  out["urls"] = session.opened_urls();
-  out["ads"] = ads_json(engine);
-
-  Json log = Json::array();
-  for (const engine::Log::Line& line : session.log_lines()) {
-    log.push_back({{"level", line.level == engine::Log::Level::kError ? "error" : "info"},
-                   {"text", line.text}});
-  }
-  out["log"] = std::move(log);
-  return out;
+  return rest_of_dump(session, std::move(out), wants);
 }
 
 bool write_dump(RunRecords& session, const std::string& path, std::string& error) {
+  return write_dump(session, path, {}, error);
+}
+
+bool write_dump(RunRecords& session, const std::string& path, const std::vector<std::string>& parts,
+                std::string& error) {
   // Node names and log lines come from data files: replace bad UTF-8 rather
   // than lose the whole dump.
   const std::string text =
-      dump_state(session).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+      dump_state(session, parts).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   return engine::write_file_atomic(path, text, &error);
 }
 

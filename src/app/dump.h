@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,16 @@ bool write_dump(AppSession& session, const std::string& path, std::string& error
 // The same from any run's records (the window's autoplay keeps its own).
 nlohmann::ordered_json dump_state(RunRecords& run);
 bool write_dump(RunRecords& run, const std::string& path, std::string& error);
+
+// The dump's top-level fields, in their order.
+const std::vector<std::string>& dump_parts();
+
+// Only the named top-level fields (all when `parts` is empty), in the dump's own
+// order; what is not asked for is not gathered, so a script that dumps after
+// every frame pays for what it reads.
+nlohmann::ordered_json dump_state(RunRecords& run, const std::vector<std::string>& parts);
+bool write_dump(RunRecords& run, const std::string& path, const std::vector<std::string>& parts,
+                std::string& error);
 
 // Name of the archive file in the data folder, as the game writes it.
 inline constexpr const char* kArchiveFileName = "ArchiveFile.Json";

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ostream>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -157,7 +158,17 @@ const std::map<std::string, CommandForm>& command_forms() {
                     return std::string();
                   }}},
       {"ad", {"ad EVENT", 1, 1, no_check()}},
-      {"dump", {"dump FILE", 1, 1, no_check()}},
+      {"dump", {"dump FILE [FIELD...]", 1, SIZE_MAX,
+                [](const Args& a) {
+                  for (std::size_t i = 1; i < a.size(); ++i) {
+                    const std::vector<std::string>& parts = dump_parts();
+                    if (std::find(parts.begin(), parts.end(), a[i]) == parts.end()) {
+                      return "the dump has no field " + in_quotes(a[i]) +
+                             engine::did_you_mean(engine::nearest_names(a[i], parts));
+                    }
+                  }
+                  return std::string();
+                }}},
       {"screenshot", {"screenshot FILE", 1, 1, no_check()}},
       {"log", {"log TEXT", 0, SIZE_MAX, no_check()}},
       {"clear-sounds", {"clear-sounds", 0, 0, no_check()}},
@@ -511,7 +522,8 @@ ScriptOutcome ScriptExecutor::execute(const ScriptCommand& command) {
   }
   if (name == "dump") {
     std::string error;
-    if (!write_dump(host_, args[0], error)) return script_error("dump: cannot write " + args[0] + ": " + error);
+    const std::vector<std::string> parts(args.begin() + 1, args.end());
+    if (!write_dump(host_, args[0], parts, error)) return script_error("dump: cannot write " + args[0] + ": " + error);
     return {};
   }
   if (name == "screenshot") {

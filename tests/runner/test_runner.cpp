@@ -552,6 +552,27 @@ TEST_F(RunnerTest, DumpShowsTheArchiveParsedOrAsText) {
   EXPECT_FALSE(dump.dump().empty());
 }
 
+// What the crash test dumps after every frame: the named fields alone, in the
+// dump's own order whatever the order asked, each as the whole dump has it.
+TEST_F(RunnerTest, DumpOfNamedFieldsHasThoseAlone) {
+  engine().prefs().set_int("level", 2);
+  const std::string whole = data_dir_ + "/whole.json";
+  const std::string some = data_dir_ + "/some.json";
+  ASSERT_EQ(run("click Root/Switch\ndump " + whole + "\ndump " + some + " archive muted prefs"), app::kExitOk)
+      << err_.str();
+  const nlohmann::ordered_json all = nlohmann::ordered_json::parse(*engine::read_file(whole));
+  const nlohmann::ordered_json part = nlohmann::ordered_json::parse(*engine::read_file(some));
+  std::vector<std::string> keys;
+  for (const auto& item : part.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"muted", "prefs", "archive"}));
+  for (const std::string& key : keys) EXPECT_EQ(part[key], all[key]) << key;
+
+  EXPECT_EQ(run("dump " + some + " prefs archiv"), app::kExitUsage);
+  EXPECT_NE(err_.str().find("t.script:1: the dump has no field \"archiv\" (did you mean \"archive\"?)"),
+            std::string::npos)
+      << err_.str();
+}
+
 TEST_F(RunnerTest, DumpToAFolderThatIsNotThereIsAScriptError) {
   EXPECT_EQ(run("dump " + data_dir_ + "/no/such/folder/d.json"), app::kExitUsage);
   EXPECT_NE(err_.str().find("t.script:1: dump: cannot write"), std::string::npos) << err_.str();
