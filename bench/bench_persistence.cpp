@@ -119,6 +119,17 @@ World& world() {
 constexpr int kBarItems = 15;  // a full inventory bar
 void add_full_bar(World& w);
 
+// Every item of the bar changes its records: what it is, shows and is drawn with.
+void flip_items(World& w, bool flip) {
+  for (const auto& item : w.archive().props) {
+    auto* p = item->get<game::Props_button>();
+    p->button = flip;
+    p->prop = flip;
+    p->ColorTrue = flip;
+    p->set_current_picture(p->rep[flip ? 1 : 0]);
+  }
+}
+
 // (a) a press, up to the end of its event: walk 1,000 nodes, serialise, and the
 // store's commit that makes the archive and the item records durable together
 // (then the archive written out as its file); beside it (b) the atomic
@@ -141,13 +152,7 @@ void press_beside_write(benchmark::State& state, bool items) {
     flip = !flip;
     toggled->set_active(flip);
     if (items) {
-      for (const auto& item : w.archive().props) {
-        auto* p = item->get<game::Props_button>();
-        p->button = flip;
-        p->prop = flip;
-        p->ColorTrue = flip;
-        p->set_current_picture(p->rep[flip ? 1 : 0]);
-      }
+      flip_items(w, flip);
     }
     const auto t0 = Clock::now();
     w.archive().SaveLevelInfo();
@@ -229,13 +234,7 @@ void BM_ItemRecordsCommit(benchmark::State& state) {
   double floor_us = 0.0;
   for (auto _ : state) {
     flip = !flip;
-    for (const auto& item : w.archive().props) {
-      auto* p = item->get<game::Props_button>();
-      p->button = flip;
-      p->prop = flip;
-      p->ColorTrue = flip;
-      p->set_current_picture(p->rep[flip ? 1 : 0]);
-    }
+    flip_items(w, flip);
     const auto t0 = Clock::now();
     w.archive().OnProp_save();
     if (!prefs.commit()) state.SkipWithError("commit failed");

@@ -9,11 +9,6 @@ escape=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-if ! command -v Xvfb >/dev/null; then
-  echo "xvfb_quit: Xvfb is missing (run scripts/install-deps)" >&2
-  exit 1
-fi
-
 . "$(dirname "$0")/xvfb_start.sh"
 make_work escape-xvfb-quit
 

@@ -17,8 +17,8 @@ root=$(cd "$here/../.." && pwd)
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 
-if ! command -v Xvfb >/dev/null || ! "$python" -c "import numpy" 2>/dev/null; then
-  echo "xvfb_sound: Xvfb or python3-numpy is missing (run scripts/install-deps)" >&2
+if ! "$python" -c "import numpy" 2>/dev/null; then
+  echo "xvfb_sound: python3-numpy is missing (run scripts/install-deps)" >&2
   exit 1
 fi
 

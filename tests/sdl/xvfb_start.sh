@@ -1,6 +1,12 @@
 # Sourced by the window tests: a scratch folder cleaned up on exit, and a
 # private X server that DISPLAY points at. start_xvfb needs a `fail` function.
 
+# Without the server the window tests cannot run at all: say so in the test's name.
+if ! command -v Xvfb >/dev/null; then
+  echo "$(basename "$0" .sh): Xvfb is missing (run scripts/install-deps)" >&2
+  exit 1
+fi
+
 # Makes $work and ends the game ($game_pid) and the server ($xvfb_pid) on exit.
 make_work() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/$1-XXXXXX")
