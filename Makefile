@@ -23,7 +23,10 @@ COMPILER_FLAGS = -DCMAKE_CXX_COMPILER=clang++
 else
 COMPILER_FLAGS = -DCMAKE_CXX_COMPILER=g++
 endif
-CMAKE_FLAGS = $(COMPILER_FLAGS) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DESCAPE_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) -DESCAPE_WERROR=ON
+# DEBUG_INFO=lines: only the line tables stack traces need, a fraction of the
+# disk (CI). full: the build type's own -g.
+DEBUG_INFO ?= full
+CMAKE_FLAGS = $(COMPILER_FLAGS) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DESCAPE_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) -DESCAPE_WERROR=ON -DESCAPE_DEBUG_INFO=$(DEBUG_INFO)
 
 FUZZ_SECONDS ?= 600
 # -O1 runs about twice as many inputs a second; -O0 compiles in half the time,
