@@ -1,9 +1,14 @@
 // What the first entry into the level costs in a fresh process: the shipped
-// game on the headless back end, from the title's Continue press to the end of
-// the level's first frame; once with the window's drawing list built (its
-// pictures decoded as they are first drawn), once with nothing drawn (the
-// engine's and the game's own work). Each sample is a process of its own: this
-// program run again with --first-level-entry [pictures].
+// game on the headless back end, its frames paced at 60 a second as the
+// window's are, the title up for a few frames, then the Continue press; the
+// entry is the frame that switches the level in and the level's first frame,
+// what the player waits for once the transition's clip is over. Once with the
+// window's drawing list built (its pictures read as they are first drawn, or
+// ahead while the title is up), once with nothing drawn (the engine's and the
+// game's own work). Work moved off the entry shows in the longest frame from
+// the title's second frame to the switch, which must keep a 60 fps frame.
+// Each sample is a process of its own: this program run again with
+// --first-level-entry [pictures].
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -18,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/elements.h"
@@ -51,11 +57,13 @@ double now_ms() {
 
 }  // namespace
 
-// The child's part: prints the milliseconds of the entry, or a negative number.
+// The child's part: prints the milliseconds of the entry and of the longest
+// frame before it, or a negative entry.
 int first_level_entry(bool pictures) {
   std::string data = (fs::temp_directory_path() / "escape-bench-entry-XXXXXX").string();
   if (!::mkdtemp(data.data())) return 1;
   double entry = -1.0;
+  double longest = 0.0;
   {
     headless::VirtualClock clock;
     headless::RecordingAudio audio;
@@ -74,23 +82,35 @@ int first_level_entry(bool pictures) {
     platform.renderer = pictures ? &drawing.list : nullptr;
     std::string error;
     std::unique_ptr<engine::Engine> game = engine::launch(settings, platform, error);
+    // A frame every 1/60 s of real time, as the window holds them; the
+    // milliseconds of its work.
+    auto next = std::chrono::steady_clock::now();
     const auto frame = [&] {
+      std::this_thread::sleep_until(next);
+      next = std::chrono::steady_clock::now() + std::chrono::microseconds(16667);
+      const double t0 = now_ms();
       clock.advance(1.0 / 60.0);
       game->frame();
+      return now_ms() - t0;
     };
     engine::Node* press = game ? game->tree().find("Canvas/Title/Continue") : nullptr;
     engine::Button* button = press ? press->get<engine::Button>() : nullptr;
     if (button) {
-      for (int i = 0; i < 5; ++i) frame();  // the title is up
+      frame();  // the title's first frame (the start-up bench's)
+      for (int i = 0; i < 4; ++i) longest = std::max(longest, frame());  // the title is up
+      const double t0 = now_ms();
       button->click();
       game->end_event();
-      // The frame that switches the level in, then the level's first frame.
+      double press_frame = now_ms() - t0;
+      // The clip's frames, then the frame that switches the level in and the
+      // level's first frame.
       for (int i = 0; i < 600 && entry < 0.0; ++i) {
-        const double t0 = now_ms();
-        frame();
+        const double ms = frame() + press_frame;
+        press_frame = 0.0;
         if (game->scenes().active_scene() == "level") {
-          frame();
-          entry = now_ms() - t0;
+          entry = ms + frame();
+        } else {
+          longest = std::max(longest, ms);
         }
       }
     } else {
@@ -100,15 +120,20 @@ int first_level_entry(bool pictures) {
   }
   std::error_code ec;
   fs::remove_all(data, ec);
-  std::printf("%.3f\n", entry);
+  std::printf("%.3f %.3f\n", entry, longest);
   return entry < 0.0 ? 1 : 0;
 }
 
 namespace {
 
-double run_child(bool pictures) {
+struct EntrySample {
+  double entry = -1.0;
+  double longest = 0.0;
+};
+
+EntrySample run_child(bool pictures) {
   int out[2];
-  if (::pipe(out) != 0) return -1.0;
+  if (::pipe(out) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -125,25 +150,31 @@ double run_child(bool pictures) {
   char buffer[64];
   for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
   ::close(out[0]);
-  if (spawned != 0) return -1.0;
+  if (spawned != 0) return {};
   int status = 0;
   ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
-  return std::atof(text.c_str());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  EntrySample sample;
+  if (std::sscanf(text.c_str(), "%lf %lf", &sample.entry, &sample.longest) != 2) return {};
+  return sample;
 }
 
 void BM_FirstLevelEntry(benchmark::State& state) {
-  std::vector<double> samples;
+  std::vector<double> entries;
+  std::vector<double> longest;
   for (auto _ : state) {
-    const double ms = run_child(state.range(0) != 0);
-    if (ms < 0.0) {
+    const EntrySample sample = run_child(state.range(0) != 0);
+    if (sample.entry < 0.0) {
       state.SkipWithError("the level could not be entered (see above)");
       return;
     }
-    samples.push_back(ms);
+    entries.push_back(sample.entry);
+    longest.push_back(sample.longest);
   }
-  std::sort(samples.begin(), samples.end());
-  state.counters["entry_ms"] = samples[samples.size() / 2];
+  std::sort(entries.begin(), entries.end());
+  std::sort(longest.begin(), longest.end());
+  state.counters["entry_ms"] = entries[entries.size() / 2];
+  state.counters["longest_before_ms"] = longest[longest.size() / 2];
 }
 
 BENCHMARK(BM_FirstLevelEntry)->Arg(1)->Arg(0)->Iterations(9)->Unit(benchmark::kMillisecond);
@@ -152,6 +183,10 @@ const AddSummary entry_summary([](const Figures& v) {
   if (has(v, "BM_FirstLevelEntry/1.entry_ms")) {
     print_figure("first entry into the level, fresh process, with its pictures",
                  v.at("BM_FirstLevelEntry/1.entry_ms"), "ms", 8.0);
+  }
+  if (has(v, "BM_FirstLevelEntry/1.longest_before_ms")) {
+    print_figure("  longest frame while the title is up and the clip plays",
+                 v.at("BM_FirstLevelEntry/1.longest_before_ms"), "ms", 1000.0 / 60.0);
   }
   if (has(v, "BM_FirstLevelEntry/0.entry_ms")) {
     print_figure("  of which the engine and game, nothing drawn",

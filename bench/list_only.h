@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform.h"
 #include "platform/sdl/font.h"
@@ -19,6 +20,9 @@ class ListOnly : public engine::Renderer {
   explicit ListOnly(sdl::SdlRenderer& renderer) : renderer_(renderer) {}
   void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override {
     renderer_.build(tree, screen);
+  }
+  void prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures) override {
+    renderer_.prepare(pictures);
   }
 
  private:

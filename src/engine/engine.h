@@ -65,6 +65,7 @@ class Engine {
   DeviceServices& device() { return *device_; }
   AudioOutput& audio() { return *platform_.audio; }
   AdNetwork* ads() { return platform_.ads; }
+  Renderer* renderer() { return platform_.renderer; }  // null: nothing is drawn
   Input& input() { return input_; }
   Time& time() { return time_; }
   Camera& camera() { return camera_; }

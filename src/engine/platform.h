@@ -3,7 +3,9 @@
 // and the SDL back end (the window) each provide all of them.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -14,6 +16,7 @@ struct AudioClip;
 class SceneTree;
 class AdNetwork;
 class AssetSource;
+struct Texture;
 
 // Real time in seconds since some fixed start; never goes backwards.
 class Clock {
@@ -53,6 +56,11 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void draw(const SceneTree& tree, const Vec2& screen) = 0;
+  // The pictures a scene built in the background shows first, once it is
+  // switched in: a renderer may read them ahead, off the frames that draw now,
+  // so the scene's first frame finds them ready. A hint only: whatever is not
+  // ready is read when it is first drawn, as always.
+  virtual void prepare(const std::vector<std::shared_ptr<Texture>>& pictures) { (void)pictures; }
 };
 
 // One back end: the engine borrows these; they outlive it.

@@ -3,6 +3,11 @@
 // allowed. Names are looked up among the shipped scenes only.
 #include "engine/scenes.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/elements.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -43,6 +48,23 @@ std::unique_ptr<SceneData> build_named(Engine& engine, const std::string& name) 
   return data;
 }
 
+// The pictures of the images a built scene shows as it comes in (its nodes
+// active, their images enabled), each once, in the order they are drawn.
+void add_pictures_shown(const Node& node, std::vector<std::shared_ptr<Texture>>& out) {
+  if (!node.active_self()) return;
+  for (const auto& c : node.components()) {
+    if (!c || !c->enabled() || c->is_behaviour()) continue;
+    if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+      if (image->texture && std::find(out.begin(), out.end(), image->texture) == out.end()) {
+        out.push_back(image->texture);
+      }
+    }
+  }
+  for (const auto& child : node.children()) {
+    if (child) add_pictures_shown(*child, out);
+  }
+}
+
 }  // namespace
 
 SceneSwitcher::SceneSwitcher(Engine& engine) : engine_(engine) {}
@@ -66,6 +88,13 @@ std::shared_ptr<AsyncLoad> SceneSwitcher::load_async(const std::string& name) {
     return handle;
   }
   pending_.push_back(handle);
+  if (Renderer* renderer = engine_.renderer()) {
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (const auto& root : handle->data_->roots) {
+      if (root) add_pictures_shown(*root, pictures);
+    }
+    renderer->prepare(pictures);
+  }
   return handle;
 }
 

@@ -269,6 +269,89 @@ TEST_F(RendererTest, ABrokenTextureIsLoggedOnceAndTheRestIsDrawn) {
   expect_colour(target.at(130, 50), kRed[0], kRed[1], kRed[2], "the image after it");
 }
 
+// A scene built in the background hands the pictures it shows first to the
+// renderer, which reads them ahead; the scene's first frame draws the same
+// whether that reading was done, under way or not started when it came in.
+struct AheadGame {
+  // The window's renderer on a software target, as the engine's, noting what
+  // it is asked to read ahead.
+  struct Noting : engine::Renderer {
+    void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override {
+      target.renderer->draw(tree, screen);
+      SDL_RenderPresent(target.target.get());
+    }
+    void prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures) override {
+      for (const auto& p : pictures) asked.push_back(p->path);
+      target.renderer->prepare(pictures);
+    }
+    SoftwareTarget target{kW, kH};
+    std::vector<std::string> asked;
+  };
+
+  AheadGame() {
+    t.device.set_screen_size({kW, kH});
+    EXPECT_TRUE(t.engine->start("start"));
+    load = t.engine->scenes().load_async("ahead");
+    EXPECT_FALSE(load->failed());
+    load->allow_switch = false;
+  }
+
+  Noting drawing;
+  TestEngine t{kSdlAssets, false, nullptr, &drawing};
+  std::shared_ptr<engine::AsyncLoad> load;
+};
+
+TEST(ReadAhead, ABackgroundLoadAsksForThePicturesItShowsOnceEach) {
+  AheadGame game;
+  // Not those of an inactive node or a disabled image.
+  EXPECT_EQ(game.drawing.asked, (std::vector<std::string>{"mate1/blue", "mate1/broken"}));
+}
+
+TEST(ReadAhead, TheScenesFirstFrameIsCompleteHoweverFarTheReadingGot) {
+  struct Case {
+    const char* when;
+    int frames_before;  // frames of the start scene before the switch is allowed
+    bool read_all;      // the reading finished, and a frame made the textures
+  };
+  const Case cases[] = {
+      {"read and made ahead", 3, true},
+      {"reading under way", 2, false},
+      {"no reading started", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    AheadGame game;
+    for (int i = 0; i < c.frames_before; ++i) {
+      if (c.read_all && i == c.frames_before - 1) game.drawing.target.renderer->wait_for_reading_ahead();
+      game.t.step();
+    }
+    game.t.engine->log().clear_lines();
+    game.load->allow_switch = true;
+    game.t.step();  // switches it in
+    game.t.step();  // its first frame
+    ASSERT_EQ(game.t.engine->scenes().active_scene(), "ahead");
+
+    const SoftwareTarget& target = game.drawing.target;
+    const auto expect = [&](int x, int y, const int (&rgb)[3], const char* what) {
+      constexpr int kSlack = 3;
+      const Rgba p = target.at(x, y);
+      EXPECT_NEAR(p.r, rgb[0], kSlack) << what;
+      EXPECT_NEAR(p.g, rgb[1], kSlack) << what;
+      EXPECT_NEAR(p.b, rgb[2], kSlack) << what;
+    };
+    const int kBlack[3] = {0, 0, 0};
+    expect(33, 50, kBlue, "at the picture's own size (4 x 4 units): its size came with it");
+    expect(150, 50, kBlue, "the same picture on another node");
+    expect(100, 50, kBlack, "an inactive node and a disabled image");
+    expect(100, 20, kBlack, "the broken picture");
+    int lines = 0;
+    for (const auto& line : game.t.engine->log().lines()) {
+      if (line.text.find("mate1/broken") != std::string::npos) ++lines;
+    }
+    EXPECT_EQ(lines, 1) << "the broken picture is logged once";
+  }
+}
+
 TEST_F(RendererTest, WithoutAFontImagesStillDraw) {
   t.engine->log().clear_lines();
   EXPECT_EQ(sdl::FontFace::open(""), nullptr);

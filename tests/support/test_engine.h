@@ -37,7 +37,8 @@ inline const char* kFixtureAssets = ESCAPE_SOURCE_DIR "/tests/fixtures/scenes/as
 
 struct TestEngine {
   explicit TestEngine(std::string asset_dir = testing_support::kFixtureAssets,
-                      bool offline = false, engine::AdNetwork* ads = nullptr)
+                      bool offline = false, engine::AdNetwork* ads = nullptr,
+                      engine::Renderer* renderer = nullptr)
       : data_dir(testing_support::make_temp_folder()), device(data_dir) {
     engine::EngineConfig config;
     config.asset_dir = std::move(asset_dir);
@@ -48,6 +49,7 @@ struct TestEngine {
     platform.audio = &audio;
     platform.device = &device;
     platform.ads = ads;
+    platform.renderer = renderer;
     engine = std::make_unique<engine::Engine>(std::move(config), platform);
   }
 

@@ -1,7 +1,8 @@
 // Drawing the scene tree with SDL's triangle geometry, so rotation, scale, a
 // rect of any size and per-vertex tint come for free, on a window's renderer and
 // on the software one alike. Pictures are read by SDL_image as they are first
-// drawn (those a frame meets for the first time side by side); glyphs are
+// drawn (those a frame meets for the first time side by side), or ahead of
+// that, on a thread of their own, for a scene waiting to come in; glyphs are
 // rasterised by FreeType at the size they show on screen.
 #include "platform/sdl/sdl_renderer.h"
 
@@ -10,11 +11,16 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <future>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +52,117 @@ engine::TextMetrics metrics_of(const std::shared_ptr<FontFace>& font) {
   return metrics;
 }
 
+// How long a frame may spend making textures of pictures read ahead: the
+// frames that draw meanwhile (a title, a transition) keep their pace.
+constexpr std::chrono::microseconds kAheadWorkPerFrame{2000};
+
+// Pictures read on a thread of their own, in the order asked for, for the
+// drawing thread to take. A picture the drawing thread needs at once is taken
+// from the queue (it reads it itself) or, while it is being read, waited for.
+class ReadAhead {
+ public:
+  ReadAhead() = default;
+  ~ReadAhead() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    for (auto& [file, surface] : read_) SDL_FreeSurface(surface);
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // Queued unless it is already queued, being read or read.
+  void add(const std::string& file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (file == reading_ || read_.count(file) || failed_.count(file) ||
+        std::find(queue_.begin(), queue_.end(), file) != queue_.end()) {
+      return;
+    }
+    queue_.push_back(file);
+    wake_.notify_all();
+  }
+  // The thread starts with the first call: until then nothing is read.
+  void start() {
+    if (thread_.joinable()) return;
+    IMG_Init(IMG_INIT_PNG);  // before the thread: its set-up is not the thread's to race on
+    thread_ = std::thread([this] { run(); });
+  }
+  // Until nothing asked for is left to read (once started).
+  void wait_until_read() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return !thread_.joinable() || (queue_.empty() && reading_.empty()); });
+  }
+
+  enum class Claim { kNotHere, kTaken };
+  // The file's picture (or why it could not be read) if it was asked for; a
+  // file still queued leaves the queue and is the caller's to read.
+  Claim claim(const std::string& file, SDL_Surface*& surface, std::string& why) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (const auto queued = std::find(queue_.begin(), queue_.end(), file); queued != queue_.end()) {
+      queue_.erase(queued);
+      return Claim::kNotHere;
+    }
+    done_.wait(lock, [&] { return reading_ != file; });
+    if (const auto it = read_.find(file); it != read_.end()) {
+      surface = it->second;
+      read_.erase(it);
+      return Claim::kTaken;
+    }
+    if (const auto it = failed_.find(file); it != failed_.end()) {
+      why = it->second;
+      failed_.erase(it);
+      return Claim::kTaken;
+    }
+    return Claim::kNotHere;
+  }
+  // One picture read and not yet taken, if there is one.
+  bool take_any(std::string& file, SDL_Surface*& surface) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (read_.empty()) return false;
+    const auto it = read_.begin();
+    file = it->first;
+    surface = it->second;
+    read_.erase(it);
+    return true;
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      const std::string file = queue_.front();
+      queue_.pop_front();
+      reading_ = file;
+      lock.unlock();
+      SDL_Surface* surface = IMG_Load(file.c_str());
+      const std::string error = surface ? std::string() : std::string(IMG_GetError());
+      lock.lock();
+      reading_.clear();
+      if (surface) {
+        read_[file] = surface;
+      } else {
+        failed_[file] = error.empty() ? std::string("unreadable") : error;
+      }
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;  // the thread: something queued, or stop
+  std::condition_variable done_;  // the drawing thread: a picture is read
+  std::deque<std::string> queue_;
+  std::string reading_;
+  std::map<std::string, SDL_Surface*> read_;
+  std::map<std::string, std::string> failed_;
+  bool stop_ = false;
+  std::thread thread_;  // last: it goes (joined) before what it works on
+};
+
 }  // namespace
 
 class SdlRenderer::Pictures : public engine::DrawList::Pictures {
@@ -63,6 +180,7 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
   }
   ~Pictures() override {
     for (auto& [file, surface] : decoded_) SDL_FreeSurface(surface);
+    for (auto& [file, made] : made_ahead_) SDL_DestroyTexture(made);
     if (raster_) {
       TTF_CloseFont(raster_);
       TTF_Quit();
@@ -73,7 +191,18 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
   // A picture met for the first time is put on the list of this frame's new
   // ones (the drawing list asks again once decode_new() has read them all).
   std::uintptr_t load(engine::Texture& texture, std::string& why) override {
+    if (const auto made = made_ahead_.find(texture.file); made != made_ahead_.end()) {
+      SDL_Texture* ready = made->second;
+      made_ahead_.erase(made);
+      SDL_QueryTexture(ready, nullptr, nullptr, &texture.width, &texture.height);
+      made_.insert(texture.file);
+      return picture_of(ready);  // the list's now: it frees it
+    }
     SDL_Surface* surface = nullptr;
+    if (ahead_.claim(texture.file, surface, why) == ReadAhead::Claim::kTaken) {
+      if (!surface) return 0;
+      return make(texture, surface, why);
+    }
     if (const auto it = decoded_.find(texture.file); it != decoded_.end()) {
       surface = it->second;
       decoded_.erase(it);
@@ -87,16 +216,36 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
       }
       return 0;  // no reason given: it is coming
     }
-    texture.width = surface->w;
-    texture.height = surface->h;
-    SDL_Texture* loaded = SDL_CreateTextureFromSurface(target_, surface);
-    SDL_FreeSurface(surface);
-    if (!loaded) {
-      why = std::string("cannot make an SDL texture of it: ") + SDL_GetError();
-      return 0;
+    return make(texture, surface, why);
+  }
+
+  // Pictures a scene about to come in shows first: read on the reading
+  // thread once it has started, made into textures a few a frame.
+  void prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures) {
+    for (const auto& texture : pictures) {
+      if (texture && !made_ahead_.count(texture->file) && !made_.count(texture->file)) {
+        ahead_.add(texture->file);
+      }
     }
-    SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
-    return picture_of(loaded);
+  }
+  // Once a frame, before its drawing list is built: from the second frame on
+  // the pictures asked for ahead are read, and what has been read becomes
+  // textures within the frame's allowance. The first frame shows sooner
+  // without a reader beside it.
+  void step_ahead(bool first_frame) {
+    if (first_frame) return;
+    ahead_.start();
+    const auto begin = std::chrono::steady_clock::now();
+    std::string file;
+    SDL_Surface* surface = nullptr;
+    while (std::chrono::steady_clock::now() - begin < kAheadWorkPerFrame &&
+           ahead_.take_any(file, surface)) {
+      SDL_Texture* made = SDL_CreateTextureFromSurface(target_, surface);
+      SDL_FreeSurface(surface);
+      if (!made) continue;  // drawn, it is read again and the error logged then
+      SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+      made_ahead_[file] = made;
+    }
   }
 
   engine::DrawList::Glyph glyph(char32_t c, int pixels) override {
@@ -122,6 +271,7 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
 
   void free(std::uintptr_t picture) override { SDL_DestroyTexture(sdl_texture(picture)); }
 
+  void wait_for_reading_ahead() { ahead_.wait_until_read(); }
   bool has_new() const { return !new_.empty(); }
   // Reads this frame's new pictures side by side, one thread a core: a
   // scene's first frame meets dozens. Their textures are made on this thread
@@ -160,6 +310,25 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
   std::vector<std::string> new_;                  // files met this frame, not read yet
   std::map<std::string, SDL_Surface*> decoded_;   // read, waiting for their texture
   std::map<std::string, std::string> unreadable_; // and why, until the list asks again
+  // Made before any frame drew them; the list takes each the first time it does.
+  std::map<std::string, SDL_Texture*> made_ahead_;
+  std::set<std::string> made_;  // given to the list: never read ahead again
+  ReadAhead ahead_;  // last: its thread stops before the rest goes
+
+  // The texture of a picture read, with the texture's size from it.
+  std::uintptr_t make(engine::Texture& texture, SDL_Surface* surface, std::string& why) {
+    texture.width = surface->w;
+    texture.height = surface->h;
+    SDL_Texture* loaded = SDL_CreateTextureFromSurface(target_, surface);
+    SDL_FreeSurface(surface);
+    if (!loaded) {
+      why = std::string("cannot make an SDL texture of it: ") + SDL_GetError();
+      return 0;
+    }
+    SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
+    made_.insert(texture.file);
+    return picture_of(loaded);
+  }
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, std::shared_ptr<FontFace> font)
@@ -185,7 +354,15 @@ void SdlRenderer::draw(const engine::SceneTree& tree, const engine::Vec2& screen
   list_.shown();
 }
 
+void SdlRenderer::prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures) {
+  pictures_->prepare(pictures);
+}
+
+void SdlRenderer::wait_for_reading_ahead() { pictures_->wait_for_reading_ahead(); }
+
 void SdlRenderer::build(const engine::SceneTree& tree, const engine::Vec2& screen) {
+  pictures_->step_ahead(builds_ == 0);
+  ++builds_;
   list_.build(tree, screen);
   if (pictures_->has_new()) {
     // The frame waits for its own pictures, read together, and is built again.
