@@ -21,8 +21,8 @@ class ListOnly : public engine::Renderer {
   void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override {
     renderer_.build(tree, screen);
   }
-  void prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures) override {
-    renderer_.prepare(pictures);
+  void prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures, bool soon) override {
+    renderer_.prepare(pictures, soon);
   }
 
  private:

@@ -56,11 +56,16 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void draw(const SceneTree& tree, const Vec2& screen) = 0;
-  // The pictures a scene built in the background shows first, once it is
-  // switched in: a renderer may read them ahead, off the frames that draw now,
-  // so the scene's first frame finds them ready. A hint only: whatever is not
-  // ready is read when it is first drawn, as always.
-  virtual void prepare(const std::vector<std::shared_ptr<Texture>>& pictures) { (void)pictures; }
+  // The pictures a scene just built shows first, once it is switched in: a
+  // renderer may read them ahead so the scene's first frame finds them ready.
+  // `soon`: the scene comes in before the next frame (a load, the first
+  // scene); otherwise it waits in the background (a held load), and the
+  // frames that draw meanwhile come first. A hint only: whatever is not ready
+  // is read when it is first drawn, as always.
+  virtual void prepare(const std::vector<std::shared_ptr<Texture>>& pictures, bool soon) {
+    (void)pictures;
+    (void)soon;
+  }
 };
 
 // One back end: the engine borrows these; they outlive it.

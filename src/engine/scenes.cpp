@@ -65,6 +65,17 @@ void add_pictures_shown(const Node& node, std::vector<std::shared_ptr<Texture>>&
   }
 }
 
+// Tells the renderer what the built scene shows first.
+void prepare_pictures(Engine& engine, const SceneData& data, bool soon) {
+  Renderer* renderer = engine.renderer();
+  if (!renderer) return;
+  std::vector<std::shared_ptr<Texture>> pictures;
+  for (const auto& root : data.roots) {
+    if (root) add_pictures_shown(*root, pictures);
+  }
+  renderer->prepare(pictures, soon);
+}
+
 }  // namespace
 
 SceneSwitcher::SceneSwitcher(Engine& engine) : engine_(engine) {}
@@ -74,6 +85,7 @@ SceneSwitcher::~SceneSwitcher() = default;
 bool SceneSwitcher::load(const std::string& name) {
   std::unique_ptr<SceneData> data = build_named(engine_, name);
   if (!data) return false;
+  prepare_pictures(engine_, *data, true);
   immediate_ = std::move(data);  // a later load in the same event wins
   return true;
 }
@@ -88,13 +100,7 @@ std::shared_ptr<AsyncLoad> SceneSwitcher::load_async(const std::string& name) {
     return handle;
   }
   pending_.push_back(handle);
-  if (Renderer* renderer = engine_.renderer()) {
-    std::vector<std::shared_ptr<Texture>> pictures;
-    for (const auto& root : handle->data_->roots) {
-      if (root) add_pictures_shown(*root, pictures);
-    }
-    renderer->prepare(pictures);
-  }
+  prepare_pictures(engine_, *handle->data_, false);
   return handle;
 }
 

@@ -269,23 +269,25 @@ TEST_F(RendererTest, ABrokenTextureIsLoggedOnceAndTheRestIsDrawn) {
   expect_colour(target.at(130, 50), kRed[0], kRed[1], kRed[2], "the image after it");
 }
 
-// A scene built in the background hands the pictures it shows first to the
-// renderer, which reads them ahead; the scene's first frame draws the same
-// whether that reading was done, under way or not started when it came in.
+// A scene just built hands the pictures it shows first to the renderer, which
+// reads them ahead; the scene's first frame draws the same whether that
+// reading was done, under way or not started when it came in.
 struct AheadGame {
   // The window's renderer on a software target, as the engine's, noting what
-  // it is asked to read ahead.
+  // it is asked to read ahead, for now and for later.
   struct Noting : engine::Renderer {
     void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override {
       target.renderer->draw(tree, screen);
       SDL_RenderPresent(target.target.get());
     }
-    void prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures) override {
-      for (const auto& p : pictures) asked.push_back(p->path);
-      target.renderer->prepare(pictures);
+    void prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures,
+                 bool soon) override {
+      for (const auto& p : pictures) (soon ? asked_soon : asked_later).push_back(p->path);
+      target.renderer->prepare(pictures, soon);
     }
     SoftwareTarget target{kW, kH};
-    std::vector<std::string> asked;
+    std::vector<std::string> asked_soon;
+    std::vector<std::string> asked_later;
   };
 
   AheadGame() {
@@ -301,10 +303,12 @@ struct AheadGame {
   std::shared_ptr<engine::AsyncLoad> load;
 };
 
-TEST(ReadAhead, ABackgroundLoadAsksForThePicturesItShowsOnceEach) {
+TEST(ReadAhead, AScenesShownPicturesAreAskedForOnceEach) {
   AheadGame game;
-  // Not those of an inactive node or a disabled image.
-  EXPECT_EQ(game.drawing.asked, (std::vector<std::string>{"mate1/blue", "mate1/broken"}));
+  // Not those of an inactive node or a disabled image; the first scene's for
+  // its coming frame, the held one's for later.
+  EXPECT_EQ(game.drawing.asked_soon, (std::vector<std::string>{"mate1/checker", "mate1/red"}));
+  EXPECT_EQ(game.drawing.asked_later, (std::vector<std::string>{"mate1/blue", "mate1/broken"}));
 }
 
 TEST(ReadAhead, TheScenesFirstFrameIsCompleteHoweverFarTheReadingGot) {
@@ -316,7 +320,7 @@ TEST(ReadAhead, TheScenesFirstFrameIsCompleteHoweverFarTheReadingGot) {
   const Case cases[] = {
       {"read and made ahead", 3, true},
       {"reading under way", 2, false},
-      {"no reading started", 0, false},
+      {"before its pictures may be read", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);

@@ -57,8 +57,10 @@ engine::TextMetrics metrics_of(const std::shared_ptr<FontFace>& font) {
 constexpr std::chrono::microseconds kAheadWorkPerFrame{2000};
 
 // Pictures read on a thread of their own, in the order asked for, for the
-// drawing thread to take. A picture the drawing thread needs at once is taken
-// from the queue (it reads it itself) or, while it is being read, waited for.
+// drawing thread to take: those of a scene coming in now at once, those of a
+// scene waiting in the background once the frame on screen has been drawn. A
+// picture the drawing thread needs at once is taken from the queue (it reads
+// it itself) or, while it is being read, waited for.
 class ReadAhead {
  public:
   ReadAhead() = default;
@@ -74,26 +76,36 @@ class ReadAhead {
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
 
-  // Queued unless it is already queued, being read or read.
-  void add(const std::string& file) {
+  // Queued unless it is already queued (a `soon` one moves up), being read or
+  // read. The thread starts with the first.
+  void add(const std::string& file, bool soon) {
+    if (!thread_.joinable()) {
+      IMG_Init(IMG_INIT_PNG);  // before the thread: its set-up is not the thread's to race on
+      thread_ = std::thread([this] { run(); });
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (file == reading_ || read_.count(file) || failed_.count(file) ||
-        std::find(queue_.begin(), queue_.end(), file) != queue_.end()) {
+        std::find(soon_.begin(), soon_.end(), file) != soon_.end()) {
       return;
     }
-    queue_.push_back(file);
+    if (const auto queued = std::find(later_.begin(), later_.end(), file); queued != later_.end()) {
+      if (!soon) return;
+      later_.erase(queued);
+    }
+    (soon ? soon_ : later_).push_back(file);
     wake_.notify_all();
   }
-  // The thread starts with the first call: until then nothing is read.
-  void start() {
-    if (thread_.joinable()) return;
-    IMG_Init(IMG_INIT_PNG);  // before the thread: its set-up is not the thread's to race on
-    thread_ = std::thread([this] { run(); });
+  // The pictures of scenes waiting in the background may be read from now on.
+  void allow_later() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (later_allowed_) return;
+    later_allowed_ = true;
+    wake_.notify_all();
   }
-  // Until nothing asked for is left to read (once started).
+  // Until nothing that may be read is left to read.
   void wait_until_read() {
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return !thread_.joinable() || (queue_.empty() && reading_.empty()); });
+    done_.wait(lock, [&] { return !has_work() && reading_.empty(); });
   }
 
   enum class Claim { kNotHere, kTaken };
@@ -101,9 +113,11 @@ class ReadAhead {
   // file still queued leaves the queue and is the caller's to read.
   Claim claim(const std::string& file, SDL_Surface*& surface, std::string& why) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (const auto queued = std::find(queue_.begin(), queue_.end(), file); queued != queue_.end()) {
-      queue_.erase(queued);
-      return Claim::kNotHere;
+    for (std::deque<std::string>* queue : {&soon_, &later_}) {
+      if (const auto queued = std::find(queue->begin(), queue->end(), file); queued != queue->end()) {
+        queue->erase(queued);
+        return Claim::kNotHere;
+      }
     }
     done_.wait(lock, [&] { return reading_ != file; });
     if (const auto it = read_.find(file); it != read_.end()) {
@@ -133,10 +147,11 @@ class ReadAhead {
   void run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+      wake_.wait(lock, [&] { return stop_ || has_work(); });
       if (stop_) return;
-      const std::string file = queue_.front();
-      queue_.pop_front();
+      std::deque<std::string>& queue = soon_.empty() ? later_ : soon_;
+      const std::string file = queue.front();
+      queue.pop_front();
       reading_ = file;
       lock.unlock();
       SDL_Surface* surface = IMG_Load(file.c_str());
@@ -152,10 +167,14 @@ class ReadAhead {
     }
   }
 
+  bool has_work() const { return !soon_.empty() || (later_allowed_ && !later_.empty()); }
+
   std::mutex mutex_;
-  std::condition_variable wake_;  // the thread: something queued, or stop
+  std::condition_variable wake_;  // the thread: something to read, or stop
   std::condition_variable done_;  // the drawing thread: a picture is read
-  std::deque<std::string> queue_;
+  std::deque<std::string> soon_;   // for a scene coming in now
+  std::deque<std::string> later_;  // for scenes waiting in the background
+  bool later_allowed_ = false;
   std::string reading_;
   std::map<std::string, SDL_Surface*> read_;
   std::map<std::string, std::string> failed_;
@@ -219,22 +238,22 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
     return make(texture, surface, why);
   }
 
-  // Pictures a scene about to come in shows first: read on the reading
-  // thread once it has started, made into textures a few a frame.
-  void prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures) {
+  // Pictures a scene shows first, read on the reading thread: at once for a
+  // scene coming in now, from the second frame on for one held in the
+  // background (the first frame shows sooner without them).
+  void prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures, bool soon) {
     for (const auto& texture : pictures) {
       if (texture && !made_ahead_.count(texture->file) && !made_.count(texture->file)) {
-        ahead_.add(texture->file);
+        ahead_.add(texture->file, soon);
       }
     }
   }
   // Once a frame, before its drawing list is built: from the second frame on
-  // the pictures asked for ahead are read, and what has been read becomes
-  // textures within the frame's allowance. The first frame shows sooner
-  // without a reader beside it.
+  // the pictures of scenes held in the background are read, and what has
+  // been read becomes textures within the frame's allowance.
   void step_ahead(bool first_frame) {
     if (first_frame) return;
-    ahead_.start();
+    ahead_.allow_later();
     const auto begin = std::chrono::steady_clock::now();
     std::string file;
     SDL_Surface* surface = nullptr;
@@ -354,8 +373,9 @@ void SdlRenderer::draw(const engine::SceneTree& tree, const engine::Vec2& screen
   list_.shown();
 }
 
-void SdlRenderer::prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures) {
-  pictures_->prepare(pictures);
+void SdlRenderer::prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures,
+                          bool soon) {
+  pictures_->prepare(pictures, soon);
 }
 
 void SdlRenderer::wait_for_reading_ahead() { pictures_->wait_for_reading_ahead(); }

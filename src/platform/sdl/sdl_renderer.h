@@ -32,11 +32,12 @@ class SdlRenderer : public engine::Renderer {
   // game then costs the engine's frame and nothing more.
   void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override;
   bool drew_last_frame() const { return drew_; }
-  // Read on a thread of their own from the second frame on (the first shows
-  // sooner without it), made into textures a little each frame.
-  void prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures) override;
-  // Until what was asked for ahead has been read, if the reading has started
-  // (the next frames make their textures): for a caller that must know.
+  // Read on a thread of their own, those of a scene held in the background
+  // from the second frame on (the first shows sooner without them), and made
+  // into textures a little each frame.
+  void prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures, bool soon) override;
+  // Until what may be read ahead by now has been read (the next frames make
+  // their textures): for a caller that must know.
   void wait_for_reading_ahead();
   // Builds this frame's drawing list and draws nothing (what draw() does before
   // it rasterises; the frame bench measures it on its own).
