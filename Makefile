@@ -80,7 +80,7 @@ crash-test: build
 # The browser build: the game in build-web/ (index.html, .js, .wasm, .data) and
 # the headless runner for node, built by emscripten in build-web-cmake/.
 WEB_CMAKE = build-web-cmake
-WEB_OPT ?= -Oz
+WEB_OPT ?= -O2
 web-deps:
 	@scripts/install-deps --web
 

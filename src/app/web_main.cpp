@@ -1,10 +1,11 @@
 // The game in a page: the app's front end on the browser's back end. The page
-// restores the data folder from the browser's storage while the bundle loads,
-// and loads the font; then the engine starts on the start scene and
-// runs one frame per animation frame of the browser. A hidden page is the
-// app in the background (paused, nothing drawn); a commit that changed the
-// data folder is written back to the browser's storage at once, so a reload
-// or a closed tab keeps the last press.
+// restores the data folder from the browser's storage and loads the font
+// while the program and the bundle download; then the engine launches on the
+// start scene and, once the font is there, runs one frame per animation
+// frame of the browser. A hidden page is the app in the background (paused,
+// nothing drawn); a commit that changed the data folder is written back to
+// the browser's storage at once, so a reload or a closed tab keeps the last
+// press.
 #include <emscripten.h>
 
 #include <memory>
@@ -65,34 +66,17 @@ void turn() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void web_start(int font_ok) {
-  page_game = new WebGame();
+// The font is there (or could not be): the game's frames begin.
+EMSCRIPTEN_KEEPALIVE void web_run(int font_ok) {
   WebGame& p = *page_game;
   if (font_ok) {
     p.drawing.use_page_font();
   } else {
-    engine::log_error("font: the page could not load fonts/DejaVuSans.ttf; texts use the "
+    engine::log_error("font: the page could not load DejaVuSans.ttf; texts use the "
                       "browser's own metrics rule");
   }
-  engine::LaunchSettings settings;
-  settings.asset_dir = kAssets;
-  settings.data_dir = web::WebDevice::kDataFolder;
-  settings.scene = kStartScene;
-  engine::Platform platform;
-  platform.clock = &p.clock;
-  platform.audio = &p.audio;
-  platform.device = &p.device;
-  platform.renderer = &p.drawing;
-  platform.ads = &p.ads;
-  platform.assets = &p.bundle;
-  std::string error;
-  p.game = engine::launch(settings, platform, error);
-  if (!p.game) {
-    engine::log_error("web: " + error);
-    web_fail(error.c_str());
-    return;
-  }
   emscripten_set_main_loop(turn, 0, 0);
+  turn();  // the first frame now, not an animation frame later
 }
 
 // A press (kind 0) or a release (1) of the primary pointer, in canvas pixels.
@@ -153,9 +137,40 @@ EMSCRIPTEN_KEEPALIVE const char* web_scene() {
 
 }  // extern "C"
 
+namespace {
+
+// The engine on the start scene, while the font may still be loading (only
+// drawing needs it). False, with the page saying why, when it cannot start.
+bool launch_game() {
+  page_game = new WebGame();
+  WebGame& p = *page_game;
+  engine::LaunchSettings settings;
+  settings.asset_dir = kAssets;
+  settings.data_dir = web::WebDevice::kDataFolder;
+  settings.scene = kStartScene;
+  engine::Platform platform;
+  platform.clock = &p.clock;
+  platform.audio = &p.audio;
+  platform.device = &p.device;
+  platform.renderer = &p.drawing;
+  platform.ads = &p.ads;
+  platform.assets = &p.bundle;
+  std::string error;
+  p.game = engine::launch(settings, platform, error);
+  if (!p.game) {
+    engine::log_error("web: " + error);
+    web_fail(error.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int main() {
   // Scene files name the game's classes: they must be known before any load.
   game::register_game_classes();
   web_begin();
+  if (launch_game()) web_run_when_font_ready();
   return 0;
 }

@@ -46,14 +46,16 @@ function launch() {
   });
 }
 
-// Opens the game and waits until it has drawn its first frame.
-async function open(browser, url, viewport = {width: 1280, height: 720}) {
+// Opens the game and waits until it has drawn its first frame; `prepare`
+// gets the page before it loads (to change what the browser offers).
+async function open(browser, url, viewport = {width: 1280, height: 720}, prepare = null) {
   const page = await browser.newPage();
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('page error: ' + e.message));
   page.log = lines;
   await page.setViewport(viewport);
+  if (prepare) await prepare(page);
   await page.goto(url);
   await waitForFrame(page);
   return page;

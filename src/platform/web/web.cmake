@@ -14,20 +14,28 @@ endif()
 
 # Exceptions are the engine's errors (a bad scene file throws): they must be
 # caught, not abort the page.
-# -Oz for what is shipped; CI's quicker build takes -O1 (ESCAPE_WEB_OPT).
-set(ESCAPE_WEB_OPT -Oz CACHE STRING "Optimisation of the browser build")
+# What is shipped is built for speed (-O2: at -Oz a frame's work takes twice
+# as long) and linked for size; SQLite, off the frame's path, is built for
+# size too, which keeps the wasm under 2 MB. A quick build (CI's -O1) builds
+# and links everything alike.
+set(ESCAPE_WEB_OPT -O2 CACHE STRING "Optimisation of the browser build")
+if(ESCAPE_WEB_OPT MATCHES "^-O[23]$")
+  set(ESCAPE_WEB_SIZE_OPT -Oz)
+else()
+  set(ESCAPE_WEB_SIZE_OPT ${ESCAPE_WEB_OPT})
+endif()
 add_compile_options(-fwasm-exceptions ${ESCAPE_WEB_OPT})
 # Its standard library keeps the coroutine types in std::experimental
 # (engine/coroutine.h), which the compiler warns is going away.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
-add_link_options(-fwasm-exceptions ${ESCAPE_WEB_OPT} -sALLOW_MEMORY_GROWTH=1)
+add_link_options(-fwasm-exceptions ${ESCAPE_WEB_SIZE_OPT} -sALLOW_MEMORY_GROWTH=1)
 
 add_library(escape_sqlite STATIC ${ESCAPE_SQLITE_DIR}/sqlite3.c)
 target_include_directories(escape_sqlite PUBLIC ${ESCAPE_SQLITE_DIR})
 # One thread, no extensions, no shared cache: what a page needs of it.
 target_compile_definitions(escape_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
   SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0)
-target_compile_options(escape_sqlite PRIVATE -w)
+target_compile_options(escape_sqlite PRIVATE -w ${ESCAPE_WEB_SIZE_OPT})
 
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 add_library(escape_engine STATIC ${ENGINE_SOURCES})
@@ -59,12 +67,15 @@ target_link_options(escape_web PRIVATE
   --js-library ${WEB_DIR}/web_library.js
   --shell-file ${WEB_DIR}/shell.html
   # The bundle is unpacked into /assets; the page decodes pictures itself
-  # (web_library.js), as frames ask for them.
-  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
-  "-sEXPORTED_FUNCTIONS=['_main','_web_pointer','_web_set_hidden','_web_start','_web_node_pixel','_web_node_active','_web_node_texture','_web_scene','_malloc','_free']"
+  # (web_library.js), as frames ask for them. The font is a file of its own
+  # beside the page, which the browser loads while the rest downloads.
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.ttf"
+  "-sEXPORTED_FUNCTIONS=['_main','_web_pointer','_web_set_hidden','_web_run','_web_node_pixel','_web_node_active','_web_node_texture','_web_scene','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','HEAPF32']")
 set_property(TARGET escape_web APPEND PROPERTY LINK_DEPENDS
   ${WEB_DIR}/web_library.js ${WEB_DIR}/shell.html)
+add_custom_command(TARGET escape_web POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
+  ${CMAKE_SOURCE_DIR}/assets/fonts/DejaVuSans.ttf ${ESCAPE_WEB_OUTPUT}/DejaVuSans.ttf)
 
 # The headless program for node, on the real file system: the app without the
 # window, as `escape-headless` is natively.

@@ -46,9 +46,12 @@ int web_data_changed();
 void web_flush_data();
 // One turn of the game ran, its work taking `millis` (tests and the bench count them).
 void web_frame_done(double millis);
-// Starts the page: the font, then web_start() (the data folder is back from
-// the browser's storage before main runs).
+// Sets the page up for the game: the canvas, its events, the start scene's
+// pictures decoding (the data folder is back from the browser's storage
+// before main runs).
 void web_begin();
+// Calls web_run() once the page's font is loaded (or cannot be).
+void web_run_when_font_ready();
 // The game could not start: the page shows why.
 void web_fail(const char* message);
 }

@@ -1,6 +1,6 @@
 // The page's half of the browser back end: WebGL drawing, the font, WebAudio,
 // pointer and visibility events, the data folder on IndexedDB. The C++ half
-// (web_bridge.h) calls these; the page calls back through _web_start,
+// (web_bridge.h) calls these; the page calls back through _web_run,
 // _web_pointer and _web_set_hidden.
 mergeInto(LibraryManager.library, {
   $WEB: {
@@ -18,8 +18,9 @@ mergeInto(LibraryManager.library, {
     pictures: {},
     decodesRunning: 0,
     waiting: [],       // files to decode in the background
-    measure: null,     // a 2D context for the font's metrics and glyphs
-    fontName: 'EscapeGameFont',
+    measure: null,     // a 2D context for the font's metrics
+    glyphs: null,      // a 2D context each glyph is drawn on, made with the first
+    fontName: 'EscapeGameFont',  // the page's (shell.html)
     audio: null,       // AudioContext, made on the first tap
     mix: null,         // where every player's gain goes, on to the speakers
     meter: null,       // an analyser on the mix, made when a test asks
@@ -83,6 +84,9 @@ mergeInto(LibraryManager.library, {
       while (WEB.waiting.length && WEB.decodesRunning < 4) WEB.decode(WEB.waiting.shift());
     },
 
+    // Reads the saved game back while the program and the bundle download;
+    // main waits for it. (The memory file system keeps files in the page's own
+    // memory, so this needs no program yet.)
     restoreData: function() {
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
@@ -119,6 +123,7 @@ mergeInto(LibraryManager.library, {
     setUpGl: function() {
       if (WEB.gl) return;
       var canvas = WEB.canvas();
+      WEB.fitCanvas();  // sized before the context has a drawing buffer to resize
       var gl = canvas.getContext('webgl', {alpha: false, antialias: false,
                                            preserveDrawingBuffer: true});
       if (!gl) throw new Error('this browser has no WebGL');
@@ -325,19 +330,18 @@ mergeInto(LibraryManager.library, {
 
   $WEB__deps: ['$FS', '$IDBFS'],
   // WebGL is set up while the bundle and the program load (once their
-  // downloads have started); the saved game is read back from the browser's
-  // storage once the program's memory is there (the restore writes into it),
-  // beside the bundle's unpacking, and main waits for it.
-  $WEB__postset: 'setTimeout(WEB.setUpGl, 0); addOnPreRun(WEB.restoreData);',
+  // downloads have started), and the saved game is read back from the
+  // browser's storage from the start.
+  $WEB__postset: 'WEB.restoreData(); setTimeout(WEB.setUpGl, 0);',
 
   web_begin__deps: ['$WEB'],
   web_begin: function() {
     // Milestones of the start, for the bench: the saved data read (above),
-    // the bundle unpacked and the program ready (main runs), the font loaded.
+    // the bundle unpacked and the program ready (main runs), the engine
+    // launched, the font loaded.
     Module['mainMs'] = performance.now();
     WEB.decodeScenePictures('/assets/scenes/start.json');
     WEB.setUpGl();
-    WEB.fitCanvas();
     var canvas = WEB.canvas();
     // The canvas follows the page's size and density as they change (a
     // resized window, a turned phone, a zoom), not by asking every frame.
@@ -388,22 +392,28 @@ mergeInto(LibraryManager.library, {
       return peak;
     };
     Module['dataFlushPending'] = function() { return WEB.flushing || WEB.flushAgain; };
-    var font = null;
-    try {
-      var bytes = FS.readFile('/assets/fonts/DejaVuSans.ttf');
-      font = new FontFace(WEB.fontName, bytes);
-    } catch (e) {
-      err('font: ' + e);
-    }
-    if (!font) { Module['_web_start'](0); return; }
-    font.load().then(function() {
+  },
+
+  // The game runs once the font is there (it has been loading since the
+  // page opened; texts lay out with its metrics from the first frame on) and
+  // the pictures decoding for the start scene are, so that its first frame
+  // can be drawn at once.
+  web_run_when_font_ready__deps: ['$WEB'],
+  web_run_when_font_ready: function() {
+    Module['launchedMs'] = performance.now();
+    var font = Module['fontLoading'] ? Module['fontLoading'].then(function(face) {
       Module['fontReadyMs'] = performance.now();
-      document.fonts.add(font);
-      Module['_web_start'](1);
+      document.fonts.add(face);
+      return 1;
     }, function(e) {
       err('font: ' + e);
-      Module['_web_start'](0);
-    });
+      return 0;
+    }) : Promise.resolve(0);
+    var waits = [font];
+    for (var file in WEB.pictures) {
+      if (WEB.pictures[file] instanceof Promise) waits.push(WEB.pictures[file]);
+    }
+    Promise.all(waits).then(function(done) { Module['_web_run'](done[0]); });
   },
 
   // The game could not start: the page says so where it said "Loading".
@@ -450,10 +460,12 @@ mergeInto(LibraryManager.library, {
     var height = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
     var width = Math.max(advance, Math.ceil(metrics.actualBoundingBoxRight));
     if (width <= 0 || height <= 0 || /\s/.test(ch)) return 0;
-    var canvas = document.createElement('canvas');
-    canvas.width = width;
+    // One canvas draws every glyph: each texture takes a copy of its pixels.
+    if (!WEB.glyphs) WEB.glyphs = document.createElement('canvas').getContext('2d');
+    var c = WEB.glyphs;
+    var canvas = c.canvas;
+    canvas.width = width;  // clears it, and its settings
     canvas.height = height;
-    var c = canvas.getContext('2d');
     c.font = m.font;
     c.fillStyle = '#fff';
     c.fillText(ch, 0, ascent);
@@ -472,7 +484,7 @@ mergeInto(LibraryManager.library, {
     if (!Module['framesDrawn']) {
       Module['firstFrameMs'] = performance.now();
       document.getElementById('loading').style.display = 'none';
-      WEB.decodeAll();
+      setTimeout(WEB.decodeAll, 0);  // once the first frame is on screen
     }
     Module['framesDrawn'] = (Module['framesDrawn'] || 0) + 1;
   },

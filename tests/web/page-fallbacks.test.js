@@ -1,0 +1,123 @@
+// The page where things go wrong: a start scene that cannot load says so on
+// the page instead of leaving "Loading" up, and a browser without 32-bit
+// indices draws the first 16384 quads of a frame and says the rest are cut.
+'use strict';
+
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const test = require('node:test');
+const web = require('./page.js');
+
+const root = path.resolve(__dirname, '../..');
+const site = path.resolve(process.env.ESCAPE_SITE || path.join(root, 'build-web'));
+
+// Where a file of the bundle lies in index.data (index.js lists them).
+function bundled(file) {
+  const js = fs.readFileSync(path.join(site, 'index.js'), 'utf8');
+  const at = new RegExp(`"filename":"${file}","start":(\\d+),"end":(\\d+)`).exec(js);
+  if (!at) throw new Error(`${file} is not in the bundle`);
+  return {start: Number(at[1]), end: Number(at[2])};
+}
+
+test('the page when things go wrong', async (t) => {
+  const server = await web.serve(site);
+  const browser = await web.launch();
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+  });
+
+  await t.test('a start scene that is not JSON: the page says the game could not start',
+               async () => {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    // The bundle as served, with the start scene's first byte broken.
+    const data = fs.readFileSync(path.join(site, 'index.data'));
+    data[bundled('/assets/scenes/start.json').start] = 'x'.charCodeAt(0);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname == '/index.data') {
+        request.respond({status: 200, contentType: 'application/octet-stream', body: data});
+      } else {
+        request.continue();
+      }
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(
+        () => /could not start/.test(document.getElementById('loading').textContent),
+        {timeout: 30000});
+    const seen = await page.evaluate(() => ({
+      text: document.getElementById('loading').textContent,
+      shown: getComputedStyle(document.getElementById('loading')).display != 'none',
+      drawn: Module.framesDrawn || 0,
+    }));
+    assert.match(seen.text, /^The game could not start: the start scene "start" did not load: /);
+    assert.ok(seen.shown);
+    assert.strictEqual(seen.drawn, 0);
+    assert.deepStrictEqual(errors, []);
+    await page.close();
+  });
+
+  // 20000 one-pixel green quads in rows of 1000 from the top left, drawn
+  // through the page's own drawing call with the game's loop stopped; what
+  // the canvas shows at a few of them.
+  async function drawQuads(page) {
+    return page.evaluate(() => {
+      Module.pauseMainLoop();
+      const quads = 20000;
+      const vertices = Module._malloc(quads * 80);
+      const textures = Module._malloc(quads * 4);
+      const f32 = new Float32Array(HEAPU8.buffer, vertices, quads * 20);
+      const u8 = new Uint8Array(HEAPU8.buffer, vertices, quads * 80);
+      new Int32Array(HEAPU8.buffer, textures, quads).fill(0);
+      const corners = [[0, 0], [1, 0], [1, 1], [0, 1]];
+      for (let q = 0; q < quads; ++q) {
+        corners.forEach(([dx, dy], c) => {
+          const v = q * 4 + c;
+          f32[v * 5] = q % 1000 + dx;
+          f32[v * 5 + 1] = Math.floor(q / 1000) + dy;
+          u8.set([0, 255, 0, 255], v * 20 + 8);
+        });
+      }
+      _web_draw(vertices, textures, quads);
+      _web_draw(vertices, textures, quads);
+      Module._free(vertices);
+      Module._free(textures);
+      const gl = WEB.gl;
+      const green = (q) => {
+        const pixel = new Uint8Array(4);
+        gl.readPixels(q % 1000, gl.drawingBufferHeight - 1 - Math.floor(q / 1000), 1, 1,
+                      gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        return pixel[1] > 200 && pixel[0] < 50;
+      };
+      return {error: gl.getError(), drawn: [0, 10500, 16383, 16384, 19999].map(green)};
+    });
+  }
+  const cutLine = 'draw: more than 16384 quads in a frame; the rest are not drawn';
+
+  await t.test('20000 quads in a frame draw whole with 32-bit indices', async () => {
+    const page = await web.open(browser, server.url);
+    const seen = await drawQuads(page);
+    assert.deepStrictEqual(seen, {error: 0, drawn: [true, true, true, true, true]});
+    assert.ok(!page.log.includes(cutLine));
+    await page.close();
+  });
+
+  await t.test('without 32-bit indices the first 16384 quads are drawn, and it is said once',
+               async () => {
+    const page = await web.open(browser, server.url, undefined, async (fresh) => {
+      await fresh.evaluateOnNewDocument(() => {
+        const get = WebGLRenderingContext.prototype.getExtension;
+        WebGLRenderingContext.prototype.getExtension = function(name) {
+          return name == 'OES_element_index_uint' ? null : get.call(this, name);
+        };
+      });
+    });
+    const seen = await drawQuads(page);
+    assert.deepStrictEqual(seen, {error: 0, drawn: [true, true, true, false, false]});
+    assert.strictEqual(page.log.filter((line) => line == cutLine).length, 1);
+    await page.close();
+  });
+});
