@@ -63,26 +63,27 @@ constexpr std::chrono::microseconds kAheadWorkPerFrame{2000};
 // it itself) or, while it is being read, waited for.
 class ReadAhead {
  public:
-  ReadAhead() = default;
+  // The thread waits from the start: made later, it can wait a long while for
+  // the libraries the sound device's thread loads meanwhile.
+  ReadAhead() {
+    IMG_Init(IMG_INIT_PNG);  // before the thread: its set-up is not the thread's to race on
+    thread_ = std::thread([this] { run(); });
+  }
   ~ReadAhead() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    thread_.join();
     for (auto& [file, surface] : read_) SDL_FreeSurface(surface);
   }
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
 
   // Queued unless it is already queued (a `soon` one moves up), being read or
-  // read. The thread starts with the first.
+  // read.
   void add(const std::string& file, bool soon) {
-    if (!thread_.joinable()) {
-      IMG_Init(IMG_INIT_PNG);  // before the thread: its set-up is not the thread's to race on
-      thread_ = std::thread([this] { run(); });
-    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (file == reading_ || read_.count(file) || failed_.count(file) ||
         std::find(soon_.begin(), soon_.end(), file) != soon_.end()) {
@@ -148,7 +149,7 @@ class ReadAhead {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [&] { return stop_ || has_work(); });
-      if (stop_) return;
+      if (stop_) break;
       std::deque<std::string>& queue = soon_.empty() ? later_ : soon_;
       const std::string file = queue.front();
       queue.pop_front();
@@ -165,6 +166,8 @@ class ReadAhead {
       }
       done_.notify_all();
     }
+    lock.unlock();
+    SDL_TLSCleanup();  // SDL's error text of this thread: not an SDL thread, SDL would not free it
   }
 
   bool has_work() const { return !soon_.empty() || (later_allowed_ && !later_.empty()); }
@@ -310,7 +313,12 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
       }
     };
     std::vector<std::future<void>> others;
-    for (std::size_t t = 1; t < threads; ++t) others.push_back(std::async(std::launch::async, share, t));
+    for (std::size_t t = 1; t < threads; ++t) {
+      others.push_back(std::async(std::launch::async, [&share, t] {
+        share(t);
+        SDL_TLSCleanup();  // as the reading thread's
+      }));
+    }
     share(0);
     for (auto& other : others) other.wait();
     for (std::size_t i = 0; i < files.size(); ++i) {
