@@ -42,7 +42,7 @@ class Busy : public engine::Behaviour {
   float sum = 0.0f;
   bool turns = false;
   void update() override {
-    if (const auto* image = node()->get<engine::Image>()) sum += image->color.r;
+    if (const auto* image = node()->get<engine::Image>()) sum += image->color->r;
     if (node()->get<game::Props_button>()) sum += 1.0f;
     if (turns) node()->local_rotation += 0.5f;
   }

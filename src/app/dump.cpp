@@ -105,7 +105,7 @@ Json dump_node(const engine::Node& node) {
   out["position"] = vec3_json(node.world_position());
   out["rotation"] = node.world_rotation();
   out["scale"] = vec3_json(node.world_scale());
-  out["rect"] = Json::array({node.size.x, node.size.y});
+  out["rect"] = Json::array({node.size->x, node.size->y});
   out["parent"] = node.parent() ? Json(node.parent()->path()) : Json(nullptr);
   out["components"] = components_json(node);
   return out;

@@ -13,6 +13,7 @@ void Behaviour::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   const bool was_live = live_;
   enabled_ = enabled;
+  note_drawn_change();  // a text's geometry hook may have come or gone
   if (node() && node()->tree()) node()->tree()->behaviour_enabled_changed(*this, was_live);
 }
 

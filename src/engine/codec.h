@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/drawn.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/resources.h"
@@ -182,6 +183,18 @@ struct Codec<Color> {
   static std::string type_name() { return "color"; }
   static void read(const nlohmann::json& j, Color& v, ReadContext& ctx);
   static nlohmann::ordered_json write(const Color& v) { return {v.r, v.g, v.b, v.a}; }
+};
+
+// A drawn value reads and writes as its value, and is set whole.
+template <class T>
+struct Codec<Drawn<T>> {
+  static std::string type_name() { return Codec<T>::type_name(); }
+  static void read(const nlohmann::json& j, Drawn<T>& v, ReadContext& ctx) {
+    T value = v.get();
+    Codec<T>::read(j, value, ctx);
+    v = std::move(value);
+  }
+  static nlohmann::ordered_json write(const Drawn<T>& v) { return Codec<T>::write(v.get()); }
 };
 
 // A field that can hold nothing, distinct from empty: written as null.

@@ -2,6 +2,7 @@
 // button, text, ...) and the game's behaviours.
 #pragma once
 
+#include "engine/drawn.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -15,7 +16,10 @@ class Component : public Object {
   // Elements can be switched off on their own (a disabled button ignores presses;
   // a disabled behaviour gets no calls). Setting it runs the lifecycle for behaviours.
   bool enabled() const { return enabled_; }
-  virtual void set_enabled(bool enabled) { enabled_ = enabled; }
+  virtual void set_enabled(bool enabled) {
+    if (enabled_ != enabled) note_drawn_change();
+    enabled_ = enabled;
+  }
 
   // A game behaviour (the lifecycle applies), not a built-in element. Asked on
   // every lifecycle pass, so it is a flag rather than a cast.

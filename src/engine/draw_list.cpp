@@ -127,8 +127,8 @@ void DrawList::collect_image(const Node& node, Image& image) {
   const std::uintptr_t picture = picture_for(image.texture);
   if (!picture) return;
   // The rect, centred on the node; an image without a rect shows at its own size.
-  float w = node.size.x;
-  float h = node.size.y;
+  float w = node.size->x;
+  float h = node.size->y;
   if (w == 0.0f && h == 0.0f) {
     w = static_cast<float>(image.texture->width);
     h = static_cast<float>(image.texture->height);
@@ -147,9 +147,9 @@ void DrawList::collect_image(const Node& node, Image& image) {
 bool DrawList::text_key(const Node& node, const Text& text, TextKey& key) const {
   key.text = text.text;
   key.font_size = text.font_size;
-  key.align = static_cast<int>(text.align);
+  key.align = static_cast<int>(text.align.get());
   key.color = text.color;
-  key.width = node.size.x;
+  key.width = node.size->x;
   key.map = map_.steps();
   key.camera = camera_;
   key.screen = screen_;
@@ -166,7 +166,7 @@ bool DrawList::text_key(const Node& node, const Text& text, TextKey& key) const 
 }
 
 void DrawList::collect_text(const Node& node, const Text& text) {
-  if (!texts_ || text.text.empty()) return;
+  if (!texts_ || text.text->empty()) return;
   TextKey key;
   const bool keepable = text_key(node, text, key);
   if (keepable) {
@@ -178,7 +178,7 @@ void DrawList::collect_text(const Node& node, const Text& text) {
     }
   }
   const std::size_t first_quad = quads_.size();
-  const std::u32string chars = decode_utf8(text.text);
+  const std::u32string chars = decode_utf8(text.text.get());
   const std::vector<TextVertex> geometry = text.build_geometry(metrics_);
 
   // Glyphs at the size the text shows on screen: font size times pixels per

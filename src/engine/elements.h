@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/drawn.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/resources.h"
@@ -24,8 +25,8 @@ class AudioOutput;
 
 class Image : public Component {
  public:
-  std::shared_ptr<Texture> texture;  // none: draws nothing
-  Color color = Color::white();      // the tint
+  Drawn<std::shared_ptr<Texture>> texture;  // none: draws nothing
+  Drawn<Color> color = Color::white();      // the tint
 };
 
 // A value passed to an operation by a listener: nothing, an integer, a number,
@@ -72,11 +73,11 @@ class Button : public Component {
 
 class Text : public Component {
  public:
-  std::string text;
-  Color color = Color{0.0f, 0.0f, 0.0f, 1.0f};
-  float font_size = 32.0f;
+  Drawn<std::string> text;
+  Drawn<Color> color = Color{0.0f, 0.0f, 0.0f, 1.0f};
+  Drawn<float> font_size = 32.0f;
   enum class Align { kLeft, kCenter, kRight };
-  Align align = Align::kCenter;
+  Drawn<Align> align = Align::kCenter;
 
   // One quad per character (a newline gets a zero-size quad), in string order,
   // centred on the node; then each behaviour of the node may modify them.
@@ -182,7 +183,7 @@ class UiRoot : public Component {
   float match_width_or_height = 1.0f;
   // Top-level UI roots are drawn, and take clicks, in rising sort order (ties in
   // tree order), so a surviving overlay can lie over every scene.
-  int sort_order = 0;
+  Drawn<int> sort_order = 0;
   // Recomputes the node's scale for the current screen (engine, every frame).
   void apply(const Vec2& screen_pixels);
 };

@@ -58,8 +58,8 @@ void hit_test(Node& n, WorldTransform& map, const Vec3& world, Node*& top) {
   const Button* button = n.get<Button>();
   if ((image && image->enabled()) || (button && button->enabled())) {
     const Vec3 scale = map.scale();
-    const float half_w = std::abs(n.size.x * scale.x) * 0.5f;
-    const float half_h = std::abs(n.size.y * scale.y) * 0.5f;
+    const float half_w = std::abs(n.size->x * scale.x) * 0.5f;
+    const float half_h = std::abs(n.size->y * scale.y) * 0.5f;
     if (half_w > 0.0f && half_h > 0.0f) {
       const Vec3 centre = map.position();
       if (std::abs(world.x - centre.x) <= half_w && std::abs(world.y - centre.y) <= half_h) {

@@ -61,6 +61,7 @@ void Node::set_active(bool active) {
   if (active_self_ == active) return;
   const bool was_active = active_in_hierarchy();
   active_self_ = active;
+  note_drawn_change();
   refresh_activity(was_active);
 }
 
@@ -213,7 +214,7 @@ void Node::set_sibling_index(int index) {
 }
 
 Vec3 Node::world_position() const {
-  return parent_ ? parent_->to_world(local_position) : local_position;
+  return parent_ ? parent_->to_world(local_position) : local_position.get();
 }
 
 void Node::set_world_position(const Vec3& position) {
@@ -221,17 +222,17 @@ void Node::set_world_position(const Vec3& position) {
 }
 
 float Node::world_rotation() const {
-  return parent_ ? parent_->world_rotation() + local_rotation : local_rotation;
+  return parent_ ? parent_->world_rotation() + local_rotation : local_rotation.get();
 }
 
 Vec3 Node::world_scale() const {
   if (!parent_) return local_scale;
   const Vec3 p = parent_->world_scale();
-  return {p.x * local_scale.x, p.y * local_scale.y, p.z * local_scale.z};
+  return {p.x * local_scale->x, p.y * local_scale->y, p.z * local_scale->z};
 }
 
 Vec3 Node::to_world(const Vec3& local) const {
-  const Vec3 scaled{local.x * local_scale.x, local.y * local_scale.y, local.z * local_scale.z};
+  const Vec3 scaled{local.x * local_scale->x, local.y * local_scale->y, local.z * local_scale->z};
   const Vec3 in_parent = rotate_z(scaled, local_rotation) + local_position;
   return parent_ ? parent_->to_world(in_parent) : in_parent;
 }
@@ -239,8 +240,8 @@ Vec3 Node::to_world(const Vec3& local) const {
 Vec3 Node::to_local(const Vec3& world) const {
   const Vec3 in_parent = parent_ ? parent_->to_local(world) : world;
   const Vec3 turned = rotate_z(in_parent - local_position, -local_rotation);
-  return {divide_or_zero(turned.x, local_scale.x), divide_or_zero(turned.y, local_scale.y),
-          divide_or_zero(turned.z, local_scale.z)};
+  return {divide_or_zero(turned.x, local_scale->x), divide_or_zero(turned.y, local_scale->y),
+          divide_or_zero(turned.z, local_scale->z)};
 }
 
 Component* Node::attach(std::shared_ptr<Component> component) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/drawn.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/world_transform.h"
@@ -62,11 +63,13 @@ class Node : public Object {
   int sibling_index() const;
   void set_sibling_index(int index);
 
-  // Transform. Rotation is in degrees about the screen normal (z).
-  Vec3 local_position;
-  float local_rotation = 0.0f;
-  Vec3 local_scale{1.0f, 1.0f, 1.0f};
-  Vec2 size;  // rect size in the node's own units (UI nodes, hit areas)
+  // Transform. Rotation is in degrees about the screen normal (z). Drawn
+  // values: written whole (`n.local_position = {...}`), read as they are
+  // (`n.local_position->x`).
+  Drawn<Vec3> local_position;
+  Drawn<float> local_rotation = 0.0f;
+  Drawn<Vec3> local_scale{Vec3{1.0f, 1.0f, 1.0f}};
+  Drawn<Vec2> size;  // rect size in the node's own units (UI nodes, hit areas)
 
   Vec3 world_position() const;
   void set_world_position(const Vec3& position);

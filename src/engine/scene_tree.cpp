@@ -53,7 +53,7 @@ std::vector<Node*> SceneTree::roots_in_draw_order() const {
   for (const auto& root : roots_) order.push_back(root.get());
   const auto sort_order = [](const Node* n) {
     const UiRoot* ui = n->get<UiRoot>();
-    return ui ? ui->sort_order : 0;
+    return ui ? ui->sort_order.get() : 0;
   };
   std::stable_sort(order.begin(), order.end(), [&](const Node* a, const Node* b) {
     return sort_order(a) < sort_order(b);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/drawn.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -54,7 +55,12 @@ class SceneTree {
     std::vector<std::shared_ptr<Layout>> layouts;
   };
   const FrameLists& frame_lists() const;
-  void shape_changed() { ++shape_version_; }
+  // A node or component added, moved, reordered or destroyed: the frame lists
+  // are gathered again, and what is drawn changed.
+  void shape_changed() {
+    ++shape_version_;
+    note_drawn_change();
+  }
 
   const std::string& scene_name() const { return scene_name_; }
   int build_index() const { return build_index_; }

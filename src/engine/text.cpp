@@ -30,7 +30,7 @@ std::vector<TextVertex> Text::build_geometry() const {
 }
 
 std::vector<TextVertex> Text::build_geometry(const TextMetrics& metrics) const {
-  const std::u32string chars = decode_utf8(text);
+  const std::u32string chars = decode_utf8(text.get());
   const auto& advance = metrics.advance;
   const float line_height = metrics.line_height(font_size);
 
@@ -43,7 +43,7 @@ std::vector<TextVertex> Text::build_geometry(const TextMetrics& metrics) const {
       widths.back() += advance(c, font_size);
     }
   }
-  const float half_w = node() ? node()->size.x * 0.5f : 0.0f;
+  const float half_w = node() ? node()->size->x * 0.5f : 0.0f;
   auto line_start = [&](std::size_t line) {
     switch (align) {
       case Align::kLeft:

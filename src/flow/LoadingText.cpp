@@ -40,7 +40,7 @@ engine::Routine LoadingText::UpdateText() {
   for (;;) {
     co_await engine::WaitRealSeconds{kStep};
     if (engine::Text* t = text.get()) {
-      if (t->text.size() < kLongest) {
+      if (t->text->size() < kLongest) {
         t->text += ".";
       } else {
         t->text = kBase;

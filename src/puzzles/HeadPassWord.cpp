@@ -52,7 +52,7 @@ void HeadPassWord::OnbuttonClick(int n) {
 
 void HeadPassWord::Onback() {
   for (std::size_t i = 0; i < buttonlist.size(); ++i) {
-    if (engine::Text* text = locks::text_of(buttonlist[i])) text->text.clear();
+    if (engine::Text* text = locks::text_of(buttonlist[i])) text->text = std::string();
     if (i < nub.size()) nub[i] = 0;
   }
   if (nub.size() < buttonlist.size()) {

@@ -49,7 +49,7 @@ void KeySlots::OnSlot(int n) {
 
   const std::size_t slot = static_cast<std::size_t>(n);
   if (engine::Image* image = locks::image_of(control->btlist[slot]); image && image->texture) {
-    image->texture.reset();
+    image->texture = nullptr;
     image->color = engine::Color::clear();
     control->awnser[slot].clear();
     locks::play_sound(locks::kSoundClick);

@@ -132,7 +132,7 @@ bool LockControl::Success() {
 void LockControl::Onback() {
   for (const auto& slot : btlist) {
     if (engine::Image* image = locks::image_of(slot)) {
-      image->texture.reset();
+      image->texture = nullptr;
       image->color = engine::Color::clear();
     }
   }

@@ -81,7 +81,7 @@ void MYlock::OnMybuttonClick(int n) {
 
 void MYlock::Onback() {
   for (std::size_t i = 0; i < mytext.size(); ++i) {
-    if (engine::Text* text = mytext[i].get()) text->text.clear();
+    if (engine::Text* text = mytext[i].get()) text->text = std::string();
     if (i < UseMynumber.size()) UseMynumber[i].nub = 0;
   }
 }

@@ -20,7 +20,7 @@ void MyPassword::start() {
   unlit_.clear();
   for (const MyNumber& symbol : myNumbers) {
     const engine::Image* image = symbol.image.get();
-    unlit_.push_back(image ? image->color : engine::Color::white());
+    unlit_.push_back(image ? image->color.get() : engine::Color::white());
   }
 }
 

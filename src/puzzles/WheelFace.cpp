@@ -27,7 +27,7 @@ void WheelFace::describe(engine::ClassBuilder<WheelFace>& b) {
 void WheelFace::update() {
   for (const auto& wheel : wheels) {
     engine::Text* text = locks::text_of(wheel);
-    if (text && text->text.empty()) text->text = face;
+    if (text && text->text->empty()) text->text = face;
   }
 }
 

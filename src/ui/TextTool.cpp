@@ -40,7 +40,7 @@ void TextTool::update() {
   engine::Text* text = myText.get();
   if (!text) return;
   // Every frame: most frames find nothing to replace and allocate nothing.
-  if (text->text.find("\\n") == std::string::npos) return;
+  if (text->text->find("\\n") == std::string::npos) return;
   text->text = with_line_breaks(text->text);
 }
 

@@ -68,7 +68,7 @@ TEST(TextGeometry, AlignmentUsesTheRectAndMultiByteCharactersAreOneQuad) {
   text->align = Text::Align::kRight;
   v = text->build_geometry();
   EXPECT_FLOAT_EQ(v[5].position.x, 50.0f);
-  text->text.clear();
+  text->text = "";
   EXPECT_TRUE(text->build_geometry().empty());
 }
 
@@ -102,10 +102,10 @@ TEST(UiRootScale, MapsUiUnitsToWorldUnitsForTheScreen) {
     auto* root = n->add<engine::UiRoot>();
     root->match_width_or_height = k.match;
     root->apply({k.w, k.h});
-    EXPECT_NEAR(n->local_scale.x, k.scale, 1e-7f);
-    EXPECT_NEAR(n->local_scale.y, k.scale, 1e-7f);
+    EXPECT_NEAR(n->local_scale->x, k.scale, 1e-7f);
+    EXPECT_NEAR(n->local_scale->y, k.scale, 1e-7f);
     // The root's rect covers the screen exactly: 10 world units high.
-    EXPECT_NEAR(n->size.y * n->local_scale.y, 10.0f, 1e-4f);
+    EXPECT_NEAR(n->size->y * n->local_scale->y, 10.0f, 1e-4f);
   }
 }
 
@@ -146,10 +146,10 @@ TEST(LayoutPlacement, ActiveChildrenGoInCellsFromTheTopLeft) {
     const Node* placed[] = {kids[0], kids[2], kids[3]};
     for (int i = 0; i < 3; ++i) {
       EXPECT_TRUE(engine::approx_equal(placed[i]->local_position, k.expected[i]))
-          << "child " << i << " at " << placed[i]->local_position.x << ","
-          << placed[i]->local_position.y;
+          << "child " << i << " at " << placed[i]->local_position->x << ","
+          << placed[i]->local_position->y;
     }
-    EXPECT_FLOAT_EQ(kids[1]->local_position.x, 900.0f);  // skipped, untouched
+    EXPECT_FLOAT_EQ(kids[1]->local_position->x, 900.0f);  // skipped, untouched
   }
 }
 
@@ -171,7 +171,7 @@ TEST(LayoutPlacement, HugeOrBrokenGridWidthsStayInRange) {
     Node* a = n->add_child(Node::create("A"));
     Node* b = n->add_child(Node::create("B"));
     layout->apply();
-    EXPECT_EQ(a->local_position.y == b->local_position.y, c.one_row);
+    EXPECT_EQ(a->local_position->y == b->local_position->y, c.one_row);
   }
 }
 
@@ -184,10 +184,10 @@ TEST(LayoutPlacement, RunsEveryFrameOnActiveNodes) {
   Node* item = bar->add_child(Node::create("Item"));
   t.engine->tree().add_root(bar);
   t.step();
-  EXPECT_FLOAT_EQ(item->local_position.x, -40.0f);
-  item->local_position.x = 33.0f;  // wherever a move left it
+  EXPECT_FLOAT_EQ(item->local_position->x, -40.0f);
+  item->local_position.change([](engine::Vec3& p) { p.x = 33.0f; });  // wherever a move left it
   t.step();
-  EXPECT_FLOAT_EQ(item->local_position.x, -40.0f);
+  EXPECT_FLOAT_EQ(item->local_position->x, -40.0f);
 }
 
 namespace {
@@ -241,8 +241,8 @@ struct AnimatorTest : ::testing::Test {
 TEST_F(AnimatorTest, KeysInterpolateActiveStepsAndEventsFireOnceWhenPassed) {
   ASSERT_TRUE(animator->play("fade"));
   animator->advance(0.25f);
-  EXPECT_NEAR(lamp->get<engine::Image>()->color.a, 0.25f, 1e-6f);
-  EXPECT_NEAR(lamp->local_position.x, 2.5f, 1e-5f);
+  EXPECT_NEAR(lamp->get<engine::Image>()->color->a, 0.25f, 1e-6f);
+  EXPECT_NEAR(lamp->local_position->x, 2.5f, 1e-5f);
   EXPECT_TRUE(lamp->active_self());
   EXPECT_TRUE(probe::take().empty());
   animator->advance(0.25f);  // exactly on the event
@@ -257,8 +257,8 @@ TEST_F(AnimatorTest, NonLoopingClipStopsAtItsEndAfterTheLastKey) {
   animator->play("fade");
   animator->advance(5.0f);
   EXPECT_FALSE(animator->is_playing());
-  EXPECT_NEAR(lamp->get<engine::Image>()->color.a, 1.0f, 1e-6f);
-  EXPECT_NEAR(lamp->local_position.x, 10.0f, 1e-5f);
+  EXPECT_NEAR(lamp->get<engine::Image>()->color->a, 1.0f, 1e-6f);
+  EXPECT_NEAR(lamp->local_position->x, 10.0f, 1e-5f);
   EXPECT_EQ(probe::take(), (Lines{"t.Say half", "t.Say end"}));
   animator->advance(1.0f);
   EXPECT_TRUE(probe::take().empty());
@@ -267,7 +267,7 @@ TEST_F(AnimatorTest, NonLoopingClipStopsAtItsEndAfterTheLastKey) {
 TEST_F(AnimatorTest, LoopingClipWrapsAndPlayRestartsFromZero) {
   animator->play("spin");
   animator->advance(0.25f);  // the event at 0 fires on the first advance
-  EXPECT_NEAR(root->local_scale.x, 1.5f, 1e-5f);
+  EXPECT_NEAR(root->local_scale->x, 1.5f, 1e-5f);
   animator->advance(0.5f);  // past the end: wraps to 0.25
   EXPECT_TRUE(animator->is_playing());
   EXPECT_NEAR(animator->clip_time(), 0.25f, 1e-5f);
@@ -309,7 +309,7 @@ TEST_F(AnimatorTest, PlayOnStartPlaysWhenTheNodeFirstBecomesActiveAndFramesAdvan
   n->set_active(true);
   EXPECT_EQ(a->playing(), "grow");
   t.step(0.25);
-  EXPECT_NEAR(n->local_scale.x, 0.25f, 1e-5f);
+  EXPECT_NEAR(n->local_scale->x, 0.25f, 1e-5f);
   n->set_active(false);
   t.step(0.25);  // an inactive node's animation stands still
   EXPECT_NEAR(a->clip_time(), 0.25f, 1e-5f);

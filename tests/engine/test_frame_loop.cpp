@@ -20,7 +20,7 @@ namespace {
 struct JournalRenderer : engine::Renderer {
   Node* slot = nullptr;
   void draw(const engine::SceneTree&, const engine::Vec2&) override {
-    probe::journal().push_back("draw, slot at x " + std::to_string(static_cast<int>(slot->local_position.x)));
+    probe::journal().push_back("draw, slot at x " + std::to_string(static_cast<int>(slot->local_position->x)));
   }
 };
 

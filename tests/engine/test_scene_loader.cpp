@@ -147,8 +147,8 @@ TEST(SceneLoader, BuildsTheSampleSceneWithEveryElement) {
 
   Node* lamp = canvas->find("Lamp");
   ASSERT_NE(lamp, nullptr);
-  EXPECT_EQ(lamp->local_position.x, -300.0f);
-  EXPECT_EQ(lamp->size.y, 200.0f);
+  EXPECT_EQ(lamp->local_position->x, -300.0f);
+  EXPECT_EQ(lamp->size->y, 200.0f);
   auto* image = lamp->get<engine::Image>();
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->texture, resources.texture("mate1/lamp"));  // the shared texture object
@@ -156,7 +156,7 @@ TEST(SceneLoader, BuildsTheSampleSceneWithEveryElement) {
   ASSERT_NE(glow, nullptr);
   EXPECT_FALSE(glow->active_self());
   EXPECT_FALSE(glow->get<engine::Image>()->texture);
-  EXPECT_EQ(glow->get<engine::Image>()->color.b, 0.5f);
+  EXPECT_EQ(glow->get<engine::Image>()->color->b, 0.5f);
 
   auto* button = lamp->get<engine::Button>();
   ASSERT_NE(button, nullptr);
@@ -204,7 +204,7 @@ TEST(SceneLoader, BuildsTheSampleSceneWithEveryElement) {
 
   Node* cube = scene->roots[2].get();
   EXPECT_EQ(cube->local_rotation, 45.0f);
-  EXPECT_EQ(cube->local_scale.z, 2.0f);
+  EXPECT_EQ(cube->local_scale->z, 2.0f);
   ASSERT_NE(cube->get<engine::Collider>(), nullptr);
 }
 

@@ -96,7 +96,7 @@ class RecipeBench : public ::testing::Test {
   void select(Props_button* p) {
     frame_->set_active(true);
     frame_->set_parent(p->node(), false);
-    frame_->local_position = {};
+    frame_->local_position = engine::Vec3{};
   }
   void evaluate() { controller_->fixed_update(); }
   bool shown() const { return ps_->active_self(); }

@@ -94,26 +94,26 @@ TEST_F(CanvasTextTest, UiRootScaleFollowsTheScreenRatioThroughWholeFrames) {
   EXPECT_EQ(k, 0.009259259f);
   te_.device.set_screen_size({1024.0f, 768.0f});
   te_.step();
-  EXPECT_NEAR(node("Ui")->local_scale.x, 0.0069444, 1e-6);
+  EXPECT_NEAR(node("Ui")->local_scale->x, 0.0069444, 1e-6);
 }
 
 TEST_F(CanvasTextTest, ASceneBoundaryRatioShrinksEvenA16To9Screen) {
   te_.step();
-  EXPECT_EQ(node("Wide")->local_scale.x, 1920.0f * game::MyCanvas::kBaseScale / 1080.0f / 2.0f);
+  EXPECT_EQ(node("Wide")->local_scale->x, 1920.0f * game::MyCanvas::kBaseScale / 1080.0f / 2.0f);
 }
 
 TEST_F(CanvasTextTest, NodeWithoutUiRootKeepsItsScale) {
   te_.device.set_screen_size({1024.0f, 768.0f});
   te_.step();
-  EXPECT_EQ(node("Plain")->local_scale.x, 1.0f);
+  EXPECT_EQ(node("Plain")->local_scale->x, 1.0f);
   EXPECT_EQ(errors_with("MyCanvas"), 0);
 }
 
 TEST_F(CanvasTextTest, ScreenWithoutSizeKeepsTheLastScaleAndLogsOnce) {
-  const float before = node("Ui")->local_scale.x;
+  const float before = node("Ui")->local_scale->x;
   te_.device.set_screen_size({0.0f, 0.0f});
   te_.run_for(0.1);
-  EXPECT_EQ(node("Ui")->local_scale.x, before);
+  EXPECT_EQ(node("Ui")->local_scale->x, before);
   EXPECT_EQ(errors_with("MyCanvas on Ui"), 1);
 }
 

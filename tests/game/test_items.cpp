@@ -141,8 +141,8 @@ TEST_F(ItemsLevel, FirstPickUpSoundsOpensTheCloseUpAndAppendsTheItemWhite) {
     EXPECT_EQ(p->node()->sibling_index(), bar_->child_count() - 1);
     EXPECT_TRUE(engine::approx_equal(image(p)->color, engine::Color::white()));
     EXPECT_EQ(image(p)->texture, p->pe[0]);
-    EXPECT_FLOAT_EQ(p->node()->size.x, 100.0f);
-    EXPECT_FLOAT_EQ(p->node()->size.y, 100.0f);
+    EXPECT_FLOAT_EQ(p->node()->size->x, 100.0f);
+    EXPECT_FLOAT_EQ(p->node()->size->y, 100.0f);
 
     // The pick-up listener is spent; the press now selects and the target uses.
     const engine::Button* own = button(p->node());
@@ -159,7 +159,7 @@ TEST_F(ItemsLevel, PickUpKeepsLocalPlacementAndRegistersTheSecondaryOnlyWithProp
   fuse_node->local_scale = {2.0f, 2.0f, 1.0f};
   fuse()->OnProps();
   EXPECT_FLOAT_EQ(fuse_node->local_rotation, 30.0f);
-  EXPECT_FLOAT_EQ(fuse_node->local_scale.x, 2.0f);
+  EXPECT_FLOAT_EQ(fuse_node->local_scale->x, 2.0f);
   EXPECT_TRUE(has_listener(button(room("Box")), fuse(), "Onback"));
   EXPECT_TRUE(has_listener(button(room("Slot")), fuse(), "Onback"));
 
@@ -242,8 +242,8 @@ TEST(ItemsBar, SixteenthChildEvictsTheFirstUsedOneAmongTheFirstFifteen) {
       ASSERT_EQ(holder->child_count(), 1);
       Node* moved = holder->child(0);
       EXPECT_EQ(moved, children[static_cast<std::size_t>(c.evicted)]);
-      EXPECT_FLOAT_EQ(moved->local_position.x, static_cast<float>(c.evicted)) << "local placement kept";
-      EXPECT_FLOAT_EQ(moved->local_position.y, 7.0f);
+      EXPECT_FLOAT_EQ(moved->local_position->x, static_cast<float>(c.evicted)) << "local placement kept";
+      EXPECT_FLOAT_EQ(moved->local_position->y, 7.0f);
       EXPECT_EQ(bar->child_count(), c.fillers);
     }
     int error_lines = 0;

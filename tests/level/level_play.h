@@ -231,8 +231,8 @@ inline SavedState saved_state(engine::Engine& engine) {
       line << item->name() << " in " << (item->parent() ? item->parent()->path() : "-")
            << " active=" << item->active_self() << " texture=" << texture_name(image);
       if (image) {
-        line << " tint=" << image->color.r << "," << image->color.g << "," << image->color.b << ","
-             << image->color.a;
+        line << " tint=" << image->color->r << "," << image->color->g << "," << image->color->b << ","
+             << image->color->a;
       }
       if (props) {
         line << " picture=" << (props->pe.empty() || !props->pe[0] ? "-" : props->pe[0]->name)

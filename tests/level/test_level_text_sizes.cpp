@@ -36,7 +36,7 @@ void collect_small(const engine::Node& node, const std::string& scene, const eng
     if (!(px >= kMinPixels)) {
       char size[32];
       std::snprintf(size, sizeof size, "%.1f px", static_cast<double>(px));
-      small.push_back(scene + ": " + node.path() + " \"" + text->text + "\" is " + size);
+      small.push_back(scene + ": " + node.path() + " \"" + text->text.get() + "\" is " + size);
     }
   }
   for (const auto& child : node.children()) collect_small(*child, scene, camera, texts, small);

@@ -121,9 +121,9 @@ TEST_F(RendererTest, AFrameLikeTheLastIsNotDrawnAgain) {
   const std::vector<Step> steps = {
       {"first frame", [] {}, true},
       {"nothing changed", [] {}, false},
-      {"tint", [n] { n->get<engine::Image>()->color.a = 0.5f; }, true},
+      {"tint", [n] { n->get<engine::Image>()->color.change([](engine::Color& c) { c.a = 0.5f; }); }, true},
       {"nothing changed again", [] {}, false},
-      {"moved", [n] { n->local_position.x = 1.0f; }, true},
+      {"moved", [n] { n->local_position.change([](engine::Vec3& p) { p.x = 1.0f; }); }, true},
       {"hidden", [n] { n->set_active(false); }, true},
       {"still hidden", [] {}, false},
       {"target lost its picture", [&target] { target.renderer->invalidate(); }, true},
@@ -216,7 +216,7 @@ TEST_F(TextDrawingTest, KeptTextQuadsFollowTheParentTheTextAndTheSpacing) {
   ASSERT_GT(plain.width(), 10) << "the text drew no ink";
   EXPECT_EQ(ink().left, plain.left);  // kept: the same picture
 
-  parent->local_position.x = -3.0f;  // 30 pixels to the left
+  parent->local_position.change([](engine::Vec3& p) { p.x = -3.0f; });  // 30 pixels to the left
   const SoftwareTarget::Box moved = ink();
   EXPECT_NEAR(moved.left - plain.left, -30, 1);
   EXPECT_NEAR(moved.width(), plain.width(), 1);
