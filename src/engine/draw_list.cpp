@@ -46,6 +46,7 @@ DrawList::DrawList(Pictures& pictures, TextMetrics metrics, bool texts)
 void DrawList::set_metrics(TextMetrics metrics) {
   metrics_ = std::move(metrics);
   texts_kept_.clear();  // laid out with the old ones
+  keepable_ = false;
   valid_ = false;
 }
 
@@ -57,15 +58,52 @@ DrawList::~DrawList() {
 }
 
 void DrawList::build(const SceneTree& tree, const Vec2& screen) {
+  overlay_.clear();
+  const Vec3 camera = Engine::running() ? Engine::current().camera().position : Vec3{};
+  // Read before the walk: a change made while it runs (none on this thread)
+  // would only make the next frame build again.
+  const std::uint64_t generation = drawn_generation();
+  kept_ = can_keep(tree, screen, camera);
+  if (kept_) {
+    if (check_kept_) check_kept(tree);
+    return;
+  }
   if (screen.x != screen_.x || screen.y != screen_.y) valid_ = false;
   screen_ = screen;
-  camera_ = Engine::running() ? Engine::current().camera().position : Vec3{};
+  camera_ = camera;
+  tree_ = &tree;
+  generation_ = generation;
+  // Into the list the target does not show, so the two can be compared.
+  const int into = valid_ ? 1 - on_target_ : built_;
+  rebuild(tree, buffers_[into]);
+  built_ = into;
+  ++rebuilds_;
+}
+
+bool DrawList::can_keep(const SceneTree& tree, const Vec2& screen, const Vec3& camera) const {
+  if (!keepable_ || !complete_ || &tree != tree_ || drawn_generation() != generation_) {
+    return false;
+  }
+  if (screen.x != screen_.x || screen.y != screen_.y) return false;
+  if (camera.x != camera_.x || camera.y != camera_.y || camera.z != camera_.z) return false;
+  for (const Hook& h : hooks_) {
+    if (h.owner.expired()) return false;
+    const std::optional<std::uint64_t> version = h.behaviour->text_geometry_version();
+    if (!version || *version != h.version) return false;
+  }
+  return true;
+}
+
+void DrawList::rebuild(const SceneTree& tree, std::vector<DrawQuad>& out) {
   prune_textures();
   // Only here, between frames: this frame's quads will hold glyphs.
   if (glyphs_.size() >= kMaxGlyphs) forget_glyphs();
   ++builds_;
   complete_ = true;
-  quads_.clear();
+  keepable_ = true;
+  hooks_.clear();
+  out.clear();
+  out_ = &out;
   for (Node* root : tree.roots_in_draw_order()) {
     if (root && !root->is_destroyed()) collect_node(*root);
   }
@@ -74,22 +112,52 @@ void DrawList::build(const SceneTree& tree, const Vec2& screen) {
   std::erase_if(texts_kept_, [this](const auto& entry) { return entry.second.used != builds_; });
 }
 
-void DrawList::shown() {
-  valid_ = true;
-  std::swap(quads_, last_quads_);
-}
+namespace {
 
-bool DrawList::same_as_last() const {
-  if (quads_.size() != last_quads_.size()) return false;
-  for (std::size_t i = 0; i < quads_.size(); ++i) {
-    const DrawQuad& a = quads_[i];
-    const DrawQuad& b = last_quads_[i];
-    if (a.picture != b.picture) return false;
-    for (int k = 0; k < 4; ++k) {
-      if (!same_vertex(a.vertices[k], b.vertices[k])) return false;
+bool same_quads(const std::vector<DrawQuad>& x, const std::vector<DrawQuad>& y,
+                std::size_t* first_difference = nullptr) {
+  const std::size_t n = std::min(x.size(), y.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const DrawQuad& a = x[i];
+    const DrawQuad& b = y[i];
+    bool same = a.picture == b.picture;
+    for (int k = 0; k < 4 && same; ++k) same = same_vertex(a.vertices[k], b.vertices[k]);
+    if (!same) {
+      if (first_difference) *first_difference = i;
+      return false;
     }
   }
-  return true;
+  if (first_difference) *first_difference = n;
+  return x.size() == y.size();
+}
+
+}  // namespace
+
+void DrawList::check_kept(const SceneTree& tree) {
+  rebuild(tree, check_);
+  std::size_t at = 0;
+  if (!same_quads(check_, buffers_[built_], &at)) {
+    ++stale_lists_;
+    log_error("draw: the kept drawing list differs from the tree at quad " + std::to_string(at) +
+              " of " + std::to_string(check_.size()) +
+              " (something drawn changed without moving the drawn generation); drawn anew");
+    // Drawn as a new list: the target shows the kept one.
+    const int into = valid_ ? 1 - on_target_ : built_;
+    std::swap(check_, buffers_[into]);
+    built_ = into;
+  }
+}
+
+bool DrawList::changed() const {
+  if (!valid_) return true;
+  if (built_ != on_target_ && !same_quads(buffers_[built_], buffers_[on_target_])) return true;
+  return !same_quads(overlay_, overlay_on_target_);
+}
+
+void DrawList::shown() {
+  valid_ = true;
+  on_target_ = built_;
+  overlay_on_target_ = overlay_;
 }
 
 void DrawList::collect_node(const Node& node) {
@@ -114,7 +182,7 @@ void DrawList::collect_card() {
   const std::uintptr_t picture = picture_for(card_);
   if (!picture) return;
   const Color white{1.0f, 1.0f, 1.0f, 1.0f};
-  DrawQuad& quad = quads_.emplace_back();
+  DrawQuad& quad = out_->emplace_back();
   quad.picture = picture;
   quad.vertices[0] = vertex({0.0f, 0.0f}, white, 0.0f, 0.0f);
   quad.vertices[1] = vertex({screen_.x, 0.0f}, white, 1.0f, 0.0f);
@@ -136,7 +204,7 @@ void DrawList::collect_image(const Node& node, Image& image) {
   const Vec3 corners[4] = {{-w * 0.5f, h * 0.5f, 0.0f}, {w * 0.5f, h * 0.5f, 0.0f},
                            {w * 0.5f, -h * 0.5f, 0.0f}, {-w * 0.5f, -h * 0.5f, 0.0f}};
   const float uv[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-  DrawQuad& quad = quads_.emplace_back();
+  DrawQuad& quad = out_->emplace_back();
   quad.picture = picture;
   for (int i = 0; i < 4; ++i) {
     const Vec2 p = Camera::world_to_screen(map_.apply(corners[i]), screen_, camera_);
@@ -169,15 +237,20 @@ void DrawList::collect_text(const Node& node, const Text& text) {
   if (!texts_ || text.text->empty()) return;
   TextKey key;
   const bool keepable = text_key(node, text, key);
+  if (!keepable) keepable_ = false;  // the hook must run at every frame
+  for (const auto& [hook, version] : key.hooks) {
+    const auto* b = static_cast<const Behaviour*>(hook);
+    hooks_.push_back(Hook{b->weak_from_this(), b, version});
+  }
   if (keepable) {
     auto it = texts_kept_.find(&text);
     if (it != texts_kept_.end() && !it->second.owner.expired() && it->second.key == key) {
-      quads_.insert(quads_.end(), it->second.quads.begin(), it->second.quads.end());
+      out_->insert(out_->end(), it->second.quads.begin(), it->second.quads.end());
       it->second.used = builds_;
       return;
     }
   }
-  const std::size_t first_quad = quads_.size();
+  const std::size_t first_quad = out_->size();
   const std::u32string chars = decode_utf8(text.text.get());
   const std::vector<TextVertex> geometry = text.build_geometry(metrics_);
 
@@ -197,7 +270,7 @@ void DrawList::collect_text(const Node& node, const Text& text) {
     if (chars[q] == U'\n') continue;
     const Glyph& g = glyph(chars[q], pixels);
     if (!g.picture) continue;
-    DrawQuad& quad = quads_.emplace_back();
+    DrawQuad& quad = out_->emplace_back();
     quad.picture = g.picture;
     for (int i = 0; i < 4; ++i) {
       const TextVertex& tv = geometry[q * 4 + static_cast<std::size_t>(i)];
@@ -209,7 +282,7 @@ void DrawList::collect_text(const Node& node, const Text& text) {
   CachedText& kept = texts_kept_[&text];
   kept.owner = text.weak_from_this();
   kept.key = std::move(key);
-  kept.quads.assign(quads_.begin() + static_cast<std::ptrdiff_t>(first_quad), quads_.end());
+  kept.quads.assign(out_->begin() + static_cast<std::ptrdiff_t>(first_quad), out_->end());
   kept.used = builds_;
 }
 
@@ -260,8 +333,8 @@ void DrawList::forget_glyphs() {
   }
   glyphs_.clear();
   texts_kept_.clear();  // their quads hold the glyphs
-  last_quads_.clear();  // so does the frame on screen: it is drawn again
-  valid_ = false;
+  valid_ = false;       // so does the frame on screen: it is drawn again
+  keepable_ = false;
 }
 
 }  // namespace engine

@@ -7,6 +7,13 @@
 // size they show on screen. A text's quads are kept while nothing they follow
 // changes, and a frame whose quads are the last frame's needs no drawing.
 //
+// The whole list is kept, not built, while nothing it is made from changed:
+// the drawn generation (every drawn value of every node and element, nodes'
+// activity, components' enabled flags, the tree's shape), the screen, the
+// camera, the card, the metrics and the versions of the texts' geometry
+// hooks. A list with a picture still coming, or a text whose hook cannot say
+// what it depends on, is built every frame.
+//
 // The pictures are the back end's own (SDL textures, WebGL textures): the
 // list asks for each once, through `Pictures`, and lets it go when its texture
 // is gone.
@@ -27,6 +34,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Image;
 class Node;
 class SceneTree;
@@ -82,13 +90,16 @@ class DrawList {
   DrawList(const DrawList&) = delete;
   DrawList& operator=(const DrawList&) = delete;
 
-  // This frame's quads from the tree, for a screen of this many pixels.
+  // This frame's quads from the tree, for a screen of this many pixels: the
+  // last frame's when nothing they are made from changed since.
   void build(const SceneTree& tree, const Vec2& screen);
-  // They, to draw; a back end may add its own above them after build().
-  std::vector<DrawQuad>& quads() { return quads_; }
-  const std::vector<DrawQuad>& quads() const { return quads_; }
+  // They, to draw, bottom first.
+  const std::vector<DrawQuad>& quads() const { return buffers_[built_]; }
+  // The back end's own quads above them (a pointer), emptied by build().
+  std::vector<DrawQuad>& overlay() { return overlay_; }
+  const std::vector<DrawQuad>& overlay() const { return overlay_; }
   // Whether this frame must be drawn: it differs from what the target shows.
-  bool changed() const { return !valid_ || !same_as_last(); }
+  bool changed() const;
   // Every picture of this frame is there. A back end that is still making
   // some keeps the last frame on screen instead (and does not call shown()).
   bool complete() const { return complete_; }
@@ -98,12 +109,26 @@ class DrawList {
   void invalidate() { valid_ = false; }
   // A picture over the whole screen, above every node (a full-screen
   // advert's card); null for none.
-  void set_full_screen_card(std::shared_ptr<Texture> card) { card_ = std::move(card); }
+  void set_full_screen_card(std::shared_ptr<Texture> card) {
+    if (card != card_) keepable_ = false;
+    card_ = std::move(card);
+  }
 
   // Texts lay out with these from the next frame on.
   void set_metrics(TextMetrics metrics);
 
   const Vec2& screen() const { return screen_; }
+
+  // Whether the last build() kept the list before it; how many lists were
+  // built from the tree so far (a kept one is not counted). A back end that
+  // hands the quads on (to the page's WebGL) can skip that when kept().
+  bool kept() const { return kept_; }
+  std::uint64_t rebuilds() const { return rebuilds_; }
+  // Each kept list is also built from the tree and compared; a difference is
+  // logged as an error (a drawn value written without counting) and the new
+  // list drawn. On in builds with assertions.
+  void set_check_kept(bool check) { check_kept_ = check; }
+  std::uint64_t stale_lists() const { return stale_lists_; }
 
  private:
   // Everything a text's quads on screen follow; while it stays the same the
@@ -132,13 +157,17 @@ class DrawList {
     std::uintptr_t picture = 0;  // 0: it cannot be drawn (logged once)
   };
 
+  // Whether the tree's list may be kept: nothing it was built from changed.
+  bool can_keep(const SceneTree& tree, const Vec2& screen, const Vec3& camera) const;
+  // Builds the list from the tree into `out`.
+  void rebuild(const SceneTree& tree, std::vector<DrawQuad>& out);
+  void check_kept(const SceneTree& tree);
   void collect_node(const Node& node);
   void collect_image(const Node& node, Image& image);
   void collect_text(const Node& node, const Text& text);
   void collect_card();
   // False when a geometry hook of the node cannot say what it depends on.
   bool text_key(const Node& node, const Text& text, TextKey& key) const;
-  bool same_as_last() const;
   std::uintptr_t picture_for(const std::shared_ptr<Texture>& texture);
   const Glyph& glyph(char32_t c, int pixels);
   void prune_textures();
@@ -155,10 +184,36 @@ class DrawList {
   std::unordered_map<const Text*, CachedText> texts_kept_;
   std::uint64_t builds_ = 0;
   std::shared_ptr<Texture> card_;
-  std::vector<DrawQuad> quads_;       // this frame's
-  std::vector<DrawQuad> last_quads_;  // the frame on the target now
-  bool valid_ = false;                // last_quads_ is what the target shows
-  bool complete_ = true;              // no picture of this frame is still coming
+  // Two lists: the one built last (`built_`) and the one on the target
+  // (`on_target_`), the same one while a kept list is shown again.
+  std::vector<DrawQuad> buffers_[2];
+  int built_ = 0;
+  int on_target_ = 0;
+  std::vector<DrawQuad>* out_ = &buffers_[0];  // where collect_* put quads
+  std::vector<DrawQuad> overlay_;
+  std::vector<DrawQuad> overlay_on_target_;
+  bool valid_ = false;     // on_target_ and overlay_on_target_ are what the target shows
+  bool complete_ = true;   // no picture of this frame is still coming
+
+  // What the last list was built from, to know when it may be kept.
+  struct Hook {
+    std::weak_ptr<const Object> owner;
+    const Behaviour* behaviour = nullptr;
+    std::uint64_t version = 0;
+  };
+  const SceneTree* tree_ = nullptr;
+  std::uint64_t generation_ = 0;
+  std::vector<Hook> hooks_;   // the drawn texts' geometry hooks
+  bool keepable_ = false;     // no text's hook without a version, nothing else pending
+  bool kept_ = false;
+  std::uint64_t rebuilds_ = 0;
+#ifdef NDEBUG
+  bool check_kept_ = false;
+#else
+  bool check_kept_ = true;
+#endif
+  std::uint64_t stale_lists_ = 0;
+  std::vector<DrawQuad> check_;  // a kept list built again, to compare
 };
 
 }  // namespace engine

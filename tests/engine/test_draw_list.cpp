@@ -1,18 +1,26 @@
 // The drawing list the window and the page draw from, on the pictures of a
 // back end that keeps count of what it holds: each picture is asked for once
 // and let go with its texture, a picture still being made holds the frame
-// back, and glyphs over too many sizes are let go together. (What the quads
-// look like on screen is tested through the window's renderer.)
+// back, and glyphs over too many sizes are let go together. A list kept
+// because nothing drawn changed is the list built from scratch, whatever
+// changed since, and an idle frame keeps it. (What the quads look like on
+// screen is tested through the window's renderer.)
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/behaviour.h"
 #include "engine/draw_list.h"
 #include "engine/elements.h"
 #include "engine/node.h"
+#include "engine/text_geometry.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -22,6 +30,7 @@ class CountedPictures : public engine::DrawList::Pictures {
   std::set<std::string> coming;  // files whose pictures are still being made
   std::map<std::string, int> loads;
   std::map<std::uintptr_t, std::string> live;  // picture -> its file, or "glyph"
+  std::map<std::uintptr_t, std::string> glyph_names;  // character and size
   int glyphs_made = 0;
 
   std::uintptr_t load(engine::Texture& texture, std::string& why) override {
@@ -31,15 +40,19 @@ class CountedPictures : public engine::DrawList::Pictures {
       why = "not a picture";
       return 0;
     }
-    texture.width = 8;
-    texture.height = 4;
+    if (texture.width == 0) {  // a size of its own stays (a picture made again)
+      texture.width = 8;
+      texture.height = 4;
+    }
     live[next_] = texture.file;
+    glyph_names[next_] = texture.file;
     return next_++;
   }
-  engine::DrawList::Glyph glyph(char32_t c, int) override {
+  engine::DrawList::Glyph glyph(char32_t c, int pixels) override {
     if (c == U' ') return {};
     ++glyphs_made;
     live[next_] = "glyph";
+    glyph_names[next_] = std::to_string(static_cast<int>(c)) + "@" + std::to_string(pixels);
     return {next_++, 1.0f};
   }
   void free(std::uintptr_t picture) override {
@@ -75,15 +88,105 @@ class DrawListTest : public ::testing::Test {
 
   // A frame as a back end draws it: built, drawn if complete and changed.
   bool frame(engine::DrawList& list) {
-    list.build(t.engine->tree(), kScreen);
+    list.build(t.engine->tree(), screen);
     const bool drawn = list.complete() && list.changed();
     if (list.complete()) list.shown();
     return drawn;
   }
 
   static constexpr engine::Vec2 kScreen{400, 200};
+  engine::Vec2 screen = kScreen;
   TestEngine t;
   CountedPictures pictures;
+};
+
+// Quads as text, each picture by its file (or its glyph's character and
+// size), so lists with pictures of their own compare.
+std::vector<std::string> described(const engine::DrawList& list, const CountedPictures& pictures) {
+  std::vector<std::string> lines;
+  for (const engine::DrawQuad& q : list.quads()) {
+    const auto name = pictures.glyph_names.find(q.picture);
+    std::string line = name == pictures.glyph_names.end() ? "?" : name->second;
+    for (const engine::DrawVertex& v : q.vertices) {
+      char corner[96];
+      std::snprintf(corner, sizeof corner, " (%.9g,%.9g %d,%d,%d,%d %.9g,%.9g)", v.position.x,
+                    v.position.y, v.r, v.g, v.b, v.a, v.uv.x, v.uv.y);
+      line += corner;
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// Letter spacing as the game's texts have it: character k moves k x `extra`
+// to the right, and the version says which spacing that is.
+class Spaced : public engine::Behaviour {
+ public:
+  float extra = 0.0f;
+  void modify_text_geometry(std::vector<engine::TextVertex>& vertices) override {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      vertices[i].position.x += extra * static_cast<float>(i / 4);
+    }
+  }
+  std::optional<std::uint64_t> text_geometry_version() const override {
+    return std::bit_cast<std::uint32_t>(extra);
+  }
+};
+
+// A panel (a UI root) holding a row of two pictures, a spaced text and a
+// badge: every kind of thing the list draws, under a parent that moves them.
+class KeptListTest : public DrawListTest {
+ protected:
+  KeptListTest() {
+    auto canvas = engine::Node::create("Canvas");
+    ui = canvas->add<engine::UiRoot>();
+    ui->reference_resolution = kScreen;
+    panel = canvas->add_child(engine::Node::create("Panel"));
+    panel->size = {300, 150};
+    row = panel->add_child(engine::Node::create("Row"));
+    row->size = {200, 40};
+    layout = row->add<engine::Layout>();
+    layout->cell_size = {40, 40};
+    for (const char* name : {"Lamp", "Bell"}) {
+      engine::Node* n = row->add_child(engine::Node::create(name));
+      n->size = {40, 40};
+      n->add<engine::Image>()->texture = textures[name == std::string("Lamp") ? 0 : 1];
+    }
+    lamp = row->child(0);
+    label = panel->add_child(engine::Node::create("Label"));
+    label->size = {200, 30};
+    label->local_position = engine::Vec3{0, 50, 0};
+    text = label->add<engine::Text>();
+    text->text = "Caf\xC3\xA9";
+    text->font_size = 20;
+    spaced = label->add<Spaced>();
+    badge = panel->add_child(engine::Node::create("Badge"));
+    badge->add<engine::Image>()->texture = textures[2];  // its picture's own size
+    badge->local_position = engine::Vec3{-100, -50, 0};
+    t.engine->tree().add_root(std::move(canvas));
+    t.step();
+  }
+
+  // The frames of an idle game: nothing drawn is written, yet every frame's
+  // passes (the layout, the UI root's fit, updates) run.
+  void idle(engine::DrawList& list, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      t.step();
+      frame(list);
+    }
+  }
+
+  std::shared_ptr<engine::Texture> textures[4] = {texture("lamp.png"), texture("bell.png"),
+                                                  texture("badge.png"), texture("lamp_on.png")};
+  engine::UiRoot* ui = nullptr;
+  engine::Node* panel = nullptr;
+  engine::Node* row = nullptr;
+  engine::Layout* layout = nullptr;
+  engine::Node* lamp = nullptr;
+  engine::Node* label = nullptr;
+  engine::Text* text = nullptr;
+  Spaced* spaced = nullptr;
+  engine::Node* badge = nullptr;
 };
 
 TEST_F(DrawListTest, EachPictureIsAskedForOnceAndLetGoWithItsTexture) {
@@ -96,7 +199,7 @@ TEST_F(DrawListTest, EachPictureIsAskedForOnceAndLetGoWithItsTexture) {
     t.engine->log().clear_lines();
 
     EXPECT_TRUE(frame(list));
-    EXPECT_EQ(list.quads().size(), 0u) << "shown() moved this frame's quads to the screen's";
+    EXPECT_EQ(list.quads().size(), 2u) << "the frame shown, the broken picture not in it";
     EXPECT_FALSE(frame(list)) << "the same frame again is not drawn";
     EXPECT_EQ(pictures.loads, (std::map<std::string, int>{
                                   {"a.png", 1}, {"b.png", 1}, {"broken.png", 1}}));
@@ -159,8 +262,134 @@ TEST_F(DrawListTest, GlyphsOverTooManySizesAreLetGoTogetherAndTheTextDrawnAgain)
   }
   ASSERT_TRUE(dropped) << "the sizes never filled the glyphs (" << pictures.glyphs_made << " made)";
   EXPECT_EQ(pictures.live_glyphs(), letters) << "only this frame's glyphs are kept";
-  EXPECT_EQ(list.quads().size(), 0u);
+  EXPECT_EQ(list.quads().size(), static_cast<std::size_t>(letters));
   EXPECT_FALSE(frame(list));
+}
+
+TEST_F(KeptListTest, AKeptListIsTheListBuiltFromScratchAfterEveryKindOfChange) {
+  engine::DrawList list(pictures, engine::TextMetrics::headless());
+  list.set_check_kept(false);  // the kept list itself, not the check's repair of it
+  std::shared_ptr<engine::Texture> card;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"moved parent", [&] { panel->local_position = engine::Vec3{30, -20, 0}; }},
+      {"turned parent", [&] { panel->local_rotation += 15.0f; }},
+      {"scaled parent", [&] { panel->local_scale = engine::Vec3{1.5f, 1.5f, 1}; }},
+      {"changed text", [&] { text->text = "Bar"; }},
+      {"text appended to", [&] { text->text += "!"; }},
+      {"changed font size", [&] { text->font_size = 26; }},
+      {"changed alignment", [&] { text->align = engine::Text::Align::kRight; }},
+      {"changed letter spacing", [&] { spaced->extra = 3.0f; }},
+      {"spacing hook added", [&] { label->add<Spaced>()->extra = 2.0f; }},
+      {"changed layout spacing", [&] { layout->spacing = {12, 0}; }},
+      {"changed tint", [&] { lamp->get<engine::Image>()->color = engine::Color{1, 0.5f, 0.5f, 1}; }},
+      {"changed alpha", [&] { lamp->get<engine::Image>()->color.change([](engine::Color& c) { c.a = 0.25f; }); }},
+      {"changed text colour", [&] { text->color = engine::Color{0.2f, 0.3f, 0.9f, 1}; }},
+      {"changed picture", [&] { lamp->get<engine::Image>()->texture = textures[3]; }},
+      {"changed rect", [&] { lamp->size = engine::Vec2{30, 50}; }},
+      {"hidden node", [&] { badge->set_active(false); }},
+      {"shown node", [&] { badge->set_active(true); }},
+      {"hidden node of a row (the row closes up)", [&] { lamp->set_active(false); }},
+      {"shown again", [&] { lamp->set_active(true); }},
+      {"reordered child", [&] { badge->set_sibling_index(0); }},
+      {"disabled image", [&] { badge->get<engine::Image>()->set_enabled(false); }},
+      {"reparented node", [&] { label->set_parent(row, true); }},
+      {"added node", [&] {
+         engine::Node* n = panel->add_child(engine::Node::create("New"));
+         n->add<engine::Image>()->texture = textures[1];
+       }},
+      {"removed node", [&] { engine::destroy(row->child(1)); }},
+      {"animated colour", [&] {
+         engine::AnimationClip clip;
+         clip.name = "fade";
+         clip.length = 1.0f;
+         clip.tracks.push_back({"", "color", {{0.0f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0}}}});
+         auto* animator = badge->add<engine::Animator>();
+         animator->clips.push_back(clip);
+         badge->get<engine::Image>()->set_enabled(true);
+         animator->play("fade");
+         t.run_for(0.5);
+       }},
+      {"window resized, the canvas fitted", [&] {
+         screen = {800, 300};
+         t.device.set_screen_size(screen);
+       }},
+      {"camera moved", [&] { t.engine->camera().position.x = 40.0f; }},
+      {"full-screen card", [&] { card = textures[2]; }},
+  };
+  frame(list);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frame(list);
+    ASSERT_TRUE(list.kept()) << "before the change nothing drawn changed";
+    const auto rebuilds = list.rebuilds();
+    c.change();
+    list.set_full_screen_card(card);
+    t.step();
+    EXPECT_TRUE(frame(list)) << "the change is drawn";
+    EXPECT_FALSE(list.kept());
+    EXPECT_EQ(list.rebuilds(), rebuilds + 1);
+    CountedPictures own;
+    engine::DrawList fresh(own, engine::TextMetrics::headless());
+    fresh.set_full_screen_card(card);
+    fresh.build(t.engine->tree(), screen);
+    EXPECT_EQ(described(list, pictures), described(fresh, own));
+  }
+}
+
+TEST_F(KeptListTest, AnIdleFrameKeepsTheListAndDrawsNothing) {
+  engine::DrawList list(pictures, engine::TextMetrics::headless());
+  EXPECT_TRUE(frame(list));
+  idle(list, 2);  // the text's hook says what it depends on from its first run on
+  const auto rebuilds = list.rebuilds();
+  for (int i = 0; i < 30; ++i) {
+    t.step();
+    EXPECT_FALSE(frame(list)) << "frame " << i;
+    EXPECT_TRUE(list.kept()) << "frame " << i;
+  }
+  EXPECT_EQ(list.rebuilds(), rebuilds) << "the layout and the canvas fit wrote what was there";
+
+  // The same value written again is no change.
+  panel->local_position = panel->local_position.get();
+  text->text = std::string(text->text.get());
+  lamp->set_active(true);
+  frame(list);
+  EXPECT_TRUE(list.kept());
+
+  // A hook that cannot say what it depends on runs at every frame.
+  class Wobbly : public engine::Behaviour {
+    void modify_text_geometry(std::vector<engine::TextVertex>&) override {}
+  };
+  label->add<Wobbly>();
+  idle(list, 3);
+  EXPECT_FALSE(list.kept());
+  EXPECT_EQ(list.rebuilds(), rebuilds + 3);
+}
+
+TEST_F(KeptListTest, AChangeTheCountCannotSeeIsCaughtAndDrawn) {
+  engine::DrawList list(pictures, engine::TextMetrics::headless());
+  list.set_check_kept(true);
+  frame(list);
+  idle(list, 2);
+  ASSERT_TRUE(list.kept());
+  // A picture's size is the back end's own and not counted: the badge,
+  // drawn at its picture's size, grows.
+  textures[2]->width = 20;
+  t.engine->log().clear_lines();
+  EXPECT_TRUE(frame(list)) << "the check drew the new list";
+  EXPECT_EQ(list.stale_lists(), 1u);
+  ASSERT_FALSE(t.engine->log().lines().empty());
+  EXPECT_NE(t.engine->log().lines().back().text.find("kept drawing list differs"),
+            std::string::npos);
+  CountedPictures own;
+  engine::DrawList fresh(own, engine::TextMetrics::headless());
+  fresh.build(t.engine->tree(), screen);
+  EXPECT_EQ(described(list, pictures), described(fresh, own));
+  EXPECT_FALSE(frame(list));
+  EXPECT_EQ(list.stale_lists(), 1u);
 }
 
 }  // namespace

@@ -373,9 +373,12 @@ void SdlRenderer::draw(const engine::SceneTree& tree, const engine::Vec2& screen
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
     SDL_RenderClear(target_);
     SDL_Vertex corners[4];
-    for (const engine::DrawQuad& q : list_.quads()) {
-      std::memcpy(corners, q.vertices, sizeof corners);
-      SDL_RenderGeometry(target_, sdl_texture(q.picture), corners, 4, kQuadIndices, 6);
+    const std::vector<engine::DrawQuad>* lists[] = {&list_.quads(), &list_.overlay()};
+    for (const auto* quads : lists) {
+      for (const engine::DrawQuad& q : *quads) {
+        std::memcpy(corners, q.vertices, sizeof corners);
+        SDL_RenderGeometry(target_, sdl_texture(q.picture), corners, 4, kQuadIndices, 6);
+      }
     }
   }
   list_.shown();
@@ -413,7 +416,7 @@ void SdlRenderer::add_pointer() {
     const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kSegments);
     return engine::Vec2{c.x + r * std::cos(a), c.y + r * std::sin(a)};
   };
-  std::vector<engine::DrawQuad>& quads = list_.quads();
+  std::vector<engine::DrawQuad>& quads = list_.overlay();
   const auto ring = [&](float inner, float outer, SDL_Color colour) {
     for (int i = 0; i < kSegments; ++i) {
       engine::DrawQuad& quad = quads.emplace_back();
