@@ -210,8 +210,9 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
   }
   bool draws_text() const { return raster_ != nullptr; }
 
-  // A picture met for the first time is put on the list of this frame's new
-  // ones (the drawing list asks again once decode_new() has read them all).
+  // A picture made ahead is handed over, one read ahead is made now; any
+  // other met for the first time is put on the list of this frame's new ones
+  // (the drawing list asks again once decode_new() has read them all).
   std::uintptr_t load(engine::Texture& texture, std::string& why) override {
     if (const auto made = made_ahead_.find(texture.file); made != made_ahead_.end()) {
       SDL_Texture* ready = made->second;
