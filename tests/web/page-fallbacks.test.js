@@ -1,6 +1,8 @@
 // The page where things go wrong: a start scene that cannot load says so on
-// the page instead of leaving "Loading" up, and a browser without 32-bit
-// indices draws the first 16384 quads of a frame and says the rest are cut.
+// the page instead of leaving "Loading" up; a program that arrives after the
+// saved game has been read back from the browser's storage still gets it; a
+// browser without 32-bit indices draws the first 16384 quads of a frame and
+// says the rest are cut.
 'use strict';
 
 const assert = require('node:assert');
@@ -57,6 +59,33 @@ test('the page when things go wrong', async (t) => {
     assert.ok(seen.shown);
     assert.strictEqual(seen.drawn, 0);
     assert.deepStrictEqual(errors, []);
+    await page.close();
+  });
+
+  await t.test('a program slower to arrive than the saved game still starts from it',
+               async () => {
+    const first = await web.open(browser, server.url);
+    await web.settled(first);
+    await web.click(first, 'Canvas/Title/Sound');
+    await web.eventually(first, () => first.evaluate(() => Module.nodeTexture('Canvas/Title/Sound')),
+                         'UI/sound_off', 'muted');
+    await web.flushed(first);
+    await first.close();
+    // The program held back until the saved game has long been read.
+    const page = await web.open(browser, server.url, undefined, async (fresh) => {
+      await fresh.setRequestInterception(true);
+      fresh.on('request', (request) => {
+        if (new URL(request.url()).pathname == '/index.wasm') {
+          setTimeout(() => request.continue(), 1000);
+        } else {
+          request.continue();
+        }
+      });
+    });
+    const seen = await page.evaluate(() => ({
+      sound: Module.nodeTexture('Canvas/Title/Sound'), order: Module.dataReadyMs < Module.mainMs}));
+    assert.deepStrictEqual(seen, {sound: 'UI/sound_off', order: true});
+    assert.deepStrictEqual(page.log.filter((line) => /cannot|page error/.test(line)), []);
     await page.close();
   });
 

@@ -64,6 +64,9 @@ target_link_options(escape_web PRIVATE
   # This emscripten's HTML minifier step is broken (it passes its options as a
   # list); the page is small anyway.
   -sENVIRONMENT=web -lidbfs.js -sMINIFY_HTML=0
+  # The page makes the program's memory before the program arrives: the saved
+  # game read back from the browser's storage goes into files there.
+  -sIMPORTED_MEMORY=1
   --js-library ${WEB_DIR}/web_library.js
   --shell-file ${WEB_DIR}/shell.html
   # The bundle is unpacked into /assets; the page decodes pictures itself

@@ -13,6 +13,9 @@ int web_canvas_height();
 // decoded (the first ask starts it).
 constexpr int kWebPictureComing = -1;
 int web_texture(const char* file, int* width, int* height);
+// A picture of the bundle a frame will soon ask for starts decoding: `soon`,
+// now; otherwise once the first frame is drawn, before the rest of the bundle.
+void web_picture_wanted(const char* file, int soon);
 // A texture or a glyph.
 void web_texture_free(int texture);
 // One glyph of the shipped font at a pixel size, white on clear, one line high
@@ -46,9 +49,8 @@ int web_data_changed();
 void web_flush_data();
 // One turn of the game ran, its work taking `millis` (tests and the bench count them).
 void web_frame_done(double millis);
-// Sets the page up for the game: the canvas, its events, the start scene's
-// pictures decoding (the data folder is back from the browser's storage
-// before main runs).
+// Sets the page up for the game: the canvas and its events (the data folder
+// is back from the browser's storage before main runs).
 void web_begin();
 // Calls web_run() once the page's font is loaded (or cannot be).
 void web_run_when_font_ready();

@@ -14,10 +14,12 @@ mergeInto(LibraryManager.library, {
     freeIds: [],
     // file -> the ImageBitmap decoded from it, or a Promise while it decodes,
     // or null when it cannot be decoded. Pictures are decoded as frames ask
-    // for them, and once the first frame is up, the rest in the background.
+    // for them or the engine says a scene will, and once the first frame is
+    // up, the rest in the background.
     pictures: {},
     decodesRunning: 0,
     waiting: [],       // files to decode in the background
+    background: false, // whether the background decoding has begun
     measure: null,     // a 2D context for the font's metrics
     glyphs: null,      // a 2D context each glyph is drawn on, made with the first
     fontName: 'EscapeGameFont',  // the page's (shell.html)
@@ -56,19 +58,10 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // The pictures a scene file names start decoding now (the start scene's,
-    // while the game launches, so its first frame seldom waits for them).
-    decodeScenePictures: function(file) {
-      var text;
-      try { text = FS.readFile(file, {encoding: 'utf8'}); } catch (e) { return; }
-      var named = /"texture"\s*:\s*"([^"]+)"/g;
-      for (var m = named.exec(text); m; m = named.exec(text)) {
-        WEB.decode('/assets/textures/' + m[1] + '.png');
-      }
-    },
-
-    // The pictures no frame has asked for yet, a few at a time.
+    // The pictures no frame has asked for yet, a few at a time, once the first
+    // frame is up: those of a scene held in the background first.
     decodeAll: function() {
+      WEB.background = true;
       (function walk(folder) {
         FS.readdir(folder).forEach(function(name) {
           if (name == '.' || name == '..') return;
@@ -81,12 +74,13 @@ mergeInto(LibraryManager.library, {
     },
 
     decodeWaiting: function() {
+      if (!WEB.background) return;
       while (WEB.waiting.length && WEB.decodesRunning < 4) WEB.decode(WEB.waiting.shift());
     },
 
     // Reads the saved game back while the program and the bundle download;
-    // main waits for it. (The memory file system keeps files in the page's own
-    // memory, so this needs no program yet.)
+    // main waits for it. (The files go into the program's memory, which the
+    // page makes before the program arrives: IMPORTED_MEMORY in web.cmake.)
     restoreData: function() {
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
@@ -329,10 +323,11 @@ mergeInto(LibraryManager.library, {
   },
 
   $WEB__deps: ['$FS', '$IDBFS'],
-  // WebGL is set up while the bundle and the program load (once their
-  // downloads have started), and the saved game is read back from the
-  // browser's storage from the start.
-  $WEB__postset: 'WEB.restoreData(); setTimeout(WEB.setUpGl, 0);',
+  // The saved game is read back from the browser's storage from the start.
+  // WebGL is set up once the program runs: a context asked for while the
+  // page loads waits for the browser's GPU side to come up, holding back the
+  // program's compiling and everything after it (50 ms in headless Chromium).
+  $WEB__postset: 'WEB.restoreData();',
 
   web_begin__deps: ['$WEB'],
   web_begin: function() {
@@ -340,7 +335,6 @@ mergeInto(LibraryManager.library, {
     // the bundle unpacked and the program ready (main runs), the engine
     // launched, the font loaded.
     Module['mainMs'] = performance.now();
-    WEB.decodeScenePictures('/assets/scenes/start.json');
     WEB.setUpGl();
     var canvas = WEB.canvas();
     // The canvas follows the page's size and density as they change (a
@@ -439,6 +433,13 @@ mergeInto(LibraryManager.library, {
     HEAP32[width >> 2] = picture.width;
     HEAP32[height >> 2] = picture.height;
     return WEB.addTexture(WEB.makeTexture(picture));
+  },
+
+  web_picture_wanted__deps: ['$WEB'],
+  web_picture_wanted: function(file, soon) {
+    var name = UTF8ToString(file);
+    if (soon) WEB.decode(name);
+    else if (!(name in WEB.pictures)) WEB.waiting.push(name);
   },
 
   web_texture_free__deps: ['$WEB'],

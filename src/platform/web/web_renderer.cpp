@@ -64,6 +64,13 @@ void WebRenderer::draw(const engine::SceneTree& tree, const engine::Vec2& screen
   if (list_.complete()) list_.shown();
 }
 
+void WebRenderer::prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures,
+                          bool soon) {
+  for (const auto& texture : pictures) {
+    if (texture) web_picture_wanted(texture->file.c_str(), soon ? 1 : 0);
+  }
+}
+
 void WebRenderer::use_page_font() {
   // Scaled from one reference size, as the window does, so a text's layout
   // never depends on how large it happens to be drawn.

@@ -24,6 +24,10 @@ class WebRenderer : public engine::Renderer {
   // neither is one whose pictures the page is still decoding: the last one
   // stays on the canvas until they are there.
   void draw(const engine::SceneTree& tree, const engine::Vec2& screen) override;
+  // The page starts decoding the pictures a scene shows first: at once for one
+  // coming in now (the start scene's, while the engine launches), after the
+  // first frame for one held in the background.
+  void prepare(const std::vector<std::shared_ptr<engine::Texture>>& pictures, bool soon) override;
   bool drew_last_frame() const { return drew_; }
   void invalidate() { list_.invalidate(); }
   // Texts are laid out with the shipped font's metrics as the page measures
