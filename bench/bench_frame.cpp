@@ -66,11 +66,15 @@ engine::AnimationClip pulse() {
 // them a grid), leaves spread over the groups. Of every 1,000 nodes 200 carry a
 // behaviour (one in 40 of them turns its node), 50 a text (one in five spaced),
 // 10 an animator, and nine in ten of the rest an image, one in five a button.
+// A still level is the same with nothing turning and no clip playing: every
+// pass still runs, and nothing drawn changes.
 struct Level : bench::HeadlessWorld {
   bench::SoftwareList drawing{1920, 1080, ""};
   std::vector<engine::Node*> buttons;
+  bool still = false;
 
-  explicit Level(int nodes) : HeadlessWorld("escape-bench-frame") {
+  explicit Level(int nodes, bool still_level = false)
+      : HeadlessWorld("escape-bench-frame"), still(still_level) {
     start_engine(bench::kFixtureAssets.string(), &drawing.list);
     build(nodes);
     for (int i = 0; i < 3; ++i) frame();
@@ -126,11 +130,11 @@ struct Level : bench::HeadlessWorld {
           buttons.push_back(n);
         }
       }
-      if (k % 5 == 2) n->add<Busy>()->turns = k % 200 == 2;
+      if (k % 5 == 2) n->add<Busy>()->turns = !still && k % 200 == 2;
       if (k % 100 == 3) {
         auto* animator = n->add<engine::Animator>();
         animator->clips.push_back(pulse());
-        animator->play_on_start = "pulse";
+        if (!still) animator->play_on_start = "pulse";
       }
     }
     engine->tree().add_root(std::move(canvas));
@@ -142,6 +146,16 @@ void BM_Frame(benchmark::State& state) {
   for (auto _ : state) level.frame();
   state.counters["frame_us"] = benchmark::Counter(
       static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The same level idling: the window's drawing list is kept, not built.
+void BM_FrameStill(benchmark::State& state) {
+  Level level(static_cast<int>(state.range(0)), true);
+  const auto rebuilds = level.drawing.renderer.list_rebuilds();
+  for (auto _ : state) level.frame();
+  if (level.drawing.renderer.list_rebuilds() != rebuilds) {
+    state.SkipWithError("the still level's drawing list was built again");
+  }
 }
 
 // A press on the level: the hit test finds the top-most button under the
@@ -199,6 +213,7 @@ void BM_PressCpu(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_FrameStill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_PressCpu)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 const bench::AddSummary frame_summary([](const bench::Figures& v) {
@@ -209,6 +224,14 @@ const bench::AddSummary frame_summary([](const bench::Figures& v) {
   }
   if (bench::has(v, "BM_Frame/10000.time")) {
     bench::print_figure("frame work, 10,000 nodes", v.at("BM_Frame/10000.time"), "us", 1500.0);
+  }
+  if (bench::has(v, "BM_FrameStill/1000.time")) {
+    bench::print_figure("frame work, 1,000 nodes, nothing drawn changing", v.at("BM_FrameStill/1000.time"),
+                        "us", 200.0);
+  }
+  if (bench::has(v, "BM_FrameStill/10000.time")) {
+    bench::print_figure("frame work, 10,000 nodes, nothing drawn changing",
+                        v.at("BM_FrameStill/10000.time"), "us", 1500.0);
   }
   if (bench::has(v, "BM_PressCpu.hit_click_us")) {
     const double hit = v.at("BM_PressCpu.hit_click_us");

@@ -4,6 +4,7 @@
 // SDL's pictures and FreeType's glyphs. Needs SDL2, SDL2_image, SDL2_ttf.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -42,6 +43,8 @@ class SdlRenderer : public engine::Renderer {
   // Builds this frame's drawing list and draws nothing (what draw() does before
   // it rasterises; the frame bench measures it on its own).
   void build(const engine::SceneTree& tree, const engine::Vec2& screen);
+  // How many drawing lists were built from the tree (kept ones are not).
+  std::uint64_t list_rebuilds() const { return list_.rebuilds(); }
   // The target lost its picture (uncovered, resized): draw the next frame in full.
   void invalidate() { list_.invalidate(); }
   // A picture over the whole screen, above every node (a full-screen advert's
