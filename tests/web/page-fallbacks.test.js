@@ -14,10 +14,12 @@ const web = require('./page.js');
 const root = path.resolve(__dirname, '../..');
 const site = path.resolve(process.env.ESCAPE_SITE || path.join(root, 'build-web'));
 
-// Where a file of the bundle lies in index.data (index.js lists them).
+// Where a file of the bundle lies in index.data (index.js lists them; a build
+// that is not minified writes the list with spaces).
 function bundled(file) {
   const js = fs.readFileSync(path.join(site, 'index.js'), 'utf8');
-  const at = new RegExp(`"filename":"${file}","start":(\\d+),"end":(\\d+)`).exec(js);
+  const at = new RegExp(
+      `"filename":\\s*"${file}",\\s*"start":\\s*(\\d+),\\s*"end":\\s*(\\d+)`).exec(js);
   if (!at) throw new Error(`${file} is not in the bundle`);
   return {start: Number(at[1]), end: Number(at[2])};
 }
