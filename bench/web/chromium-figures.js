@@ -21,7 +21,8 @@ const web = require(path.join(__dirname, '../../tests/web/page.js'));
       if (i > 0) firsts.push(await page.evaluate(() => Module.firstFrameMs));
       if (i == loads - 1) {
         steps = await page.evaluate(() => ({
-          main_ms: Module.mainMs, data_ms: Module.dataReadyMs, font_ms: Module.fontReadyMs}));
+          main_ms: Module.mainMs, data_ms: Module.dataReadyMs, launched_ms: Module.launchedMs,
+          font_ms: Module.fontReadyMs}));
         await web.frames(page, 30);
         const before = await page.evaluate(() => [Module.framesRun, Module.frameWorkMs]);
         await web.frames(page, 300);

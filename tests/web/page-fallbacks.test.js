@@ -1,5 +1,6 @@
 // The page where things go wrong: a start scene that cannot load says so on
-// the page instead of leaving "Loading" up; a program that arrives after the
+// the page instead of leaving "Loading" up; without its font the game still
+// plays; a program that arrives after the
 // saved game has been read back from the browser's storage still gets it; a
 // browser without 32-bit indices draws the first 16384 quads of a frame and
 // says the rest are cut.
@@ -61,6 +62,26 @@ test('the page when things go wrong', async (t) => {
     assert.ok(seen.shown);
     assert.strictEqual(seen.drawn, 0);
     assert.deepStrictEqual(errors, []);
+    await page.close();
+  });
+
+  await t.test('without its font the game plays with the browser\'s metrics and says so',
+               async () => {
+    const page = await web.open(browser, server.url, undefined, async (fresh) => {
+      await fresh.setRequestInterception(true);
+      fresh.on('request', (request) => {
+        if (new URL(request.url()).pathname == '/DejaVuSans.ttf') {
+          request.respond({status: 404, body: ''});
+        } else {
+          request.continue();
+        }
+      });
+    });
+    await web.click(page, 'Canvas/Title/NewGame');
+    assert.ok(await page.evaluate(() => Module.nodeActive('Canvas/Confirm')));
+    assert.ok(page.log.some((line) => /font: the page could not load DejaVuSans\.ttf/.test(line)),
+              page.log.join('\n'));
+    assert.deepStrictEqual(page.log.filter((line) => /page error/.test(line)), []);
     await page.close();
   });
 
