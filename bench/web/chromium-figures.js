@@ -1,5 +1,6 @@
-// The page's own figures in headless Chromium: time to the first drawn frame
-// (from the start of navigation, a median of seven loads after one that
+// The page's own figures in headless Chromium: time to the first frame on
+// screen (from the start of navigation to the browser's next animation frame
+// after the one that drew it, a median of seven loads after one that
 // warms the browser up, as the native runs follow one that warms the file
 // cache) and the work of a frame on the title (engine frame and drawing
 // calls, averaged over 300).
@@ -18,7 +19,8 @@ const web = require(path.join(__dirname, '../../tests/web/page.js'));
     const loads = 8;
     for (let i = 0; i < loads; ++i) {
       const page = await web.open(browser, server.url);
-      if (i > 0) firsts.push(await page.evaluate(() => Module.firstFrameMs));
+      await page.waitForFunction(() => Module.firstShownMs > 0);
+      if (i > 0) firsts.push(await page.evaluate(() => Module.firstShownMs));
       if (i == loads - 1) {
         steps = await page.evaluate(() => ({
           main_ms: Module.mainMs, data_ms: Module.dataReadyMs, launched_ms: Module.launchedMs,

@@ -483,7 +483,11 @@ mergeInto(LibraryManager.library, {
     gl.clear(gl.COLOR_BUFFER_BIT);
     if (quads > 0) WEB.drawQuads(vertices, textures, quads);
     if (!Module['framesDrawn']) {
+      // Drawn now; on screen with the browser's next rendering step, which
+      // begins with its animation frames (the bench times that, as the
+      // window times its present).
       Module['firstFrameMs'] = performance.now();
+      requestAnimationFrame(function() { Module['firstShownMs'] = performance.now(); });
       document.getElementById('loading').style.display = 'none';
       setTimeout(WEB.decodeAll, 0);  // once the first frame is on screen
     }
