@@ -2,6 +2,8 @@
 // button, text, ...) and the game's behaviours.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/drawn.h"
 #include "engine/object.h"
 
@@ -25,6 +27,11 @@ class Component : public Object {
   // every lifecycle pass, so it is a flag rather than a cast.
   bool is_behaviour() const { return is_behaviour_; }
 
+  // What the drawing list makes of it, asked for every component of every
+  // shown node in every frame it builds, so a tag rather than a cast.
+  enum class Drawing : std::uint8_t { kNothing, kImage, kText };
+  Drawing drawing() const { return drawing_; }
+
  protected:
   // Hooks for built-in elements, called by the scene tree: once when the node
   // first becomes active in a live tree (play on awake, play on start), and when
@@ -34,6 +41,7 @@ class Component : public Object {
 
   bool enabled_ = true;
   bool is_behaviour_ = false;
+  Drawing drawing_ = Drawing::kNothing;
 
  private:
   friend class Node;

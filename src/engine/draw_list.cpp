@@ -21,8 +21,19 @@ std::uint8_t channel(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// A colour as the vertices carry it, converted once per quad, not per corner.
+struct Rgba8 {
+  std::uint8_t r, g, b, a;
+};
+
+Rgba8 rgba8(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+DrawVertex vertex(const Vec2& at, Rgba8 c, float u, float v) {
+  return DrawVertex{at, c.r, c.g, c.b, c.a, {u, v}};
+}
+
 DrawVertex vertex(const Vec2& at, const Color& c, float u, float v) {
-  return DrawVertex{at, channel(c.r), channel(c.g), channel(c.b), channel(c.a), {u, v}};
+  return vertex(at, rgba8(c), u, v);
 }
 
 bool same_vertex(const DrawVertex& p, const DrawVertex& q) {
@@ -165,10 +176,15 @@ void DrawList::collect_node(const Node& node) {
   node.enter(map_);
   for (const auto& c : node.components()) {
     if (!c || c->is_destroyed() || !c->enabled() || c->is_behaviour()) continue;
-    if (auto* image = dynamic_cast<Image*>(c.get())) {
-      collect_image(node, *image);
-    } else if (auto* text = dynamic_cast<Text*>(c.get())) {
-      collect_text(node, *text);
+    switch (c->drawing()) {
+      case Component::Drawing::kImage:
+        collect_image(node, static_cast<Image&>(*c));
+        break;
+      case Component::Drawing::kText:
+        collect_text(node, static_cast<const Text&>(*c));
+        break;
+      case Component::Drawing::kNothing:
+        break;
     }
   }
   for (const auto& child : node.children()) {
@@ -204,11 +220,12 @@ void DrawList::collect_image(const Node& node, Image& image) {
   const Vec3 corners[4] = {{-w * 0.5f, h * 0.5f, 0.0f}, {w * 0.5f, h * 0.5f, 0.0f},
                            {w * 0.5f, -h * 0.5f, 0.0f}, {-w * 0.5f, -h * 0.5f, 0.0f}};
   const float uv[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+  const Rgba8 tint = rgba8(image.color);
   DrawQuad& quad = out_->emplace_back();
   quad.picture = picture;
   for (int i = 0; i < 4; ++i) {
     const Vec2 p = Camera::world_to_screen(map_.apply(corners[i]), screen_, camera_);
-    quad.vertices[i] = vertex(p, image.color, uv[i][0], uv[i][1]);
+    quad.vertices[i] = vertex(p, tint, uv[i][0], uv[i][1]);
   }
 }
 

@@ -25,6 +25,7 @@ class AudioOutput;
 
 class Image : public Component {
  public:
+  Image() { drawing_ = Drawing::kImage; }
   Drawn<std::shared_ptr<Texture>> texture;  // none: draws nothing
   Drawn<Color> color = Color::white();      // the tint
 };
@@ -73,6 +74,7 @@ class Button : public Component {
 
 class Text : public Component {
  public:
+  Text() { drawing_ = Drawing::kText; }
   Drawn<std::string> text;
   Drawn<Color> color = Color{0.0f, 0.0f, 0.0f, 1.0f};
   Drawn<float> font_size = 32.0f;
