@@ -127,25 +127,19 @@ class Drawn {
   Drawn& operator+=(const U& u)
     requires requires(T t) { t += u; }
   {
-    T next = value_;
-    next += u;
-    return *this = std::move(next);
+    return change([&](T& t) { t += u; });
   }
   template <class U>
   Drawn& operator-=(const U& u)
     requires requires(T t) { t -= u; }
   {
-    T next = value_;
-    next -= u;
-    return *this = std::move(next);
+    return change([&](T& t) { t -= u; });
   }
   template <class U>
   Drawn& operator*=(const U& u)
     requires requires(T t) { t *= u; }
   {
-    T next = value_;
-    next *= u;
-    return *this = std::move(next);
+    return change([&](T& t) { t *= u; });
   }
 
   // Compared as the value (with a T, with anything a T compares with).

@@ -54,10 +54,10 @@ void add_pictures_shown(const Node& node, std::vector<std::shared_ptr<Texture>>&
   if (!node.active_self()) return;
   for (const auto& c : node.components()) {
     if (!c || !c->enabled() || c->is_behaviour()) continue;
-    if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-      if (image->texture && std::find(out.begin(), out.end(), image->texture) == out.end()) {
-        out.push_back(image->texture);
-      }
+    if (c->drawing() != Component::Drawing::kImage) continue;
+    const auto& image = static_cast<const Image&>(*c);
+    if (image.texture && std::find(out.begin(), out.end(), image.texture) == out.end()) {
+      out.push_back(image.texture);
     }
   }
   for (const auto& child : node.children()) {

@@ -263,10 +263,9 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
     SDL_Surface* surface = nullptr;
     while (std::chrono::steady_clock::now() - begin < kAheadWorkPerFrame &&
            ahead_.take_any(file, surface)) {
-      SDL_Texture* made = SDL_CreateTextureFromSurface(target_, surface);
+      SDL_Texture* made = blended_texture(surface);
       SDL_FreeSurface(surface);
       if (!made) continue;  // drawn, it is read again and the error logged then
-      SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
       made_ahead_[file] = made;
     }
   }
@@ -281,9 +280,7 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
     }
     SDL_Surface* surface = TTF_RenderGlyph32_Blended(raster_, code, SDL_Color{255, 255, 255, 255});
     if (surface && surface->w > 0 && surface->h > 0) {
-      SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
-      if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      if (SDL_Texture* texture = blended_texture(surface)) {
         g.picture = picture_of(texture);
         g.u_end = std::min(1.0f, static_cast<float>(advance) / static_cast<float>(surface->w));
       }
@@ -347,15 +344,21 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
   std::uintptr_t make(engine::Texture& texture, SDL_Surface* surface, std::string& why) {
     texture.width = surface->w;
     texture.height = surface->h;
-    SDL_Texture* loaded = SDL_CreateTextureFromSurface(target_, surface);
+    SDL_Texture* loaded = blended_texture(surface);
     SDL_FreeSurface(surface);
     if (!loaded) {
       why = std::string("cannot make an SDL texture of it: ") + SDL_GetError();
       return 0;
     }
-    SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
     made_.insert(texture.file);
     return picture_of(loaded);
+  }
+
+  // A texture of the surface (which stays the caller's), drawn with its alpha.
+  SDL_Texture* blended_texture(SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
   }
 };
 
