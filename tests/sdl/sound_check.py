@@ -196,6 +196,10 @@ def residual_after(rec, music, press, width, line, reasons):
 # Anything that sounds is louder than this (about -50 dBFS); the mixer adds exactly,
 # so with the music taken out nothing else is left.
 ONSET_LEVEL = 100
+# Where a press's sound starts: its first sample above the rounding of the mix (about
+# -72 dBFS). A clip may rise slowly (the page turn takes 16 ms to reach ONSET_LEVEL):
+# that is how it sounds, not how late it starts.
+START_LEVEL = 8
 # An effect worth the name reaches this (about -30 dBFS).
 EFFECT_LEVEL = 1000
 
@@ -205,7 +209,7 @@ def check_effect(rec, music, line, press, onset_ms, reasons):
     r = residual_after(rec, music, press, rec.frames(400), line, reasons)
     if r is None:
         return None
-    loud = np.nonzero(np.abs(r).max(axis=1) > ONSET_LEVEL)[0]
+    loud = np.nonzero(np.abs(r).max(axis=1) > START_LEVEL)[0]
     if len(loud) == 0 or rec.ms(loud[0]) > onset_ms:
         fail(reasons, "line %d: no sound starts within %g ms of the press%s" % (
             line, onset_ms, "" if len(loud) == 0 else " (the first at %.1f ms)" % rec.ms(loud[0])))
@@ -331,7 +335,7 @@ def main():
     for line in args.effect:
         delay = check_effect(rec, music, line, presses[line][0], args.onset_ms, reasons)
         if delay is not None:
-            delays.append(delay)
+            delays.append((delay, line))
     for line in args.quiet:
         check_quiet(rec, music, line, presses[line][0], reasons)
     for m, u in zip(args.mute, args.unmute):
@@ -344,10 +348,11 @@ def main():
             print("sound_check: FAIL: " + r)
         return 1
     print("sound_check: %.1f s at %d Hz, peak %.1f dBFS; music loops every %.2f s without a click; "
-          "%d effects heard %.1f to %.1f ms after their presses (at most %g), %d quiet presses, "
-          "%d muted stretches silent" % (
+          "%d effects heard %.1f to %.1f ms after their presses (at most %g; by line: %s), "
+          "%d quiet presses, %d muted stretches silent" % (
               seconds, rate, 20 * np.log10(max(peak, 1) / FULL_SCALE), length / rate,
-              len(args.effect), min(delays, default=0), max(delays, default=0), args.onset_ms,
+              len(args.effect), min(delays, default=(0, 0))[0], max(delays, default=(0, 0))[0],
+              args.onset_ms, " ".join("%d %.0f" % (line, d) for d, line in delays),
               len(args.quiet), len(args.mute)))
     return 0
 
