@@ -15,6 +15,7 @@ namespace game {
 namespace {
 constexpr const char* kTransitionClip = "gd_s";
 constexpr float kSwitchDelay = 1.0f;  // the clip's length: the switch follows it
+constexpr int kFramesBeforeHold = 3;  // the routine's waits: frames 1 and 2 drawn first
 }  // namespace
 
 void Scense::describe(engine::ClassBuilder<Scense>& b) {
@@ -42,18 +43,31 @@ void Scense::describe(engine::ClassBuilder<Scense>& b) {
 void Scense::start() { start_routine(hold_load()); }
 
 engine::Routine Scense::hold_load() {
-  async = engine::Engine::current().scenes().load_async(scene);
-  async->allow_switch = false;
+  // Building the target (the level above all) takes longer than the title's own
+  // first frame, so it waits until that frame is on screen: the window shows a
+  // frame when it draws it, the page only after the browser's next rendering
+  // step, which runs the scene's second frame first. So the build comes in the
+  // third frame, unless a press needed it sooner.
+  for (int frame = 0; frame < kFramesBeforeHold; ++frame) co_await engine::NextFrame{};
+  if (!async) begin_load();
   // An unknown name gives a failed handle; the scene manager has logged it, and
   // the transition stays inert (a press neither plays the clip nor switches).
   if (async->failed()) co_return;
-  // `async` keeps the handle alive for as long as this routine can run. The
+  // `async` keeps the handle alive for as long as this routine can run.
   const engine::AsyncLoad* held = async.get();
   engine::WaitUntil finished{[held] { return held->is_done() || held->failed(); }};
   co_await finished;
 }
 
+void Scense::begin_load() {
+  async = engine::Engine::current().scenes().load_async(scene);
+  async->allow_switch = false;
+}
+
 void Scense::OnPlay() {
+  // A press that comes before the held load began builds the target now, so it
+  // is never lost; one on a transition whose scene has not started stays inert.
+  if (!async && started()) begin_load();
   if (!async || async->failed()) return;
   if (engine::Animator* animator = anim.get()) {
     animator->play(kTransitionClip);

@@ -1,5 +1,6 @@
-// A scene transition: loads its target scene in the background as soon as its own
-// scene starts, and lets it switch in 1 s after a press. Needs the scene manager.
+// A scene transition: loads its target scene in the background once its own
+// scene's first frame is on screen (or at a press that comes sooner), and lets it
+// switch in 1 s after a press. Needs the scene manager.
 #pragma once
 
 #include <memory>
@@ -22,21 +23,24 @@ class Scense : public engine::Behaviour {
 
   static void describe(engine::ClassBuilder<Scense>& b);
 
-  // Starts the held background load of `scene`.
+  // Starts the routine that begins the held background load of `scene` after
+  // this scene's first two frames.
   void start() override;
 
-  // Plays "gd_s" and lets the target scene switch in 1 s later.
+  // Plays "gd_s" and lets the target scene switch in 1 s later; the held load
+  // is begun now if it was not yet.
   void OnPlay();
   void Onback();
   // Raises the app controller's level to `a` (it reloads "level" on its next fixed step).
   void OnLevel();
   void lef(int m);
 
-  // The held load, for the game's own checks and tests; null until the scene started.
+  // The held load, for the game's own checks and tests; null until it is begun.
   const engine::AsyncLoad* load() const { return async.get(); }
 
  private:
   engine::Routine hold_load();
+  void begin_load();
   engine::Routine release_after_clip();
 
   std::shared_ptr<engine::AsyncLoad> async;

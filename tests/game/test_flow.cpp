@@ -167,24 +167,47 @@ class FlowTransition : public ::testing::Test {
   FlowApp app_;
 };
 
-TEST_F(FlowTransition, APressPlaysTheClipAtOnceAndSwitchesOneSecondLater) {
-  app_.click("Title/Continue");
-  auto* anim = app_.get<engine::Animator>("Transition");
-  EXPECT_EQ(anim->playing(), "gd_s");
-  EXPECT_TRUE(app_.node("Transition/Curtain")->active_self());
+TEST(FlowTransitionPress, PlaysTheClipAtOnceAndSwitchesOneSecondLater) {
+  // On the title's second frame the held load has not begun: the press builds
+  // the level itself. Later the press finds it built.
+  for (const double wait : {0.0, 2.0}) {
+    SCOPED_TRACE(wait);
+    FlowApp app;
+    ASSERT_TRUE(app.launch("start"));
+    app.step();
+    app.run_for(wait);
+    const game::Scense* continue_to = app.get<game::Scense>("Title/Continue");
+    EXPECT_EQ(continue_to->load() != nullptr, wait > 0);
+    app.engine().log().clear_lines();
+    app.click("Title/Continue");
+    ASSERT_NE(continue_to->load(), nullptr);
+    auto* anim = app.get<engine::Animator>("Transition");
+    EXPECT_EQ(anim->playing(), "gd_s");
+    EXPECT_TRUE(app.node("Transition/Curtain")->active_self());
 
-  // The release waits one game second from the press: 60 frames at 60 a second.
-  app_.frames(59);
-  EXPECT_EQ(app_.scene(), "start");
-  app_.step();
-  EXPECT_EQ(app_.scene(), "level");
-  EXPECT_EQ(app_.engine().scenes().active_build_index(), 1);
-  EXPECT_TRUE(app_.errors().empty());
+    // The release waits one game second from the press: 60 frames at 60 a second.
+    app.frames(59);
+    EXPECT_EQ(app.scene(), "start");
+    app.step();
+    EXPECT_EQ(app.scene(), "level");
+    EXPECT_EQ(app.engine().scenes().active_build_index(), 1);
+    EXPECT_NE(app.node("Root/Room/Door"), nullptr);
+    EXPECT_TRUE(app.errors().empty());
+  }
 }
 
-TEST_F(FlowTransition, TheHeldLoadWaitsForAPressHoweverLongItTakes) {
+// The level's build would hold the title's first frame back, so the held load
+// begins in the third frame: the window has shown the first by then, and the
+// page too (its first frame is on screen after the browser's next rendering
+// step, which runs the second frame).
+TEST_F(FlowTransition, TheHeldLoadBeginsInTheThirdFrameAndWaitsForAPressHoweverLongItTakes) {
   const game::Scense* continue_to = app_.get<game::Scense>("Title/Continue");
+  EXPECT_EQ(continue_to->load(), nullptr) << "built before the title's first frame";
+  app_.step();
+  EXPECT_EQ(continue_to->load(), nullptr) << "built in the frame that shows the page's first";
+  app_.step();
   ASSERT_NE(continue_to->load(), nullptr);
+  EXPECT_FALSE(continue_to->load()->failed());
   app_.run_for(5.0);
   EXPECT_EQ(app_.scene(), "start");
   EXPECT_FALSE(continue_to->load()->allow_switch);
