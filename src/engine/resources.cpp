@@ -32,10 +32,13 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Reads a scene file's declared name while checking that the whole file is
-// JSON, without building its tree: the scan of every scene file at start-up
-// then costs a fraction of parsing them. Any problem (syntax, depth, a number
-// too large) stops it; the caller parses again for the error's wording.
+// Reads a scene file's declared name, without building its tree or reading
+// past the name: the scan of every scene file at start-up then costs next to
+// nothing, however large the level. It stops at the first top-level "scene"
+// string. A problem before it (syntax, depth, a number too large) stops it
+// too, and the caller parses again for the error's wording; one after it is
+// the loader's to report, when the scene is loaded (and the whole file is
+// what `check-scene` checks).
 class SceneNameReader {
  public:
   using Json = nlohmann::json;
@@ -66,17 +69,17 @@ class SceneNameReader {
   }
 
   bool object() const { return object_; }
-  // The last top-level "scene" value if it is a string (of a repeated key the
-  // parser keeps the last).
+  // The first top-level "scene" string, once read (the reading stops there).
   const std::optional<std::string>& name() const { return name_; }
 
  private:
+  // False stops the reading: the name is there.
   bool value(const std::string* text) {
-    if (depth_ == 1 && at_name_) {
-      at_name_ = false;
-      name_ = text ? std::optional<std::string>(*text) : std::nullopt;
-    }
-    return true;
+    if (depth_ != 1 || !at_name_) return true;
+    at_name_ = false;
+    if (!text) return true;
+    name_ = *text;
+    return false;
   }
   int depth_ = 0;
   bool object_ = false;
@@ -196,7 +199,7 @@ void Resources::scan_scenes() {
     }
     bool object = reader.object();
     std::optional<std::string> name = reader.name();
-    if (!read) {
+    if (!read && !name) {
       // The full parser says what is wrong and where.
       std::string problem = "is not JSON";
       const auto parsed = parse_json_input(*content, problem);

@@ -45,8 +45,10 @@ class Resources {
   std::optional<std::string> text(const std::string& name);
 
   // Scene files shipped in assets/scenes/, by the scene name they declare (their
-  // top-level "scene" string). Nothing for an unknown name or one with '/', '\\'
-  // or ".."; the caller reports it. Files that do not parse are logged and skipped.
+  // first top-level "scene" string; the files are read only that far). Nothing
+  // for an unknown name or one with '/', '\\' or ".."; the caller reports it.
+  // Files that do not parse up to a name, or have none, are logged and skipped;
+  // a problem further on is the scene loader's to report.
   std::optional<std::string> scene_file(const std::string& scene_name);
   // That scene file's text, read again each time.
   std::optional<std::string> scene_text(const std::string& scene_name);

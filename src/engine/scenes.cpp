@@ -40,6 +40,14 @@ std::unique_ptr<SceneData> build_named(Engine& engine, const std::string& name) 
   } else {
     problems.errors.push_back(*file + ": cannot read the file");
   }
+  // The scan that found the file read it only up to its first "scene" key; a
+  // second one (the parser keeps the last) or a file changed since then names
+  // another scene, which is not the one asked for.
+  if (data && problems.ok() && data->name != name) {
+    problems.errors.push_back(*file + ": the file's \"scene\" is \"" + data->name +
+                              "\" where it was found as \"" + name +
+                              "\" (a second \"scene\" key, or the file changed)");
+  }
   if (!data || !problems.ok()) {
     for (const auto& e : problems.errors) log_error(e);
     log_error("scene \"" + name + "\" not loaded: its file has problems");

@@ -9,6 +9,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/scenes.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -35,7 +36,7 @@ class ResourcesTest : public ::testing::Test {
     put("scenes/a_title.json", R"({"scene": "title", "nodes": []})");
     put("scenes/b_level.json", R"({"scene": "level", "nodes": []})");
     put("scenes/c_copy.json", R"({"scene": "title"})");
-    put("scenes/d_broken.json", R"({"scene": "broken", )");
+    put("scenes/d_broken.json", R"({"nodes": [}, "scene": "broken"})");
     put("scenes/e_unnamed.json", R"({"nodes": []})");
     put("scenes/f_number.json", R"({"scene": 3})");
     put("scenes/notes.txt", R"({"scene": "not a scene file"})");
@@ -140,9 +141,9 @@ TEST_F(ResourcesTest, ScenesAreFoundByTheNameTheyDeclare) {
   EXPECT_EQ(resources.scene_file("level"), dir_ + "/scenes/b_level.json");
   EXPECT_EQ(resources.scene_names(), (std::vector<std::string>{"level", "title"}));
 
-  // A second file declaring "title", a file that does not parse, one without a
-  // name and one with a number for a name: each skipped with its own error line
-  // naming the file.
+  // A second file declaring "title", a file that does not parse up to its name,
+  // one without a name and one with a number for a name: each skipped with its
+  // own error line naming the file.
   const auto errors = error_texts();
   ASSERT_EQ(errors.size(), 4u);
   for (const char* file : {"c_copy.json", "d_broken.json", "e_unnamed.json", "f_number.json"}) {
@@ -152,42 +153,57 @@ TEST_F(ResourcesTest, ScenesAreFoundByTheNameTheyDeclare) {
   }
 }
 
-// The scan reads each file's name without building its tree; it must agree
-// with the parser that loads the scene later on what the name is.
-TEST(SceneScan, ReadsTheTopLevelNameAsTheParserWould) {
+// The scan reads each file's name without building its tree and without
+// reading past it; it must agree with the parser that loads the scene later on
+// what the name is, and whatever it did not read is checked when the scene is
+// loaded: such a file is found by its name, and its load fails with the file
+// and the problem.
+TEST(SceneScan, ReadsTheTopLevelNameAndLeavesTheRestToTheLoad) {
   engine::log().set_echo(false);
   struct Case {
     const char* text;
-    const char* name;  // null: skipped with an error line
+    const char* name;     // null: skipped with an error line
+    const char* problem;  // what the load of a found scene says; null: it loads
   };
   const Case cases[] = {
-      {R"({"nodes": [{"scene": "inner", "children": [{"scene": "deeper"}]}], "scene": "outer"})",
-       "outer"},
-      {R"({"scene": {"scene": "inner"}})", nullptr},
-      {R"({"scene": "first", "scene": "last"})", "last"},
-      {R"({"scene": "first", "scene": 3})", nullptr},
-      {R"({"scene": "caf\u00e9"})", "caf\xC3\xA9"},
-      {R"(["scene", "list"])", nullptr},
-      {R"({"scene": "late break", "nodes": [1e400]})", nullptr},
-      {"{\"scene\": \"bad byte\", \"note\": \"\xFF\"}", nullptr},
-      {R"({"scene": "bad escape", "note": "\x41"})", nullptr},
-      {R"({"scene": "tail"} {})", nullptr},
+      {R"({"nodes": [{"name": "A", "scene": "inner", "children": [{"name": "B", "scene": 1}]}],
+          "scene": "outer"})",
+       "outer", "/nodes/0/scene: unknown key"},
+      {R"({"scene": "plain", "nodes": []})", "plain", nullptr},
+      {R"({"scene": {"scene": "inner"}})", nullptr, nullptr},
+      {R"({"scene": "caf\u00e9", "nodes": []})", "caf\xC3\xA9", nullptr},
+      {R"(["scene", "list"])", nullptr, nullptr},
+      {R"({"nodes": [1e400], "scene": "early break"})", nullptr, nullptr},
+      {R"({"scene": "first", "nodes": [], "scene": "last"})", "first", "a second \"scene\" key"},
+      {R"({"scene": "first", "nodes": [], "scene": 3})", "first", "/scene: expected a string"},
+      {R"({"scene": "late break", "nodes": [1e400]})", "late break", "line 1, column"},
+      {"{\"scene\": \"bad byte\", \"nodes\": [], \"note\": \"\xFF\"}", "bad byte", "line 1"},
+      {R"({"scene": "tail", "nodes": []} {})", "tail", "line 1"},
+      {R"({"scene": "cut", "nodes": [)", "cut", "line 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::string dir = testing_support::make_temp_folder("escape-scan");
+    TestEngine game(testing_support::make_temp_folder("escape-scan"));
+    engine::log().set_echo(false);
+    const std::string dir = game.engine->resources().asset_dir();
     ASSERT_TRUE(engine::make_dirs(dir + "/scenes"));
     ASSERT_TRUE(engine::write_file_atomic(dir + "/scenes/one.json", c.text));
     engine::log().clear_lines();
-    engine::Resources resources(dir);
-    const std::vector<std::string> names = resources.scene_names();
-    if (c.name) {
-      EXPECT_EQ(names, std::vector<std::string>{c.name});
-      EXPECT_TRUE(engine::log().lines().empty());
-    } else {
+    const std::vector<std::string> names = game.engine->resources().scene_names();
+    if (!c.name) {
       EXPECT_TRUE(names.empty());
       ASSERT_EQ(engine::log().lines().size(), 1u);
       EXPECT_NE(engine::log().lines()[0].text.find("one.json"), std::string::npos);
+    } else {
+      EXPECT_EQ(names, std::vector<std::string>{c.name});
+      EXPECT_TRUE(engine::log().lines().empty());
+      EXPECT_EQ(game.engine->scenes().load(c.name), c.problem == nullptr);
+      if (c.problem) {
+        std::string said;
+        for (const auto& line : engine::log().lines()) said += line.text + "\n";
+        EXPECT_NE(said.find("one.json"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.problem), std::string::npos) << said;
+      }
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
