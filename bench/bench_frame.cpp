@@ -23,6 +23,7 @@
 #include "game/classes.h"
 #include "inventory/Props_button.h"
 #include "persistence/GameInfo.h"
+#include "persistence/level_capture.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/font.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -169,6 +170,8 @@ void BM_PressCpu(benchmark::State& state) {
   for (engine::Node* b : level.buttons) {
     if (b->active_in_hierarchy()) pixels.push_back(level.engine->screen_position(*b));
   }
+  game::LevelCapture capture;
+  game::GameInfo info;
   std::size_t next = 0;
   double hit_us = 0.0;
   double capture_us = 0.0;
@@ -178,31 +181,12 @@ void BM_PressCpu(benchmark::State& state) {
     engine::Button* button = level.engine->button_at(pixel);
     if (button) button->click();
     const auto t1 = Clock::now();
-    // The capture walk: an image's texture name, a disabled button's name, an
-    // item's state and the own flag of every node, then the record's text.
-    std::vector<bool> active;
-    std::vector<std::string> textures;
-    std::vector<std::string> disabled;
-    std::vector<std::string> items;
-    std::vector<engine::Node*> stack{canvas};
-    while (!stack.empty()) {
-      engine::Node* n = stack.back();
-      stack.pop_back();
-      const auto* image = n->get<engine::Image>();
-      textures.push_back(image && image->texture ? image->texture->name : std::string());
-      const auto* b = n->get<engine::Button>();
-      if (b && !b->enabled()) disabled.push_back(n->name());
-      if (n->get<game::Props_button>()) items.push_back(n->name());
-      active.push_back(n->active_self());
-      const auto& kids = n->children();
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
-    }
-    game::GameInfo info;
-    info.activeSelf = std::move(active);
-    info.textureName = std::move(textures);
-    info.buttonEnabled = std::move(disabled);
-    info.ColorList = std::move(items);
-    benchmark::DoNotOptimize(game::to_archive_text(info));
+    // The capture walk as the archive controller runs it (an image's texture
+    // name, a disabled button's name, an item's state and the own flag of
+    // every node), into the record and the buffers it keeps from one press to
+    // the next, then the record's text.
+    capture.capture(*canvas, info);
+    benchmark::DoNotOptimize(capture.text(info).data());
     const auto t2 = Clock::now();
     hit_us += std::chrono::duration<double, std::micro>(t1 - t0).count();
     capture_us += std::chrono::duration<double, std::micro>(t2 - t1).count();

@@ -2,7 +2,10 @@
 // both directions. Needs nlohmann-json and the engine's record codecs.
 #include "persistence/GameInfo.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -13,32 +16,65 @@ namespace game {
 
 namespace {
 
-// Walks GameInfo::describe and appends each field as `"key":value`, compact.
+// The bytes a JSON string cannot hold as they are: controls, quote, backslash,
+// and everything past ASCII (escaped, or checked as UTF-8, by the library).
+constexpr std::array<unsigned char, 256> kEscaped = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = c < 0x20 || c >= 0x7F || c == '"' || c == '\\';
+  return table;
+}();
+
+// Walks GameInfo::describe and appends each field as `"key":value`, compact,
+// into a buffer the caller may keep from one press to the next: the text is
+// written through a pointer into room made ahead, in runs, not a character at
+// a time, and a kept buffer is already large enough for the next archive.
 class ArchiveTextWriter {
  public:
-  explicit ArchiveTextWriter(const GameInfo& record) : record_(record) { out_.reserve(4096); }
+  ArchiveTextWriter(const GameInfo& record, std::string& out) : record_(record), out_(out) {
+    out_.resize(std::max<std::size_t>(out_.capacity(), 4096));
+    at_ = out_.data();
+    end_ = at_ + out_.size();
+  }
 
   template <class F>
   ArchiveTextWriter& field(std::string_view name, F GameInfo::*member) {
-    out_ += first_ ? '{' : ',';
+    put(first_ ? '{' : ',');
     first_ = false;
     append_string(name);
-    out_ += ':';
+    put(':');
     append(record_.*member);
     return *this;
   }
 
-  std::string finish() {
-    out_ += first_ ? "{}" : "}";
-    return std::move(out_);
+  void finish() {
+    if (first_) put('{');
+    put('}');
+    out_.resize(static_cast<std::size_t>(at_ - out_.data()));
   }
 
  private:
-  void append(bool v) { out_ += v ? "true" : "false"; }
+  void room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - at_) >= n) return;
+    const auto used = static_cast<std::size_t>(at_ - out_.data());
+    out_.resize(std::max(out_.size() * 2, used + n));
+    at_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+  void put(char c) {
+    room(1);
+    *at_++ = c;
+  }
+  void put(std::string_view s) {
+    room(s.size());
+    std::memcpy(at_, s.data(), s.size());
+    at_ += s.size();
+  }
+
+  void append(bool v) { put(v ? std::string_view("true") : std::string_view("false")); }
   void append(int v) {
     char digits[16] = {};
     const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    out_.append(digits, end);
+    put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
   }
   void append(const std::string& v) { append_string(v); }
   template <class T>
@@ -46,19 +82,31 @@ class ArchiveTextWriter {
     if (v) {
       append(*v);
     } else {
-      out_ += "null";
+      put("null");
     }
   }
-  template <class T>
-  void append(const std::vector<T>& list) {
-    out_ += '[';
-    bool first = true;
-    for (const auto& item : list) {
-      if (!first) out_ += ',';
-      first = false;
-      append(static_cast<const T&>(item));
+  void append(const std::vector<bool>& list) {
+    room(list.size() * 6 + 2);  // "false," at most an entry, and the brackets
+    *at_++ = '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (i > 0) *at_++ = ',';
+      if (list[i]) {
+        std::memcpy(at_, "true", 4);
+        at_ += 4;
+      } else {
+        std::memcpy(at_, "false", 5);
+        at_ += 5;
+      }
     }
-    out_ += ']';
+    *at_++ = ']';
+  }
+  void append(const std::vector<std::string>& list) {
+    put('[');
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (i > 0) put(',');
+      append_string(list[i]);
+    }
+    put(']');
   }
 
   // Plain printable ASCII needs no escape and is the common case (node and
@@ -67,32 +115,38 @@ class ArchiveTextWriter {
   // valid UTF-8 (a texture file named oddly on disk) must not make the save
   // throw: such bytes become U+FFFD.
   void append_string(std::string_view s) {
-    bool plain = true;
-    for (const char c : s) {
-      const auto u = static_cast<unsigned char>(c);
-      plain = plain && u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
-    }
-    if (plain) {
-      out_ += '"';
-      out_ += s;
-      out_ += '"';
+    unsigned char escaped = 0;
+    for (const char c : s) escaped |= kEscaped[static_cast<unsigned char>(c)];
+    if (!escaped) {
+      room(s.size() + 2);
+      *at_++ = '"';
+      std::memcpy(at_, s.data(), s.size());
+      at_ += s.size();
+      *at_++ = '"';
       return;
     }
-    out_ += nlohmann::json(std::string(s)).dump(-1, ' ', false,
-                                                nlohmann::json::error_handler_t::replace);
+    put(nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
 
   const GameInfo& record_;
-  std::string out_;
+  std::string& out_;
+  char* at_ = nullptr;
+  char* end_ = nullptr;
   bool first_ = true;
 };
 
 }  // namespace
 
-std::string to_archive_text(const GameInfo& info) {
-  ArchiveTextWriter writer(info);
+void write_archive_text(const GameInfo& info, std::string& out) {
+  ArchiveTextWriter writer(info, out);
   GameInfo::describe(writer);
-  return writer.finish();
+  writer.finish();
+}
+
+std::string to_archive_text(const GameInfo& info) {
+  std::string text;
+  write_archive_text(info, text);
+  return text;
 }
 
 std::optional<GameInfo> parse_archive_text(const std::string& text, std::string* problem) {

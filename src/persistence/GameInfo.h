@@ -47,6 +47,9 @@ struct GameInfo {
 // same text as the record codec's JSON dumped compactly, written straight from
 // the fields: every press writes it, so it builds no JSON tree on the way.
 std::string to_archive_text(const GameInfo& info);
+// The same text into `out`, replacing what it held: a buffer kept from one save
+// to the next is written without being allocated again.
+void write_archive_text(const GameInfo& info, std::string& out);
 
 // Parses an archive's text. Nothing (and `problem` says why) when the text is not
 // JSON, not an object, or a value has the wrong type; unknown keys are ignored and

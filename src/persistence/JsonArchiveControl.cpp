@@ -139,20 +139,14 @@ void JsonArchiveControl::note_level_restored() {
   LevelControl* level = LevelControl::instance.get();
   if (engine::Node* root = level ? level->Root.get() : nullptr) {
     walk_level(root);
-    last_saved_text_ = to_archive_text(info);
+    last_saved_text_ = capture_.text(info);
   }
 }
 
 void JsonArchiveControl::walk_level(engine::Node* root) {
-  activeSelfList = {};
-  buttonEnabledList = {};
-  textureNameList = {};
-  colorList = {};
+  capture_.begin(info);
   SetInfo(root);
-  info.activeSelf = std::move(activeSelfList);
-  info.textureName = std::move(textureNameList);
-  info.buttonEnabled = std::move(buttonEnabledList);
-  info.ColorList = std::move(colorList);
+  capture_.end(info);
 }
 
 // ---- file side ----
@@ -240,12 +234,12 @@ void JsonArchiveControl::capture(bool even_if_unchanged) {
   if (LevelControl* level = LevelControl::instance.get()) {
     if (engine::Node* root = level->Root.get()) {
       walk_level(root);
-      std::string text = to_archive_text(info);
+      const std::string& text = capture_.text(info);
       // Outside a press, a level that looks as it did at the last save (or as it
       // was put back) has nothing to save: no archive where there was none.
       if (!even_if_unchanged && text == last_saved_text_) return;
       last_saved_text_ = text;
-      save_archive_text(std::move(text));
+      save_archive_text(text);
     } else {
       engine::log_error("LevelControl has no Root; the level is not saved");
     }
@@ -254,14 +248,7 @@ void JsonArchiveControl::capture(bool even_if_unchanged) {
 }
 
 void JsonArchiveControl::SetInfo(engine::Node* node) {
-  if (!node) return;
-  const auto* image = node->get<engine::Image>();
-  textureNameList.push_back(image && image->texture ? image->texture->name : std::string());
-  const auto* button = node->get<engine::Button>();
-  if (button && !button->enabled()) buttonEnabledList.push_back(node->name());
-  capture_item_step(*node);
-  activeSelfList.push_back(node->active_self());
-  for (const auto& child : node->children()) SetInfo(child.get());
+  if (node) capture_.add(*node);
 }
 
 void JsonArchiveControl::OnStart(engine::Node* node) {
@@ -313,12 +300,6 @@ void JsonArchiveControl::reshow_stored_items() {
         image->texture = stored_item_picture(records.picture.value_or(std::string()));
       }
     }
-  }
-}
-
-void JsonArchiveControl::capture_item_step(engine::Node& node) {
-  if (const auto* item = node.get<Props_button>(); item && !item->ColorTrue) {
-    colorList.push_back(node.name());
   }
 }
 

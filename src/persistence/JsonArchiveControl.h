@@ -15,6 +15,7 @@
 #include "engine/registry.h"
 #include "engine/resources.h"
 #include "persistence/GameInfo.h"
+#include "persistence/level_capture.h"
 
 namespace game {
 
@@ -68,7 +69,8 @@ class JsonArchiveControl : public engine::Behaviour {
 
   // Captures the level's tree into `info` and rewrites the file, then the items.
   void SaveLevelInfo();
-  // Captures one node and its subtree into the capture buffers.
+  // Captures one node and its subtree into the capture buffers (during a
+  // capture: SaveLevelInfo starts and ends it).
   void SetInfo(engine::Node* node);
   // Adds SaveLevelInfo to the listeners of every button of the subtree.
   void OnStart(engine::Node* node);
@@ -87,8 +89,6 @@ class JsonArchiveControl : public engine::Behaviour {
  private:
   // Inventory's part of the scene start: re-shows every item stored as collected.
   void reshow_stored_items();
-  // Inventory's part of the capture walk: lists a spent item in colorList.
-  void capture_item_step(engine::Node& node);
   // Moves anything but a regular file away from Path, with one log line.
   void set_aside_what_is_not_a_file();
   // Loads and parses the initial archive; logs and gives nothing when it cannot.
@@ -103,11 +103,8 @@ class JsonArchiveControl : public engine::Behaviour {
 
   std::uint64_t seen_routine_steps_ = 0;
 
-  // Capture buffers, replaced at the start of every capture.
-  std::vector<bool> activeSelfList;
-  std::vector<std::string> buttonEnabledList;
-  std::vector<std::string> textureNameList;
-  std::vector<std::string> colorList;
+  // The capture buffers and the archive's text, kept from one press to the next.
+  LevelCapture capture_;
 };
 
 }  // namespace game

@@ -83,6 +83,22 @@ TEST(GameInfoText, WritesTheSameTextAsTheRecordCodec) {
   for (const GameInfo& info : records) EXPECT_EQ(game::to_archive_text(info), codec_text(info));
 }
 
+// A press writes the archive into the buffer it wrote the last one into.
+TEST(GameInfoText, AKeptBufferHoldsOnlyTheNewText) {
+  GameInfo big;
+  big.activeSelf = std::vector<bool>(3000, false);
+  big.textureName = std::vector<std::string>(2000, "drawer_closed");
+  GameInfo small;
+  small.textureName = std::vector<std::string>{"note", "caf\xC3\xA9 \"sign\""};
+  small.activeSelf = std::vector<bool>{true, false};
+  std::string kept = "not an archive at all";
+  for (const GameInfo* info : {&small, &big, &small, &big}) {
+    game::write_archive_text(*info, kept);
+    EXPECT_EQ(kept, game::to_archive_text(*info));
+  }
+  EXPECT_EQ(kept.size(), game::to_archive_text(big).size());
+}
+
 TEST(GameInfoText, ReadsKeysByNameWhateverTheirOrderAndIgnoresUnknownOnes) {
   const std::string shuffled =
       R"({"OpenNum":7,"Extra":{"x":1},"ColorList":[],"SaveVersion":"2","activeSelf":[false],)"

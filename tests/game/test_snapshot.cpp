@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "../support/test_engine.h"
@@ -16,6 +17,7 @@
 #include "persistence/GameInfo.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/LevelControl.h"
+#include "persistence/level_capture.h"
 
 namespace {
 
@@ -140,6 +142,71 @@ TEST_F(MiniLevel, CaptureWalksTheRootInPreOrderAndWritesTheFile) {
   EXPECT_EQ(saved.ColorList, std::vector<std::string>{});
   EXPECT_EQ(saved.SaveVersion, "1") << "the rest of the record is carried along";
   EXPECT_EQ(game::to_archive_text(saved), game::to_archive_text(archive_->info));
+}
+
+// The capture rewrites the lists it wrote the press before, in their storage:
+// an entry must never outlive the node or the state it was written for, when a
+// list shrinks, a name gets shorter, a node goes, or the record was replaced by
+// the file's in between. After every press the file holds what a capture into
+// empty lists finds.
+TEST_F(MiniLevel, EachPressSavesTheLevelAsItIsNowNothingLeftFromTheLastOne) {
+  auto fresh_capture = [&] {
+    GameInfo record = archive_->info;
+    record.activeSelf.reset();
+    record.textureName.reset();
+    record.buttonEnabled.reset();
+    record.ColorList.reset();
+    game::LevelCapture capture;
+    capture.capture(*root_, record);
+    return game::to_archive_text(record);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } presses[] = {
+      {"two buttons disabled", [&] {
+         button(a_)->set_enabled(false);
+         button(b1_)->set_enabled(false);
+       }},
+      {"the first enabled again: the list shrinks", [&] { button(a_)->set_enabled(true); }},
+      {"a longer node name, then a texture shown and one taken away",
+       [&] {
+         b1_->set_name("A much longer name than the button had before");
+         image(a1_)->texture = texture("mate1/lamp_on");
+         image(a_)->texture = nullptr;
+       }},
+      {"a node destroyed: every list is one entry shorter", [&] { engine::destroy(c_); }},
+      {"the record read back from the file", [&] { archive_->LoadJson(); }},
+      {"a node added, disabled and hidden",
+       [&] {
+         Node* d = add(root_, "D", "mate1/note", true, {2.0f, 2.0f});
+         button(d)->set_enabled(false);
+         d->set_active(false);
+       }},
+      {"the record replaced by a longer one of another level",
+       [&] {
+         archive_->info.activeSelf = std::vector<bool>(40, false);
+         archive_->info.textureName = std::vector<std::string>(40, "stale picture");
+         archive_->info.buttonEnabled = std::vector<std::string>(9, "stale button");
+         archive_->info.ColorList = std::vector<std::string>(3, "stale item");
+       }},
+  };
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.what);
+    press.change();
+    te_.engine->tree().collect_garbage();
+    const std::string expected = fresh_capture();
+    archive_->SaveLevelInfo();
+    te_.engine->end_event();
+    EXPECT_EQ(read_all(archive_file()), expected);
+  }
+  const GameInfo last = file_record();
+  EXPECT_EQ(last.activeSelf, (std::vector<bool>{true, true, true, false, true, false}));
+  EXPECT_EQ(last.textureName,
+            (std::vector<std::string>{"", "", "lamp_on", "poster", "", "note"}));
+  EXPECT_EQ(last.buttonEnabled,
+            (std::vector<std::string>{"A much longer name than the button had before", "D"}));
+  EXPECT_EQ(last.ColorList, std::vector<std::string>{});
 }
 
 TEST_F(MiniLevel, SceneStartHooksTheCaptureOnceOnEveryButtonUnderRootOnly) {
