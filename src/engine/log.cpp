@@ -76,6 +76,7 @@ void Log::write(Level level, const std::string& text) {
     std::fflush(file_);
   }
   lines_.push_back(Line{level, text});
+  ++written_;
   while (lines_.size() > kKeep) lines_.pop_front();
 }
 

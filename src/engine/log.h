@@ -38,6 +38,9 @@ class Log {
 
   const std::deque<Line>& lines() const { return lines_; }
   void clear_lines() { lines_.clear(); }
+  // Every line written so far, kept or not: what a stretch of work logged is the
+  // last (written() after - written() before) of lines(), as many as are kept.
+  std::size_t written() const { return written_; }
 
  private:
   std::mutex mutex_;  // the audio thread of a back end may log too
@@ -45,6 +48,7 @@ class Log {
   std::string file_path_;
   bool echo_ = true;
   std::deque<Line> lines_;  // the last kKeep lines
+  std::size_t written_ = 0;
 };
 
 // While one lives, log() is `log`: an engine holds one for its own log from

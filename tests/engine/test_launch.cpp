@@ -79,16 +79,31 @@ TEST(Launch, AStartSceneThatDoesNotLoadLeavesNoEngineAndSaysWhy) {
   struct Case {
     const char* scene;
     const char* reason;  // words of the engine's last error line
+    const char* first;   // words of the first problem the start logged, when it logged more
   };
-  for (const Case& c : {Case{"broken", "its file has problems"}, Case{"nowhere", "nowhere"}}) {
+  for (const Case& c : {Case{"broken", "its file has problems", "NoSuchBehaviour"},
+                        Case{"nowhere", "nowhere", nullptr}}) {
     Backend backend;
     std::string error;
-    auto game = engine::launch(backend.settings(c.scene), backend.platform, error);
+    auto game = engine::launch(backend.settings(c.scene), backend.platform, error, [](engine::Engine& e) {
+      // A front end's own trouble before the start is not why the scene failed.
+      e.log().error("front end: no sound device");
+    });
     EXPECT_FALSE(game) << c.scene;
     EXPECT_FALSE(engine::Engine::running()) << c.scene;
     const std::string start = std::string("the start scene \"") + c.scene + "\" did not load: ";
     EXPECT_EQ(error.rfind(start, 0), 0u) << error;
-    EXPECT_NE(error.find(c.reason, start.size()), std::string::npos) << error;
+    const std::size_t reason = error.find(c.reason, start.size());
+    EXPECT_NE(reason, std::string::npos) << error;
+    EXPECT_EQ(error.find("sound device"), std::string::npos) << error;
+    const std::size_t first = error.find("; the first problem: ");
+    if (c.first) {
+      ASSERT_NE(first, std::string::npos) << error;
+      EXPECT_GT(first, reason) << error;
+      EXPECT_NE(error.find(c.first, first), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(first, std::string::npos) << error;
+    }
   }
 }
 
