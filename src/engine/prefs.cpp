@@ -80,8 +80,24 @@ Prefs::~Prefs() {
 }
 
 void Prefs::close() {
+  finalize_statements();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+}
+
+sqlite3_stmt* Prefs::statement(sqlite3_stmt*& kept, const char* sql) {
+  if (!kept && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(kept);
+    kept = nullptr;
+  }
+  return kept;
+}
+
+void Prefs::finalize_statements() {
+  for (sqlite3_stmt** kept : {&begin_, &commit_, &rollback_, &upsert_, &erase_, &keep_}) {
+    sqlite3_finalize(*kept);
+    *kept = nullptr;
+  }
 }
 
 bool Prefs::open(const std::string& path) {
@@ -360,27 +376,49 @@ bool Prefs::commit() {
 }
 
 bool Prefs::write_pending(std::string* why) {
-  if (!exec(db_, "BEGIN IMMEDIATE")) {
-    *why = sqlite3_errmsg(db_);
+  // Steps a statement once, ready for its next use; the error, if any, is the
+  // store's latest until the next call.
+  auto run = [&](sqlite3_stmt* stmt) {
+    if (!stmt) return false;
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) *why = sqlite3_errmsg(db_);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+  };
+  sqlite3_stmt* begin = statement(begin_, "BEGIN IMMEDIATE");
+  if (!run(begin)) {
+    if (!begin) *why = sqlite3_errmsg(db_);
     return false;
   }
+  // The first error is the one reported; a rollback that finds the
+  // transaction already undone (a failed COMMIT may do that) says nothing.
   auto fail = [&]() {
-    *why = sqlite3_errmsg(db_);
-    exec(db_, "ROLLBACK");
+    if (why->empty()) *why = sqlite3_errmsg(db_);
+    if (sqlite3_stmt* rollback = statement(rollback_, "ROLLBACK")) {
+      sqlite3_step(rollback);
+      sqlite3_reset(rollback);
+    } else {
+      exec(db_, "ROLLBACK");
+    }
     return false;
   };
-  Statement upsert(db_,
-                   "INSERT OR REPLACE INTO prefs (key, kind, int_value, text_value) "
-                   "VALUES (?1, ?2, ?3, ?4)");
-  Statement erase(db_, "DELETE FROM prefs WHERE key = ?1");
+  why->clear();
+  // An update in place where the key is there already, not a delete and an insert.
+  sqlite3_stmt* upsert = statement(upsert_,
+                                   "INSERT INTO prefs (key, kind, int_value, text_value) "
+                                   "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (key) DO UPDATE SET "
+                                   "kind = excluded.kind, int_value = excluded.int_value, "
+                                   "text_value = excluded.text_value");
+  sqlite3_stmt* erase = statement(erase_, "DELETE FROM prefs WHERE key = ?1");
   if (!upsert || !erase) return fail();
   for (const auto& [key, change] : pending_) {
     sqlite3_stmt* stmt = nullptr;
     if (std::holds_alternative<std::monostate>(change)) {
-      stmt = erase.stmt;
+      stmt = erase;
       sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     } else {
-      stmt = upsert.stmt;
+      stmt = upsert;
       sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
       if (const int* value = std::get_if<int>(&change)) {
         sqlite3_bind_int(stmt, 2, kKindInt);
@@ -393,27 +431,25 @@ bool Prefs::write_pending(std::string* why) {
         sqlite3_bind_text(stmt, 4, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
       }
     }
-    if (sqlite3_step(stmt) != SQLITE_DONE) return fail();
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+    if (!run(stmt)) return fail();
   }
-  Statement keep(db_, "INSERT OR REPLACE INTO files (name, content) VALUES (?1, ?2)");
+  sqlite3_stmt* keep = statement(keep_,
+                                 "INSERT INTO files (name, content) VALUES (?1, ?2) "
+                                 "ON CONFLICT (name) DO UPDATE SET content = excluded.content");
   if (!keep) return fail();
   for (const std::string& name : pending_files_) {
     const auto it = files_.find(name);
     if (it == files_.end()) continue;
-    sqlite3_bind_text(keep.stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(keep, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
     if (it->second) {
-      sqlite3_bind_blob(keep.stmt, 2, it->second->data(), static_cast<int>(it->second->size()),
+      sqlite3_bind_blob(keep, 2, it->second->data(), static_cast<int>(it->second->size()),
                         SQLITE_STATIC);
     } else {
-      sqlite3_bind_null(keep.stmt, 2);
+      sqlite3_bind_null(keep, 2);
     }
-    if (sqlite3_step(keep.stmt) != SQLITE_DONE) return fail();
-    sqlite3_reset(keep.stmt);
-    sqlite3_clear_bindings(keep.stmt);
+    if (!run(keep)) return fail();
   }
-  if (!exec(db_, "COMMIT")) return fail();
+  if (!run(statement(commit_, "COMMIT"))) return fail();
   return true;
 }
 

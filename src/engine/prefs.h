@@ -13,6 +13,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -74,11 +75,21 @@ class Prefs {
   enum class Connect { kOpened, kUnreadable, kFailed };
   Connect connect(const std::string& path, std::string* why);
   bool write_pending(std::string* why);
+  // One of the commit's statements, prepared the first time it is needed and
+  // kept until the store closes (a press commits, so it parses no SQL).
+  sqlite3_stmt* statement(sqlite3_stmt*& kept, const char* sql);
+  void finalize_statements();
   void write_out_files(const std::set<std::string>& names);
   void roll_files_forward();
   void close();
 
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  sqlite3_stmt* keep_ = nullptr;
   bool failing_ = false;  // the last commit failed (its error is logged)
   std::map<std::string, Value> values_;
   // key -> new value, or nothing for a removal

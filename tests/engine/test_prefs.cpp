@@ -117,6 +117,46 @@ TEST_F(PrefsTest, ValuesSurviveCloseAndReopen) {
   EXPECT_EQ(error_lines(), 0);
 }
 
+// The commit keeps its statements from one commit to the next: they belong to
+// the file they were made for, and a value rewritten as another kind, or a
+// kept file rewritten, replaces the row it had.
+TEST_F(PrefsTest, CommitsGoToTheFileOpenedLastAndRewriteRowsInPlace) {
+  const std::string other = dir_ + "/other.db";
+  engine::Prefs prefs;
+  ASSERT_TRUE(prefs.open(file_));
+  prefs.set_int("first", 1);
+  prefs.set_int("kind", 7);
+  prefs.keep_file("Kept.Json", "first text, longer than the next");
+  ASSERT_TRUE(prefs.commit());
+  prefs.set_string("kind", "now text");
+  prefs.keep_file("Kept.Json", "second");
+  ASSERT_TRUE(prefs.commit());
+
+  ASSERT_TRUE(prefs.open(other));
+  prefs.set_int("second", 2);
+  ASSERT_TRUE(prefs.commit());
+  ASSERT_TRUE(prefs.open(""));  // the other file closed
+
+  RawConnection a(file_);
+  EXPECT_EQ(a.query_int("SELECT count(*) FROM prefs"), 2);
+  EXPECT_EQ(a.query_int("SELECT count(*) FROM prefs WHERE key = 'second'"), 0);
+  EXPECT_EQ(a.query_int("SELECT count(*) FROM prefs WHERE key = 'kind' AND int_value IS NULL "
+                        "AND text_value = 'now text'"),
+            1);
+  EXPECT_EQ(a.query_int("SELECT count(*) FROM files WHERE CAST(content AS TEXT) = 'second'"), 1);
+  EXPECT_EQ(a.query_int("SELECT count(*) FROM files"), 1);
+  RawConnection b(other);
+  EXPECT_EQ(b.query_int("SELECT count(*) FROM prefs"), 1);
+  EXPECT_EQ(b.query_int("SELECT int_value FROM prefs WHERE key = 'second'"), 2);
+
+  engine::Prefs again;
+  ASSERT_TRUE(again.open(file_));
+  EXPECT_EQ(again.get_string("kind"), "now text");
+  EXPECT_EQ(again.get_int("kind"), 0);
+  EXPECT_EQ(again.kept_file("Kept.Json"), "second");
+  EXPECT_EQ(error_lines(), 0);
+}
+
 TEST_F(PrefsTest, WritesAreVisibleAtOnceButReachDiskOnlyOnCommit) {
   engine::Prefs prefs;
   ASSERT_TRUE(prefs.open(file_));
