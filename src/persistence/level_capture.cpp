@@ -54,7 +54,18 @@ void LevelCapture::add(const engine::Node& node) {
     put(colorList, colors_, node.name());
   }
   activeSelfList.push_back(node.active_self());
-  for (const auto& child : node.children()) add(*child);
+  // A press comes after the store's last commit and file writes have pushed
+  // the level out of the caches, and the walk would wait on each node in
+  // turn: the children are asked for all at once (what the walk reads of a
+  // node, its flag, children and kept component answers, lies in its second
+  // half), so their waits overlap.
+  const auto& children = node.children();
+  for (const auto& child : children) {
+    const char* at = reinterpret_cast<const char*>(child.get());
+    __builtin_prefetch(at + sizeof(engine::Node) / 2);
+    __builtin_prefetch(at + sizeof(engine::Node) - 1);
+  }
+  for (const auto& child : children) add(*child);
 }
 
 void LevelCapture::end(GameInfo& info) {
