@@ -1,8 +1,8 @@
 // The game in a page: the app's front end on the browser's back end. The page
 // restores the data folder from the browser's storage and loads the font
-// while the program and the bundle download; then the engine launches on the
-// start scene and, once the font is there, runs one frame per animation
-// frame of the browser. A hidden page is the app in the background (paused,
+// while the program and the bundle download and the program sets up; then
+// the engine launches on the start scene and, once the font is there, runs
+// one frame per animation frame of the browser. A hidden page is the app in the background (paused,
 // nothing drawn); a commit that changed the data folder is written back to
 // the browser's storage at once, so a reload or a closed tab keeps the last
 // press.
@@ -167,10 +167,16 @@ bool launch_game() {
 
 }  // namespace
 
+// The saved game is back: the engine launches.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_launch() {
+  if (launch_game()) web_run_when_font_ready();
+}
+
 int main() {
   // Scene files name the game's classes: they must be known before any load.
+  // Neither this nor WebGL needs the saved game, which may still be on its way.
   game::register_game_classes();
   web_begin();
-  if (launch_game()) web_run_when_font_ready();
+  web_launch_when_data_read();
   return 0;
 }

@@ -73,7 +73,7 @@ target_link_options(escape_web PRIVATE
   # (web_library.js), as frames ask for them. The font is a file of its own
   # beside the page, which the browser loads while the rest downloads.
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.ttf"
-  "-sEXPORTED_FUNCTIONS=['_main','_web_pointer','_web_set_hidden','_web_run','_web_node_pixel','_web_node_active','_web_node_texture','_web_scene','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_web_launch','_web_pointer','_web_set_hidden','_web_run','_web_node_pixel','_web_node_active','_web_node_texture','_web_scene','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','HEAPF32']")
 set_property(TARGET escape_web APPEND PROPERTY LINK_DEPENDS
   ${WEB_DIR}/web_library.js ${WEB_DIR}/shell.html)

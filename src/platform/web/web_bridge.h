@@ -49,9 +49,12 @@ int web_data_changed();
 void web_flush_data();
 // One turn of the game ran, its work taking `millis` (tests and the bench count them).
 void web_frame_done(double millis);
-// Sets the page up for the game: the canvas and its events (the data folder
-// is back from the browser's storage before main runs).
+// Sets the page up for the game: the canvas and its events.
 void web_begin();
+// Calls web_launch() once the data folder is back from the browser's storage
+// (at once if it is): it is read while the program starts, sets up WebGL and
+// fills the class registry.
+void web_launch_when_data_read();
 // Calls web_run() once the page's font is loaded (or cannot be).
 void web_run_when_font_ready();
 // The game could not start: the page shows why.

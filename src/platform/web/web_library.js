@@ -32,6 +32,8 @@ mergeInto(LibraryManager.library, {
     flushing: false,
     online: true,
     dataChanged: false,
+    dataRead: false,       // the saved game is back from the browser's storage
+    launchWaiting: false,  // the program waits for it to launch the engine
     flushAgain: false,
 
     canvas: function() { return Module['canvas']; },
@@ -78,19 +80,56 @@ mergeInto(LibraryManager.library, {
       while (WEB.waiting.length && WEB.decodesRunning < 4) WEB.decode(WEB.waiting.shift());
     },
 
-    // Reads the saved game back while the program and the bundle download;
-    // main waits for it. (The files go into the program's memory, which the
-    // page makes before the program arrives: IMPORTED_MEMORY in web.cmake.)
+    // Reads the saved game back while the program and the bundle download
+    // and the program starts; the engine launches once it is there. (The
+    // files go into the program's memory, which the page makes before the
+    // program arrives: IMPORTED_MEMORY in web.cmake.)
     restoreData: function() {
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
-      addRunDependency('web-data');
-      FS.syncfs(true, function(error) {
-        if (error) err('data: cannot read the saved game from the browser\'s storage: ' + error);
-        WEB.watchData();  // from here on, what the program changes
-        Module['dataReadyMs'] = performance.now();
-        removeRunDependency('web-data');
-      });
+      (Module['savedData'] || Promise.resolve(null)).then(WEB.placeData);
+    },
+
+    // The page read the saved files (shell.html): they go into the data
+    // folder as this file system would put them there itself (folders before
+    // their files, each with its mode and time, so the next write-back sees
+    // them unchanged), and its database serves the write-backs. What the page
+    // could not read (a first visit, an older store) is read here instead.
+    placeData: function(read) {
+      if (read && read.keys && read.values && read.keys.length == read.values.length &&
+          read.database.version == IDBFS.DB_VERSION && read.store == IDBFS.DB_STORE_NAME) {
+        try {
+          var order = read.keys.map(function(key, i) { return i; });
+          order.sort(function(a, b) { return read.keys[a] < read.keys[b] ? -1 : 1; });
+          order.forEach(function(i) {
+            IDBFS.storeLocalEntry(read.keys[i], read.values[i], function(error) {
+              if (error) throw error;
+            });
+          });
+          IDBFS.dbs['/data'] = read.database;
+          WEB.dataPlaced(null);
+          return;
+        } catch (e) {
+          err('data: the saved game read by the page did not go in place (' + e + '); reading it again');
+        }
+      }
+      if (read && read.database) read.database.close();
+      WEB.readData();
+    },
+
+    readData: function() {
+      FS.syncfs(true, WEB.dataPlaced);
+    },
+
+    dataPlaced: function(error) {
+      if (error) err('data: cannot read the saved game from the browser\'s storage: ' + error);
+      WEB.watchData();  // from here on, what the program changes
+      Module['dataReadyMs'] = performance.now();
+      WEB.dataRead = true;
+      if (WEB.launchWaiting) {
+        WEB.launchWaiting = false;
+        Module['_web_launch']();
+      }
     },
 
     addTexture: function(texture) {
@@ -386,6 +425,12 @@ mergeInto(LibraryManager.library, {
       return peak;
     };
     Module['dataFlushPending'] = function() { return WEB.flushing || WEB.flushAgain; };
+  },
+
+  web_launch_when_data_read__deps: ['$WEB'],
+  web_launch_when_data_read: function() {
+    if (WEB.dataRead) Module['_web_launch']();
+    else WEB.launchWaiting = true;
   },
 
   // The game runs once the font is there (it has been loading since the
