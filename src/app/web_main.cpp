@@ -2,10 +2,10 @@
 // restores the data folder from the browser's storage and loads the font
 // while the program and the bundle download and the program sets up; then
 // the engine launches on the start scene and, once the font is there, runs
-// one frame per animation frame of the browser. A hidden page is the app in the background (paused,
-// nothing drawn); a commit that changed the data folder is written back to
-// the browser's storage at once, so a reload or a closed tab keeps the last
-// press.
+// one frame per animation frame of the browser. A hidden page is the app in
+// the background (paused, nothing drawn); a commit that changed the data
+// folder is written back to the browser's storage at once, so a reload or a
+// closed tab keeps the last press.
 #include <emscripten.h>
 
 #include <memory>

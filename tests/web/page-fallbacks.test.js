@@ -1,7 +1,8 @@
 // The page where things go wrong: a start scene that cannot load says so on
 // the page instead of leaving "Loading" up; without its font the game still
 // plays; a program that arrives after the
-// saved game has been read back from the browser's storage still gets it; a
+// saved game has been read back from the browser's storage still gets it, and
+// a saved game that comes after the program has set up is waited for; a
 // browser without 32-bit indices draws the first 16384 quads of a frame and
 // says the rest are cut.
 'use strict';
@@ -109,6 +110,46 @@ test('the page when things go wrong', async (t) => {
       sound: Module.nodeTexture('Canvas/Title/Sound'), order: Module.dataReadyMs < Module.mainMs}));
     assert.deepStrictEqual(seen, {sound: 'UI/sound_off', order: true});
     assert.deepStrictEqual(page.log.filter((line) => /cannot|page error/.test(line)), []);
+    await page.close();
+  });
+
+  await t.test('a saved game slower to come than the program is waited for and started from',
+               async () => {
+    const first = await web.open(browser, server.url);
+    await web.settled(first);
+    const sound = await first.evaluate(() => Module.nodeTexture('Canvas/Title/Sound'));
+    await web.click(first, 'Canvas/Title/Sound');
+    const flipped = sound == 'UI/sound_off' ? 'UI/sound_on' : 'UI/sound_off';
+    await web.eventually(first, () => first.evaluate(() => Module.nodeTexture('Canvas/Title/Sound')),
+                         flipped, 'the switch');
+    await web.flushed(first);
+    await first.close();
+    // The page's read of the saved game held back by a second: the program
+    // is running long before it is there.
+    const page = await web.open(browser, server.url, undefined, async (fresh) => {
+      await fresh.evaluateOnNewDocument(() => {
+        const open = indexedDB.open.bind(indexedDB);
+        let held = false;
+        indexedDB.open = function(name, version) {
+          if (held || version !== undefined) return open(name, version);
+          held = true;
+          const later = {};
+          setTimeout(() => {
+            const request = open(name);
+            request.onsuccess = (e) => {
+              later.result = request.result;
+              if (later.onsuccess) later.onsuccess(e);
+            };
+            request.onerror = (e) => { if (later.onerror) later.onerror(e); };
+          }, 1000);
+          return later;
+        };
+      });
+    });
+    const seen = await page.evaluate(() => ({
+      sound: Module.nodeTexture('Canvas/Title/Sound'), order: Module.mainMs < Module.dataReadyMs}));
+    assert.deepStrictEqual(seen, {sound: flipped, order: true});
+    assert.deepStrictEqual(page.log.filter((line) => /cannot|page error|did not go/.test(line)), []);
     await page.close();
   });
 
