@@ -315,18 +315,28 @@ std::string Prefs::get_string(const std::string& key) const {
 }
 
 void Prefs::set_int(const std::string& key, int value) {
-  const auto it = values_.find(key);
+  const auto it = values_.lower_bound(key);
+  const bool known = it != values_.end() && it->first == key;
   // Rewriting what is already there changes nothing and costs no disk write: the
   // game rewrites every item's records on every press.
-  if (it != values_.end() && it->second == Value(value)) return;
-  values_[key] = value;
+  if (known && it->second == Value(value)) return;
+  if (known) {
+    it->second = value;
+  } else {
+    values_.emplace_hint(it, key, value);
+  }
   pending_[key] = value;
 }
 
 void Prefs::set_string(const std::string& key, const std::string& value) {
-  const auto it = values_.find(key);
-  if (it != values_.end() && it->second == Value(value)) return;
-  values_[key] = value;
+  const auto it = values_.lower_bound(key);
+  const bool known = it != values_.end() && it->first == key;
+  if (known) {
+    if (const std::string* held = std::get_if<std::string>(&it->second); held && *held == value) return;
+    it->second = value;
+  } else {
+    values_.emplace_hint(it, key, value);
+  }
   pending_[key] = value;
 }
 
