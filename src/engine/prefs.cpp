@@ -6,6 +6,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -64,6 +67,16 @@ struct Statement {
   explicit operator bool() const { return stmt != nullptr; }
 };
 
+// Writes `rows` values, each a new row or an update in place of its key's row
+// (not a delete and an insert).
+std::string upsert_sql(std::size_t rows) {
+  std::string sql = "INSERT INTO prefs (key, kind, int_value, text_value) VALUES ";
+  for (std::size_t r = 0; r < rows; ++r) sql += r == 0 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+  sql += " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, int_value = excluded.int_value, "
+         "text_value = excluded.text_value";
+  return sql;
+}
+
 std::string text_column(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   const int bytes = sqlite3_column_bytes(stmt, column);
@@ -94,9 +107,13 @@ sqlite3_stmt* Prefs::statement(sqlite3_stmt*& kept, const char* sql) {
 }
 
 void Prefs::finalize_statements() {
-  for (sqlite3_stmt** kept : {&begin_, &commit_, &rollback_, &upsert_, &erase_, &keep_}) {
+  for (sqlite3_stmt** kept : {&begin_, &commit_, &rollback_, &erase_, &keep_}) {
     sqlite3_finalize(*kept);
     *kept = nullptr;
+  }
+  for (sqlite3_stmt*& kept : upserts_) {
+    sqlite3_finalize(kept);
+    kept = nullptr;
   }
 }
 
@@ -414,34 +431,41 @@ bool Prefs::write_pending(std::string* why) {
     return false;
   };
   why->clear();
-  // An update in place where the key is there already, not a delete and an insert.
-  sqlite3_stmt* upsert = statement(upsert_,
-                                   "INSERT INTO prefs (key, kind, int_value, text_value) "
-                                   "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (key) DO UPDATE SET "
-                                   "kind = excluded.kind, int_value = excluded.int_value, "
-                                   "text_value = excluded.text_value");
   sqlite3_stmt* erase = statement(erase_, "DELETE FROM prefs WHERE key = ?1");
-  if (!upsert || !erase) return fail();
-  for (const auto& [key, change] : pending_) {
-    sqlite3_stmt* stmt = nullptr;
-    if (std::holds_alternative<std::monostate>(change)) {
-      stmt = erase;
-      sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    } else {
-      stmt = upsert;
-      sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (!erase) return fail();
+  std::vector<const std::pair<const std::string, Change>*> values;
+  values.reserve(pending_.size());
+  for (const auto& entry : pending_) {
+    if (!std::holds_alternative<std::monostate>(entry.second)) {
+      values.push_back(&entry);
+      continue;
+    }
+    sqlite3_bind_text(erase, 1, entry.first.data(), static_cast<int>(entry.first.size()),
+                      SQLITE_STATIC);
+    if (!run(erase)) return fail();
+  }
+  for (std::size_t at = 0; at < values.size(); at += kUpsertBatch) {
+    const std::size_t rows = std::min(kUpsertBatch, values.size() - at);
+    sqlite3_stmt*& kept = upserts_[rows - 1];
+    sqlite3_stmt* upsert = kept ? kept : statement(kept, upsert_sql(rows).c_str());
+    if (!upsert) return fail();
+    for (std::size_t r = 0; r < rows; ++r) {
+      const auto& [key, change] = *values[at + r];
+      const int first = static_cast<int>(r) * 4 + 1;
+      sqlite3_bind_text(upsert, first, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
       if (const int* value = std::get_if<int>(&change)) {
-        sqlite3_bind_int(stmt, 2, kKindInt);
-        sqlite3_bind_int(stmt, 3, *value);
-        sqlite3_bind_null(stmt, 4);
+        sqlite3_bind_int(upsert, first + 1, kKindInt);
+        sqlite3_bind_int(upsert, first + 2, *value);
+        sqlite3_bind_null(upsert, first + 3);
       } else {
         const auto& text = std::get<std::string>(change);
-        sqlite3_bind_int(stmt, 2, kKindText);
-        sqlite3_bind_null(stmt, 3);
-        sqlite3_bind_text(stmt, 4, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert, first + 1, kKindText);
+        sqlite3_bind_null(upsert, first + 2);
+        sqlite3_bind_text(upsert, first + 3, text.data(), static_cast<int>(text.size()),
+                          SQLITE_STATIC);
       }
     }
-    if (!run(stmt)) return fail();
+    if (!run(upsert)) return fail();
   }
   sqlite3_stmt* keep = statement(keep_,
                                  "INSERT INTO files (name, content) VALUES (?1, ?2) "

@@ -5,6 +5,8 @@
 // store, nor a file of one event beside the values of another.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -87,13 +89,17 @@ class Prefs {
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
+  // The values a commit writes go up to kUpsertBatch a statement (one run of
+  // its program for each batch, not one for each key): upserts_[k - 1] writes k.
+  static constexpr std::size_t kUpsertBatch = 16;
+  std::array<sqlite3_stmt*, kUpsertBatch> upserts_{};
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* keep_ = nullptr;
   bool failing_ = false;  // the last commit failed (its error is logged)
   std::map<std::string, Value> values_;
   // key -> new value, or nothing for a removal
-  std::map<std::string, std::variant<std::monostate, int, std::string>> pending_;
+  using Change = std::variant<std::monostate, int, std::string>;
+  std::map<std::string, Change> pending_;
   // name -> text, or nothing for a removed file; the same for changes not yet committed
   std::map<std::string, std::optional<std::string>> files_;
   std::set<std::string> pending_files_;

@@ -157,6 +157,44 @@ TEST_F(PrefsTest, CommitsGoToTheFileOpenedLastAndRewriteRowsInPlace) {
   EXPECT_EQ(error_lines(), 0);
 }
 
+// A commit writes its values in batches: every count, a batch's edge too,
+// reaches the file whole, beside removals in the same commit.
+TEST_F(PrefsTest, CommitsOfEveryCountReachTheFileWhole) {
+  for (const int count : {1, 15, 16, 17, 32, 33, 75}) {
+    SCOPED_TRACE(count);
+    const std::string file = dir_ + "/count" + std::to_string(count) + ".db";
+    {
+      engine::Prefs prefs;
+      ASSERT_TRUE(prefs.open(file));
+      prefs.set_int("gone", 1);
+      ASSERT_TRUE(prefs.commit());
+      for (int i = 0; i < count; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        if (i % 3 == 0) {
+          prefs.set_string(key, "text " + std::to_string(i));
+        } else {
+          prefs.set_int(key, i * 7 - 50);
+        }
+      }
+      prefs.remove("gone");
+      ASSERT_TRUE(prefs.commit());
+    }
+    engine::Prefs prefs;
+    ASSERT_TRUE(prefs.open(file));
+    EXPECT_EQ(prefs.values().size(), static_cast<std::size_t>(count));
+    EXPECT_FALSE(prefs.has_key("gone"));
+    for (int i = 0; i < count; ++i) {
+      const std::string key = "k" + std::to_string(i);
+      if (i % 3 == 0) {
+        EXPECT_EQ(prefs.get_string(key), "text " + std::to_string(i)) << key;
+      } else {
+        EXPECT_EQ(prefs.get_int(key), i * 7 - 50) << key;
+      }
+    }
+  }
+  EXPECT_EQ(error_lines(), 0);
+}
+
 TEST_F(PrefsTest, WritesAreVisibleAtOnceButReachDiskOnlyOnCommit) {
   engine::Prefs prefs;
   ASSERT_TRUE(prefs.open(file_));
