@@ -3,6 +3,7 @@
 #include "engine/node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -38,7 +39,8 @@ void erase_child(std::vector<std::shared_ptr<Node>>& list, const Node* node) {
 namespace detail {
 
 int next_component_lookup_slot() {
-  static int next = 0;
+  // Atomic: nothing asks from another thread today, but a back end's worker may.
+  static std::atomic<int> next{0};
   return ++next;
 }
 
