@@ -12,13 +12,13 @@
 #include <string>
 
 #include "ads/house_ads.h"
-#include "engine/assets.h"
 #include "engine/elements.h"
 #include "engine/engine.h"
 #include "engine/launch.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "game/classes.h"
+#include "platform/web/page_assets.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_device.h"
@@ -27,12 +27,13 @@
 namespace {
 
 constexpr const char* kAssets = "/assets";
+constexpr const char* kAssetIndex = "/page/assets.txt";  // web.cmake writes it
 constexpr const char* kStartScene = "start";
 
 struct WebGame {
   // The preloaded bundle, which the page unpacks into a folder of its memory
-  // file system before the game starts.
-  engine::FolderAssets bundle{kAssets};
+  // file system before the game starts, and the sounds beside the page.
+  web::PageAssets assets{kAssets, kAssetIndex};
   web::WebClock clock;
   web::WebAudio audio;
   web::WebDevice device;
@@ -154,7 +155,7 @@ bool launch_game() {
   platform.device = &p.device;
   platform.renderer = &p.drawing;
   platform.ads = &p.ads;
-  platform.assets = &p.bundle;
+  platform.assets = &p.assets;
   std::string error;
   p.game = engine::launch(settings, platform, error);
   if (!p.game) {

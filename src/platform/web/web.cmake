@@ -54,6 +54,29 @@ target_link_libraries(escape_headless PUBLIC escape_engine)
 
 # The game in a page: the app's browser front end on the browser's back end.
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
+
+# What the page's assets are, for web::PageAssets: the sounds stay beside the
+# page (fetched by the browser once the first frame is up, or when first
+# played: WebAudio decodes them, the program never reads them), so that the
+# bundle the page waits for before it starts holds what the program reads.
+# The font is a file of its own too (below). The index names every asset
+# and where it is; the build rewrites it when assets come or go.
+file(GLOB_RECURSE ESCAPE_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets
+  ${CMAKE_SOURCE_DIR}/assets/*)
+list(SORT ESCAPE_ASSET_FILES)
+set(ESCAPE_PAGE_INDEX "")
+set(ESCAPE_PAGE_SOUNDS "")
+foreach(asset ${ESCAPE_ASSET_FILES})
+  if(asset MATCHES "\\.ttf$")
+    continue()
+  elseif(asset MATCHES "\\.(wav|ogg)$")
+    string(APPEND ESCAPE_PAGE_INDEX "page ${asset}\n")
+    list(APPEND ESCAPE_PAGE_SOUNDS ${asset})
+  else()
+    string(APPEND ESCAPE_PAGE_INDEX "bundle ${asset}\n")
+  endif()
+endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/page-assets.txt CONTENT "${ESCAPE_PAGE_INDEX}")
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 add_executable(escape_web src/app/web_main.cpp ${WEB_SOURCES})
 target_link_libraries(escape_web PRIVATE escape_game)
@@ -73,10 +96,16 @@ target_link_options(escape_web PRIVATE
   # (web_library.js), as frames ask for them. The font is a file of its own
   # beside the page, which the browser loads while the rest downloads.
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.ttf"
+  "--exclude-file=*.wav" "--exclude-file=*.ogg"
+  "--preload-file=${CMAKE_BINARY_DIR}/page-assets.txt@/page/assets.txt"
   "-sEXPORTED_FUNCTIONS=['_main','_web_launch','_web_pointer','_web_set_hidden','_web_run','_web_node_pixel','_web_node_active','_web_node_texture','_web_scene','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','HEAPF32']")
 set_property(TARGET escape_web APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/web_library.js ${WEB_DIR}/shell.html)
+  ${WEB_DIR}/web_library.js ${WEB_DIR}/shell.html ${CMAKE_BINARY_DIR}/page-assets.txt)
+foreach(sound ${ESCAPE_PAGE_SOUNDS})
+  add_custom_command(TARGET escape_web POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
+    ${CMAKE_SOURCE_DIR}/assets/${sound} ${ESCAPE_WEB_OUTPUT}/assets/${sound})
+endforeach()
 add_custom_command(TARGET escape_web POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
   ${CMAKE_SOURCE_DIR}/assets/fonts/DejaVuSans.ttf ${ESCAPE_WEB_OUTPUT}/DejaVuSans.ttf)
 

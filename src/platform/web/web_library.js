@@ -27,6 +27,7 @@ mergeInto(LibraryManager.library, {
     mix: null,         // where every player's gain goes, on to the speakers
     meter: null,       // an analyser on the mix, made when a test asks
     buffers: {},       // file -> AudioBuffer, or a Promise while decoding
+    sounds: {},        // file -> a Promise of its bytes, until decoded
     players: [null],
     pausedAll: false,
     flushing: false,
@@ -240,23 +241,49 @@ mergeInto(LibraryManager.library, {
       return p.gain;
     },
 
+    // A sound's file, from beside the page (the bundle has none: web.cmake):
+    // fetched once, by the first frame's end or when first played; resolves
+    // to its bytes, or null (said once) when the page cannot have them.
+    soundBytes: function(file) {
+      var bytes = WEB.sounds[file];
+      if (!bytes) {
+        bytes = WEB.sounds[file] = fetch(file.replace(/^\/+/, '')).then(function(response) {
+          if (!response.ok) throw new Error('HTTP ' + response.status);
+          return response.arrayBuffer();
+        }).catch(function(e) {
+          err('sound: cannot fetch ' + file + ' (' + e.message + ')');
+          return null;
+        });
+      }
+      return bytes;
+    },
+
+    // The sounds beside the page, fetched now (once the first frame is up) so
+    // that the player's first taps do not wait for them.
+    fetchSounds: function() {
+      var index;
+      try { index = FS.readFile('/page/assets.txt', {encoding: 'utf8'}); } catch (e) { return; }
+      index.split('\n').forEach(function(line) {
+        var file = '/assets/' + line.substring(5);
+        if (line.indexOf('page ') == 0 && !(file in WEB.buffers)) WEB.soundBytes(file);
+      });
+    },
+
     withBuffer: function(file, then) {
       var b = WEB.buffers[file];
       if (b instanceof AudioBuffer) { then(b); return; }
       if (!b) {
-        var bytes;
-        try { bytes = FS.readFile(file); } catch (e) {
-          err('sound: cannot read ' + file);
-          WEB.buffers[file] = Promise.resolve(null);
-          return;
-        }
-        b = WEB.buffers[file] = WEB.audio.decodeAudioData(bytes.buffer.slice(
-            bytes.byteOffset, bytes.byteOffset + bytes.byteLength)).then(function(decoded) {
-          WEB.buffers[file] = decoded;
-          return decoded;
-        }, function() {
-          err('sound: cannot decode ' + file);
-          return null;
+        b = WEB.buffers[file] = WEB.soundBytes(file).then(function(bytes) {
+          if (!bytes) return null;
+          // Decoding takes the bytes over: a second decode would fetch them again.
+          delete WEB.sounds[file];
+          return WEB.audio.decodeAudioData(bytes).then(function(decoded) {
+            WEB.buffers[file] = decoded;
+            return decoded;
+          }, function() {
+            err('sound: cannot decode ' + file);
+            return null;
+          });
         });
       }
       b.then(function(decoded) { if (decoded) then(decoded); });
@@ -507,7 +534,11 @@ mergeInto(LibraryManager.library, {
     var width = Math.max(advance, Math.ceil(metrics.actualBoundingBoxRight));
     if (width <= 0 || height <= 0 || /\s/.test(ch)) return 0;
     // One canvas draws every glyph: each texture takes a copy of its pixels.
-    if (!WEB.glyphs) WEB.glyphs = document.createElement('canvas').getContext('2d');
+    // Kept in memory rather than on the GPU: it is resized for every glyph
+    // and read back for every texture, which a GPU canvas does slowly.
+    if (!WEB.glyphs) {
+      WEB.glyphs = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+    }
     var c = WEB.glyphs;
     var canvas = c.canvas;
     canvas.width = width;  // clears it, and its settings
@@ -534,7 +565,10 @@ mergeInto(LibraryManager.library, {
       Module['firstFrameMs'] = performance.now();
       requestAnimationFrame(function() { Module['firstShownMs'] = performance.now(); });
       document.getElementById('loading').style.display = 'none';
-      setTimeout(WEB.decodeAll, 0);  // once the first frame is on screen
+      setTimeout(function() {  // once the first frame is on screen
+        WEB.decodeAll();
+        WEB.fetchSounds();
+      }, 0);
     }
     Module['framesDrawn'] = (Module['framesDrawn'] || 0) + 1;
   },
