@@ -30,14 +30,30 @@ const MethodInfo* ClassInfo::method(std::string_view method_name) const {
   return nullptr;
 }
 
+const ClassInfo* Registry::complete(Entry& entry) {
+  if (!entry.described.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(entry.describing);
+    if (!entry.described.load(std::memory_order_relaxed)) {
+      // Described into a copy and moved in whole, so a describe that throws
+      // half-way leaves nothing behind for the next try to add to.
+      ClassInfo described = entry.info;
+      entry.describe(described);
+      entry.info = std::move(described);
+      entry.describe = nullptr;
+      entry.described.store(true, std::memory_order_release);
+    }
+  }
+  return &entry.info;
+}
+
 const ClassInfo* Registry::find(std::string_view name) const {
   auto it = by_name_.find(name);
-  return it == by_name_.end() ? nullptr : it->second.get();
+  return it == by_name_.end() ? nullptr : complete(*it->second);
 }
 
 const ClassInfo* Registry::find(std::type_index type) const {
   auto it = by_type_.find(type);
-  return it == by_type_.end() ? nullptr : it->second;
+  return it == by_type_.end() ? nullptr : complete(*it->second);
 }
 
 const ClassInfo* Registry::class_of(const Object& object) const {
@@ -47,28 +63,30 @@ const ClassInfo* Registry::class_of(const Object& object) const {
 std::vector<const ClassInfo*> Registry::all() const {
   std::vector<const ClassInfo*> out;
   out.reserve(by_name_.size());
-  for (const auto& [name, info] : by_name_) out.push_back(info.get());
+  for (const auto& [name, entry] : by_name_) out.push_back(complete(*entry));
   return out;
 }
 
 std::vector<std::string> Registry::nearest(std::string_view name, std::size_t most) const {
   std::vector<std::string> names;
   names.reserve(by_name_.size());
-  for (const auto& [candidate, info] : by_name_) names.push_back(candidate);
+  for (const auto& [candidate, entry] : by_name_) names.push_back(candidate);
   return nearest_names(name, names, most);
 }
 
-void Registry::insert(std::unique_ptr<ClassInfo> info) {
-  if (by_name_.count(info->name) != 0) {
+void Registry::insert(std::unique_ptr<Entry> entry, std::function<void(ClassInfo&)> describe) {
+  const std::string& name = entry->info.name;
+  if (by_name_.count(name) != 0) {
     // Two classes under one name would make scene data ambiguous; this is a
     // mistake in the class list, not in any data, so stop at once.
-    std::fprintf(stderr, "registry: class \"%s\" is registered twice\n", info->name.c_str());
+    std::fprintf(stderr, "registry: class \"%s\" is registered twice\n", name.c_str());
     std::abort();
   }
+  entry->describe = std::move(describe);
   // A type registered under a second name keeps its first entry for class_of.
-  by_type_.emplace(info->type, info.get());
-  std::string name = info->name;
-  by_name_.emplace(std::move(name), std::move(info));
+  by_type_.emplace(entry->info.type, entry.get());
+  std::string key = name;
+  by_name_.emplace(std::move(key), std::move(entry));
 }
 
 Registry& registry() {

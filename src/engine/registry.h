@@ -3,10 +3,12 @@
 // scene loader, button bindings, check-scene and the archive's JSON all read it.
 #pragma once
 
+#include <atomic>
 #include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -253,29 +255,26 @@ class Registry {
  public:
   // Registers T under `name`; T has `static void describe(ClassBuilder<T>&)`.
   // Registering a name twice is a programming error: it aborts with a message.
+  // Only what finds the class is set here (name, type, kind, create, find_on):
+  // describe runs the first time the class's entry is handed out, so a start
+  // that registers every class pays only for the classes its first scene uses.
   template <class T>
   void add(std::string name) {
-    add<T>(std::move(name), &T::describe);
+    insert(entry_of<T>(std::move(name)), &describe_with_static<T>);
   }
   // The same for classes that cannot carry a static describe (the engine's own).
   template <class T>
-  void add(std::string name, const std::function<void(ClassBuilder<T>&)>& describe) {
-    auto info = std::make_unique<ClassInfo>();
-    info->name = name;
-    info->type = typeid(T);
-    if constexpr (std::derived_from<T, Component>) {
-      info->kind = std::derived_from<T, Behaviour> ? ClassInfo::Kind::kBehaviour
-                                                    : ClassInfo::Kind::kElement;
-      info->create = [] { return std::make_shared<T>(); };
-      info->find_on = [](const Node& n) -> Object* { return n.template get<T>(); };
-    } else {
-      info->kind = ClassInfo::Kind::kNode;
-    }
-    ClassBuilder<T> builder(*info);
-    if (describe) describe(builder);
-    insert(std::move(info));
+  void add(std::string name, std::function<void(ClassBuilder<T>&)> describe) {
+    insert(entry_of<T>(std::move(name)), [describe = std::move(describe)](ClassInfo& info) {
+      ClassBuilder<T> builder(info);
+      if (describe) describe(builder);
+    });
   }
 
+  // Every lookup that hands out an entry hands it out whole: described once,
+  // by whichever thread asks first, while any other thread asking waits. A
+  // describe that throws leaves the entry as it was; the exception reaches
+  // the caller and the next lookup runs describe again.
   const ClassInfo* find(std::string_view name) const;
   // The entry registered for exactly this C++ type, or null.
   const ClassInfo* find(std::type_index type) const;
@@ -285,13 +284,44 @@ class Registry {
   // Every class, sorted by name.
   std::vector<const ClassInfo*> all() const;
   // Up to `most` registered names closest to `name` (a misspelling, another
-  // case), nearest first; none when nothing is close.
+  // case), nearest first; none when nothing is close. Reads names only.
   std::vector<std::string> nearest(std::string_view name, std::size_t most = 3) const;
 
  private:
-  void insert(std::unique_ptr<ClassInfo> info);
-  std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> by_name_;
-  std::map<std::type_index, const ClassInfo*> by_type_;
+  struct Entry {
+    ClassInfo info;  // complete once `described` is set
+    std::function<void(ClassInfo&)> describe;
+    std::atomic<bool> described{false};
+    std::mutex describing;
+  };
+
+  template <class T>
+  static void describe_with_static(ClassInfo& info) {
+    ClassBuilder<T> builder(info);
+    T::describe(builder);
+  }
+
+  template <class T>
+  static std::unique_ptr<Entry> entry_of(std::string name) {
+    auto entry = std::make_unique<Entry>();
+    ClassInfo& info = entry->info;
+    info.name = std::move(name);
+    info.type = typeid(T);
+    if constexpr (std::derived_from<T, Component>) {
+      info.kind = std::derived_from<T, Behaviour> ? ClassInfo::Kind::kBehaviour
+                                                   : ClassInfo::Kind::kElement;
+      info.create = [] { return std::make_shared<T>(); };
+      info.find_on = [](const Node& n) -> Object* { return n.template get<T>(); };
+    } else {
+      info.kind = ClassInfo::Kind::kNode;
+    }
+    return entry;
+  }
+
+  void insert(std::unique_ptr<Entry> entry, std::function<void(ClassInfo&)> describe);
+  static const ClassInfo* complete(Entry& entry);
+  std::map<std::string, std::unique_ptr<Entry>, std::less<>> by_name_;
+  std::map<std::type_index, Entry*> by_type_;
 };
 
 // The process-wide registry. The engine's own classes (Node and the elements)

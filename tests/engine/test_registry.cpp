@@ -1,10 +1,16 @@
 // The class registry: what describe lists, how operations are invoked with their
-// arguments, class lookup by exact type, the engine's own classes, and the
-// refusal of a name registered twice.
+// arguments, class lookup by exact type, the engine's own classes, describe run
+// once on first use (also from two threads at once), and the refusal of a name
+// registered twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <latch>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/registry.h"
@@ -210,6 +216,106 @@ TEST(Registry, DescribeFunctionAndValidateHookOnALocalRegistry) {
   EXPECT_EQ(errors, std::vector<std::string>{"/: count below zero"});
   // Registering in a local registry leaves the process-wide one alone.
   EXPECT_EQ(engine::registry().find("Probe"), nullptr);
+}
+
+// Counts the runs of its describe.
+class Counted : public engine::Behaviour {
+ public:
+  int count = 0;
+  void OnPress() {}
+  static inline std::atomic<int> described{0};
+  static void describe(engine::ClassBuilder<Counted>& b) {
+    ++described;
+    b.field("count", &Counted::count).method("OnPress", &Counted::OnPress);
+  }
+};
+
+// What add sets and what describe lists, all there.
+bool whole(const ClassInfo* info) {
+  return info && info->name == "Counted" && info->kind == ClassInfo::Kind::kBehaviour &&
+         info->create && info->find_on && info->fields.size() == 1 && info->method("OnPress");
+}
+
+TEST(Registry, DescribeRunsOnceWhenTheEntryIsFirstHandedOut) {
+  const Counted object;
+  using Lookup = std::function<const ClassInfo*(const engine::Registry&)>;
+  const struct {
+    const char* accessor;
+    Lookup lookup;
+  } cases[] = {
+      {"find(name)", [](const engine::Registry& r) { return r.find("Counted"); }},
+      {"find(type)", [](const engine::Registry& r) { return r.find(std::type_index(typeid(Counted))); }},
+      {"class_of", [&object](const engine::Registry& r) { return r.class_of(object); }},
+      {"all", [](const engine::Registry& r) {
+         const auto all = r.all();
+         return all.size() == 1 ? all.front() : nullptr;
+       }},
+  };
+  for (const auto& c : cases) {
+    Counted::described = 0;
+    engine::Registry local;
+    local.add<Counted>("Counted");
+    EXPECT_EQ(Counted::described, 0) << "after add";
+    EXPECT_EQ(local.nearest("Countd"), std::vector<std::string>{"Counted"});
+    EXPECT_EQ(Counted::described, 0) << "nearest reads names only";
+
+    const ClassInfo* first = c.lookup(local);
+    EXPECT_EQ(Counted::described, 1) << c.accessor;
+    EXPECT_TRUE(whole(first)) << c.accessor;
+    EXPECT_EQ(c.lookup(local), first) << c.accessor;
+    EXPECT_EQ(local.find("Counted"), first) << c.accessor;
+    EXPECT_EQ(Counted::described, 1) << c.accessor;
+  }
+}
+
+TEST(Registry, TwoThreadsAskingFirstAtOnceShareOneDescribe) {
+  // Several fresh registries, so the two first lookups meet more than once.
+  for (int round = 0; round < 20; ++round) {
+    Counted::described = 0;
+    engine::Registry local;
+    local.add<Counted>("Counted");
+    const Counted object;
+    const ClassInfo* seen[2] = {nullptr, nullptr};
+    std::latch start(2);
+    std::thread by_name([&] {
+      start.arrive_and_wait();
+      seen[0] = local.find("Counted");
+    });
+    std::thread by_object([&] {
+      start.arrive_and_wait();
+      seen[1] = local.class_of(object);
+    });
+    by_name.join();
+    by_object.join();
+    ASSERT_EQ(Counted::described, 1) << "round " << round;
+    ASSERT_TRUE(whole(seen[0])) << "round " << round;
+    ASSERT_EQ(seen[1], seen[0]) << "round " << round;
+  }
+}
+
+// A describe with a fault in it, thrown until `fail` is cleared.
+class Faulty : public engine::Behaviour {
+ public:
+  int count = 0;
+  static inline bool fail = true;
+  static void describe(engine::ClassBuilder<Faulty>& b) {
+    b.field("count", &Faulty::count);
+    if (fail) throw std::logic_error("Faulty: bad describe");
+  }
+};
+
+TEST(Registry, AFaultInDescribeReachesTheFirstLookupAndLeavesNoHalfEntry) {
+  Faulty::fail = true;
+  engine::Registry local;
+  local.add<Faulty>("Faulty");
+  EXPECT_THROW(local.find("Faulty"), std::logic_error);
+  // The class reference goes over all(): a bad describe fails it too.
+  EXPECT_THROW(local.all(), std::logic_error);
+  Faulty::fail = false;
+  const ClassInfo* info = local.find("Faulty");
+  ASSERT_NE(info, nullptr);
+  // The field of each failed run is not kept.
+  EXPECT_EQ(info->fields.size(), 1u);
 }
 
 TEST(RegistryDeathTest, ANameRegisteredTwiceAborts) {
