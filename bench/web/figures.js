@@ -1,0 +1,99 @@
+// The page's figures beside the native window's, measured in turns (a run of
+// the window, then a load of the page, and again) so that both see the
+// machine as it is at the same moments: a busy spell slows both, not one.
+// - first frame on screen: the window from starting the program to its log's
+//   "window: first frame drawn", written once it is presented (a new data
+//   folder each run); the page from the start of navigation to the browser's
+//   next animation frame after the one that drew it (its saved game kept, as a
+//   returning player's); the median of nine each, after a warm-up of each
+//   (the file cache, the browser);
+// - the work of a frame on the idle title: the engine's frame with its
+//   drawing, as the window reports it when it closes after 300 frames, and as
+//   the page counts it over 300 frames.
+//   node figures.js ESCAPE ASSETS WORK_FOLDER SITE_FOLDER  -> one JSON line
+'use strict';
+const {spawn} = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const web = require(path.join(__dirname, '../../tests/web/page.js'));
+
+const [escape, assets, work, site] = process.argv.slice(2);
+const TURNS = 9;
+
+// One run of the window playing FRAMES frames: resolves to {first_ms, log}.
+function runWindow(frames) {
+  const script = path.join(work, 'frames.script');
+  fs.writeFileSync(script, `frames ${frames}\n`);
+  const data = path.join(work, 'data');
+  fs.rmSync(data, {recursive: true, force: true});
+  return new Promise((resolve, reject) => {
+    const start = process.hrtime.bigint();
+    let first = null;
+    let log = '';
+    const child = spawn(escape, ['--autoplay', script, '--autoplay-exit', '--assets', assets,
+                                 '--data-dir', data], {stdio: ['ignore', 'ignore', 'pipe']});
+    child.stderr.on('data', (chunk) => {
+      log += chunk;
+      if (first === null && log.includes('window: first frame drawn')) {
+        first = Number(process.hrtime.bigint() - start) / 1e6;
+      }
+    });
+    child.on('error', reject);
+    child.on('close', (code) => {
+      if (code !== 0 || first === null) {
+        reject(new Error(`the window did not run (exit ${code}):\n${log.split('\n').slice(-6).join('\n')}`));
+      } else {
+        resolve({first_ms: first, log});
+      }
+    });
+  });
+}
+
+// One load of the page: its milestones, and with `frames`, the work of that
+// many frames of the idle title.
+async function loadPage(browser, url, frames = 0) {
+  const page = await web.open(browser, url);
+  await page.waitForFunction(() => Module.firstShownMs > 0);
+  const figures = await page.evaluate(() => ({
+    first_ms: Module.firstShownMs, main_ms: Module.mainMs, data_ms: Module.dataReadyMs,
+    launched_ms: Module.launchedMs}));
+  if (frames) {
+    await web.frames(page, 30);
+    const before = await page.evaluate(() => [Module.framesRun, Module.frameWorkMs]);
+    await web.frames(page, frames);
+    const after = await page.evaluate(() => [Module.framesRun, Module.frameWorkMs]);
+    figures.work_ms = (after[1] - before[1]) / (after[0] - before[0]);
+  }
+  await page.close();
+  return figures;
+}
+
+const median = (values) => values.slice().sort((a, b) => a - b)[values.length >> 1];
+
+(async () => {
+  const server = await web.serve(path.resolve(site));
+  const browser = await web.launch();
+  try {
+    await runWindow(1);
+    await loadPage(browser, server.url);
+    const windows = [];
+    const pages = [];
+    for (let i = 0; i < TURNS; ++i) {
+      windows.push((await runWindow(1)).first_ms);
+      pages.push(await loadPage(browser, server.url, i == TURNS - 1 ? 300 : 0));
+    }
+    const {log} = await runWindow(300);
+    const work = /window: closed after (\d+) frames, ([\d.]+) ms of work a frame/.exec(log);
+    if (!work) throw new Error('the window did not say what its frames cost:\n' + log);
+    const of = (key) => median(pages.map((p) => p[key]));
+    console.log(JSON.stringify({
+      native: {first_frame_ms: median(windows), frame_work_ms: Number(work[2]),
+               first_frames_ms: windows},
+      page: {first_frame_ms: of('first_ms'), main_ms: of('main_ms'), data_ms: of('data_ms'),
+             launched_ms: of('launched_ms'), frame_work_ms: pages[TURNS - 1].work_ms,
+             first_frames_ms: pages.map((p) => p.first_ms)}}));
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+})().catch((e) => { console.error('bench-web: ' + e.message); process.exit(1); });
