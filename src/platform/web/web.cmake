@@ -32,9 +32,14 @@ add_link_options(-fwasm-exceptions ${ESCAPE_WEB_SIZE_OPT} -sALLOW_MEMORY_GROWTH=
 
 add_library(escape_sqlite STATIC ${ESCAPE_SQLITE_DIR}/sqlite3.c)
 target_include_directories(escape_sqlite PUBLIC ${ESCAPE_SQLITE_DIR})
-# One thread, no extensions, no shared cache: what a page needs of it.
+# One thread, no extensions, no shared cache: what a page needs of it; nor the
+# SQL functions and interfaces the store never uses (JSON, dates, UTF-16,
+# tracing, the authorizer...): 47 KB less wasm to download and compile.
 target_compile_definitions(escape_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
-  SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0)
+  SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0
+  SQLITE_OMIT_JSON SQLITE_OMIT_DATETIME_FUNCS SQLITE_OMIT_COMPLETE SQLITE_OMIT_DECLTYPE
+  SQLITE_OMIT_PROGRESS_CALLBACK SQLITE_OMIT_GET_TABLE SQLITE_OMIT_TRACE SQLITE_OMIT_UTF16
+  SQLITE_OMIT_AUTHORIZATION SQLITE_OMIT_INTROSPECTION_PRAGMAS SQLITE_UNTESTABLE)
 target_compile_options(escape_sqlite PRIVATE -w ${ESCAPE_WEB_SIZE_OPT})
 
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
