@@ -50,6 +50,9 @@ class Device {
   virtual bool open_url(const std::string& url) = 0;
   virtual Vec2 screen_size() = 0;  // pixels
   virtual std::string data_folder() = 0;
+  // The data folder is copied elsewhere whole, file by file, after each commit
+  // (the browser keeps it in its own storage): the engine keeps its files small.
+  virtual bool data_folder_copied_whole() { return false; }
 };
 
 class Renderer {

@@ -107,7 +107,7 @@ sqlite3_stmt* Prefs::statement(sqlite3_stmt*& kept, const char* sql) {
 }
 
 void Prefs::finalize_statements() {
-  for (sqlite3_stmt** kept : {&begin_, &commit_, &rollback_, &erase_, &keep_}) {
+  for (sqlite3_stmt** kept : {&begin_, &commit_, &rollback_, &erase_, &keep_, &fold_}) {
     sqlite3_finalize(*kept);
     *kept = nullptr;
   }
@@ -389,6 +389,7 @@ bool Prefs::commit() {
     pending_.clear();
     pending_files_.clear();
     failing_ = false;
+    if (fold_log_) fold_log();
     write_out_files(written);
     return true;
   }
@@ -400,6 +401,16 @@ bool Prefs::commit() {
   }
   failing_ = true;
   return false;
+}
+
+// The commit is in the log already: a fold that does not happen (a reader
+// holds the log) leaves it there, whole, for the next commit's fold.
+void Prefs::fold_log() {
+  if (sqlite3_stmt* fold = statement(fold_, "PRAGMA wal_checkpoint(TRUNCATE)")) {
+    while (sqlite3_step(fold) == SQLITE_ROW) {
+    }
+    sqlite3_reset(fold);
+  }
 }
 
 bool Prefs::write_pending(std::string* why) {

@@ -33,6 +33,13 @@ class Prefs {
   // out again (a crash came between a commit and its files).
   bool open(const std::string& path);
 
+  // For a data folder that the platform copies whole, file by file, after each
+  // commit (the browser's storage): every commit then folds the store's log
+  // into its database and empties the log, so that what is copied stays the
+  // size of the data, not of every commit since the last fold (the log would
+  // otherwise grow by a few KB a press, to megabytes). Off by default.
+  void set_fold_log_every_commit(bool fold) { fold_log_ = fold; }
+
   // A key holds one kind at a time: the integer read of a string key gives 0,
   // the string read of an integer key gives "".
   int get_int(const std::string& key) const;         // absent: 0
@@ -77,6 +84,7 @@ class Prefs {
   enum class Connect { kOpened, kUnreadable, kFailed };
   Connect connect(const std::string& path, std::string* why);
   bool write_pending(std::string* why);
+  void fold_log();
   // One of the commit's statements, prepared the first time it is needed and
   // kept until the store closes (a press commits, so it parses no SQL).
   sqlite3_stmt* statement(sqlite3_stmt*& kept, const char* sql);
@@ -96,6 +104,8 @@ class Prefs {
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* keep_ = nullptr;
   bool failing_ = false;  // the last commit failed (its error is logged)
+  bool fold_log_ = false;
+  sqlite3_stmt* fold_ = nullptr;
   std::map<std::string, Value> values_;
   // key -> new value, or nothing for a removal
   using Change = std::variant<std::monostate, int, std::string>;

@@ -117,6 +117,41 @@ TEST_F(PrefsTest, ValuesSurviveCloseAndReopen) {
   EXPECT_EQ(error_lines(), 0);
 }
 
+// A store whose folder the platform copies whole after each commit folds its
+// log into the database at every commit: the log stays empty however many
+// commits there were, and nothing committed is lost. Without it the log grows
+// with the commits (what the folding is there to stop).
+TEST_F(PrefsTest, FoldingTheLogEveryCommitKeepsItEmptyAndLosesNothing) {
+  for (const bool fold : {true, false}) {
+    SCOPED_TRACE(fold ? "folding" : "not folding");
+    const std::string file = dir_ + (fold ? "/folded.db" : "/plain.db");
+    {
+      engine::Prefs prefs;
+      prefs.set_fold_log_every_commit(fold);
+      ASSERT_TRUE(prefs.open(file));
+      for (int i = 0; i < 40; ++i) {
+        prefs.set_int("press", i);
+        prefs.set_string("text" + std::to_string(i % 7), std::string(300, static_cast<char>('a' + i % 26)));
+        prefs.keep_file("save.json", "{\"press\": " + std::to_string(i) + "}");
+        ASSERT_TRUE(prefs.commit());
+        std::error_code ec;
+        const auto log_size = fs::file_size(file + "-wal", ec);
+        if (fold) {
+          EXPECT_EQ(log_size, 0u) << "after commit " << i;
+        } else if (i == 39) {
+          EXPECT_GT(log_size, 40u * 1024) << "the log holds every commit since the last fold";
+        }
+      }
+    }
+    engine::Prefs reopened;
+    ASSERT_TRUE(reopened.open(file));
+    EXPECT_EQ(reopened.get_int("press"), 39);
+    EXPECT_EQ(reopened.get_string("text4"), std::string(300, static_cast<char>('a' + 39 % 26)));
+    EXPECT_EQ(engine::read_file(dir_ + "/save.json"), "{\"press\": 39}");
+  }
+  EXPECT_EQ(error_lines(), 0);
+}
+
 // The commit keeps its statements from one commit to the next: they belong to
 // the file they were made for, and a value rewritten as another kind, or a
 // kept file rewritten, replaces the row it had.

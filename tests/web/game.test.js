@@ -184,6 +184,16 @@ test('the game in Chromium', async (t) => {
     assert.ok(wrong > SAME_PICTURE * 5, `title against wall2: only ${wrong} differ`);
   });
 
+  await t.test('the saved game in the browser\'s storage stays the size of the data', async () => {
+    // The walk's presses each committed; the store's log is folded at every
+    // commit, so it is empty, and the whole folder stays small.
+    await web.flushed(page);
+    const sizes = await web.storedFiles(page);
+    assert.strictEqual(sizes['/data/prefs.sqlite-wal'] || 0, 0, JSON.stringify(sizes));
+    const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+    assert.ok(total < 256 * 1024, JSON.stringify(sizes));
+  });
+
   await t.test('a reload continues where the player was', async () => {
     await web.flushed(page);
     await page.reload();

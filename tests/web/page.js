@@ -129,5 +129,27 @@ async function flushed(page) {
   await page.waitForFunction(() => !Module.dataFlushPending(), {timeout: 30000});
 }
 
+// The files of the data folder as the browser's storage keeps them: path -> bytes.
+function storedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/data');
+    request.onerror = () => reject(new Error('cannot open the storage'));
+    request.onsuccess = () => {
+      const database = request.result;
+      const files = database.transaction(['FILE_DATA']).objectStore('FILE_DATA');
+      const keys = files.getAllKeys();
+      const values = files.getAll();
+      values.onsuccess = () => {
+        const sizes = {};
+        keys.result.forEach((key, i) => {
+          if (values.result[i].contents) sizes[key] = values.result[i].contents.length;
+        });
+        database.close();
+        resolve(sizes);
+      };
+    };
+  }));
+}
+
 module.exports = {serve, launch, open, waitForFrame, nodePoint, frames, settled, eventually, click,
-                  flushed};
+                  flushed, storedFiles};

@@ -27,6 +27,8 @@ class WebDevice : public engine::Device {
     return {static_cast<float>(web_canvas_width()), static_cast<float>(web_canvas_height())};
   }
   std::string data_folder() override { return kDataFolder; }
+  // The page writes the folder back to IndexedDB after every frame that changed it.
+  bool data_folder_copied_whole() override { return true; }
 };
 
 }  // namespace web
