@@ -163,6 +163,9 @@ bool launch_game() {
     web_fail(error.c_str());
     return false;
   }
+  for (const std::string& path : p.assets.beside_page()) {
+    web_fetch_later(p.assets.locate(path).c_str());
+  }
   return true;
 }
 

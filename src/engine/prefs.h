@@ -103,9 +103,9 @@ class Prefs {
   std::array<sqlite3_stmt*, kUpsertBatch> upserts_{};
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* keep_ = nullptr;
+  sqlite3_stmt* fold_ = nullptr;
   bool failing_ = false;  // the last commit failed (its error is logged)
   bool fold_log_ = false;
-  sqlite3_stmt* fold_ = nullptr;
   std::map<std::string, Value> values_;
   // key -> new value, or nothing for a removal
   using Change = std::variant<std::monostate, int, std::string>;

@@ -70,6 +70,7 @@ TEST(PageAssets, TheIndexSaysWhatExistsAndWhereItIs) {
   EXPECT_EQ(assets.locate("sounds/ding.wav"), b.assets() + "/sounds/ding.wav");
   EXPECT_EQ(assets.where("sounds/ding.wav"), web::PageAssets::Where::kPage);
   EXPECT_EQ(assets.where("textures/UI/back.png"), web::PageAssets::Where::kBundle);
+  EXPECT_EQ(assets.beside_page(), (std::vector<std::string>{"sounds/ding.wav", "sounds/music loop.ogg"}));
 }
 
 TEST(PageAssets, ABadOrMissingIndexLeavesTheFolderToAnswer) {

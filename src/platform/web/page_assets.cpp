@@ -44,6 +44,14 @@ std::optional<PageAssets::Where> PageAssets::where(const std::string& path) cons
   return it->second;
 }
 
+std::vector<std::string> PageAssets::beside_page() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, where] : files_) {
+    if (where == Where::kPage) paths.push_back(path);
+  }
+  return paths;
+}
+
 bool PageAssets::exists(const std::string& path) {
   if (!indexed_) return folder_.exists(path);
   return files_.count(path) != 0;

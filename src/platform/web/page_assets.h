@@ -35,6 +35,8 @@ class PageAssets : public engine::AssetSource {
 
   bool indexed() const { return indexed_; }
   std::optional<Where> where(const std::string& path) const;
+  // The index's files beside the page, in its order.
+  std::vector<std::string> beside_page() const;
 
  private:
   engine::FolderAssets folder_;

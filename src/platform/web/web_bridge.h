@@ -16,6 +16,9 @@ int web_texture(const char* file, int* width, int* height);
 // A picture of the bundle a frame will soon ask for starts decoding: `soon`,
 // now; otherwise once the first frame is drawn, before the rest of the bundle.
 void web_picture_wanted(const char* file, int soon);
+// A file beside the page (a sound, which WebAudio decodes), fetched once the
+// first frame is drawn so that the player's first taps do not wait for it.
+void web_fetch_later(const char* file);
 // A texture or a glyph.
 void web_texture_free(int texture);
 // One glyph of the shipped font at a pixel size, white on clear, one line high

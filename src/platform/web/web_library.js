@@ -28,6 +28,7 @@ mergeInto(LibraryManager.library, {
     meter: null,       // an analyser on the mix, made when a test asks
     buffers: {},       // file -> AudioBuffer, or a Promise while decoding
     sounds: {},        // file -> a Promise of its bytes, until decoded
+    fetchLater: [],    // files beside the page to fetch once the first frame is drawn
     players: [null],
     pausedAll: false,
     flushing: false,
@@ -258,15 +259,13 @@ mergeInto(LibraryManager.library, {
       return bytes;
     },
 
-    // The sounds beside the page, fetched now (once the first frame is up) so
-    // that the player's first taps do not wait for them.
+    // The sounds the program named (web_fetch_later), fetched now, once the
+    // first frame is up, unless one was played already.
     fetchSounds: function() {
-      var index;
-      try { index = FS.readFile('/page/assets.txt', {encoding: 'utf8'}); } catch (e) { return; }
-      index.split('\n').forEach(function(line) {
-        var file = '/assets/' + line.substring(5);
-        if (line.indexOf('page ') == 0 && !(file in WEB.buffers)) WEB.soundBytes(file);
+      WEB.fetchLater.forEach(function(file) {
+        if (!(file in WEB.buffers)) WEB.soundBytes(file);
       });
+      WEB.fetchLater = [];
     },
 
     withBuffer: function(file, then) {
@@ -506,6 +505,9 @@ mergeInto(LibraryManager.library, {
     HEAP32[height >> 2] = picture.height;
     return WEB.addTexture(WEB.makeTexture(picture));
   },
+
+  web_fetch_later__deps: ['$WEB'],
+  web_fetch_later: function(file) { WEB.fetchLater.push(UTF8ToString(file)); },
 
   web_picture_wanted__deps: ['$WEB'],
   web_picture_wanted: function(file, soon) {
