@@ -109,7 +109,7 @@ Engine::Engine(EngineConfig config, Platform platform)
   }
   resources_ = std::make_unique<Resources>(config_.asset_dir, platform_.assets);
   prefs_ = std::make_unique<Prefs>();
-  prefs_->set_fold_log_every_commit(platform_.device->data_folder_copied_whole());
+  prefs_->set_folder_copied_whole(platform_.device->data_folder_copied_whole());
   prefs_->open(data_folder_.empty() ? std::string() : data_folder_ + "/prefs.sqlite");
   device_ = std::make_unique<DeviceServices>(*platform_.device, config_.offline);
   tree_ = std::make_unique<SceneTree>();

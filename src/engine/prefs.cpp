@@ -184,6 +184,14 @@ Prefs::Connect Prefs::connect(const std::string& path, std::string* why) {
   // crash in the middle leaves the commit out the next time the store opens. No
   // busy wait: a store held by someone else fails the commit at once, and the
   // changes stay queued for the next event.
+  // A store alone on its copy of the folder holds it in exclusive mode, set
+  // before the first read, which keeps the log's index in memory. An index
+  // file left by an earlier run says nothing the log does not (it is rebuilt
+  // from the log when missing) and would be copied with the folder forever.
+  if (copied_whole_) {
+    remove_file(path + "-shm");
+    if (!exec(db, "PRAGMA locking_mode=EXCLUSIVE")) return fail(false);
+  }
   if (!exec(db, "PRAGMA synchronous=FULL")) return fail(false);
   {
     Statement check(db, "PRAGMA quick_check");
@@ -389,7 +397,7 @@ bool Prefs::commit() {
     pending_.clear();
     pending_files_.clear();
     failing_ = false;
-    if (fold_log_) fold_log();
+    if (copied_whole_) fold_log();
     write_out_files(written);
     return true;
   }

@@ -33,12 +33,15 @@ class Prefs {
   // out again (a crash came between a commit and its files).
   bool open(const std::string& path);
 
-  // For a data folder that the platform copies whole, file by file, after each
-  // commit (the browser's storage): every commit then folds the store's log
-  // into its database and empties the log, so that what is copied stays the
-  // size of the data, not of every commit since the last fold (the log would
-  // otherwise grow by a few KB a press, to megabytes). Off by default.
-  void set_fold_log_every_commit(bool fold) { fold_log_ = fold; }
+  // For a data folder that the platform copies whole, file by file, after
+  // each commit (the browser's storage, where each page has a copy of its
+  // own and no other program opens the store): every commit then folds the
+  // store's log into its database and empties the log, and the log's index
+  // is kept in memory rather than in a "-shm" file beside the store (64 KB,
+  // changed by every commit). What is copied stays the size of the data, not
+  // of every commit since the last fold (the log grew by a few KB a press,
+  // to megabytes) plus the index. Set before open; off by default.
+  void set_folder_copied_whole(bool whole) { copied_whole_ = whole; }
 
   // A key holds one kind at a time: the integer read of a string key gives 0,
   // the string read of an integer key gives "".
@@ -105,7 +108,7 @@ class Prefs {
   sqlite3_stmt* keep_ = nullptr;
   sqlite3_stmt* fold_ = nullptr;
   bool failing_ = false;  // the last commit failed (its error is logged)
-  bool fold_log_ = false;
+  bool copied_whole_ = false;
   std::map<std::string, Value> values_;
   // key -> new value, or nothing for a removal
   using Change = std::variant<std::monostate, int, std::string>;

@@ -118,16 +118,18 @@ TEST_F(PrefsTest, ValuesSurviveCloseAndReopen) {
 }
 
 // A store whose folder the platform copies whole after each commit folds its
-// log into the database at every commit: the log stays empty however many
+// log into the database at every commit and keeps the log's index in memory:
+// beside the store there is an empty log and no index file, however many
 // commits there were, and nothing committed is lost. Without it the log grows
-// with the commits (what the folding is there to stop).
-TEST_F(PrefsTest, FoldingTheLogEveryCommitKeepsItEmptyAndLosesNothing) {
-  for (const bool fold : {true, false}) {
-    SCOPED_TRACE(fold ? "folding" : "not folding");
-    const std::string file = dir_ + (fold ? "/folded.db" : "/plain.db");
+// with the commits and the index is a file (what copying the folder whole
+// would carry every time).
+TEST_F(PrefsTest, AStoreOfAFolderCopiedWholeKeepsItsLogEmptyAndNoIndexFile) {
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "copied whole" : "not copied whole");
+    const std::string file = dir_ + (whole ? "/whole.db" : "/plain.db");
     {
       engine::Prefs prefs;
-      prefs.set_fold_log_every_commit(fold);
+      prefs.set_folder_copied_whole(whole);
       ASSERT_TRUE(prefs.open(file));
       for (int i = 0; i < 40; ++i) {
         prefs.set_int("press", i);
@@ -136,7 +138,8 @@ TEST_F(PrefsTest, FoldingTheLogEveryCommitKeepsItEmptyAndLosesNothing) {
         ASSERT_TRUE(prefs.commit());
         std::error_code ec;
         const auto log_size = fs::file_size(file + "-wal", ec);
-        if (fold) {
+        EXPECT_EQ(fs::exists(file + "-shm"), !whole) << "after commit " << i;
+        if (whole) {
           EXPECT_EQ(log_size, 0u) << "after commit " << i;
         } else if (i == 39) {
           EXPECT_GT(log_size, 40u * 1024) << "the log holds every commit since the last fold";
@@ -149,6 +152,45 @@ TEST_F(PrefsTest, FoldingTheLogEveryCommitKeepsItEmptyAndLosesNothing) {
     EXPECT_EQ(reopened.get_string("text4"), std::string(300, static_cast<char>('a' + 39 % 26)));
     EXPECT_EQ(engine::read_file(dir_ + "/save.json"), "{\"press\": 39}");
   }
+  EXPECT_EQ(error_lines(), 0);
+}
+
+// A saved game from before (or from a crash) may bring a log with commits in
+// it and the index file beside it: the store copied whole reads the commits
+// from the log, drops the stale index, and goes on from there.
+TEST_F(PrefsTest, AStoreCopiedWholeOpensALogAndIndexLeftByAnEarlierRun) {
+  const std::string copy = dir_ + "/copied.db";
+  {
+    engine::Prefs earlier;  // as stores were kept before: the index in a file
+    ASSERT_TRUE(earlier.open(file_));
+    earlier.set_int("press", 1);
+    ASSERT_TRUE(earlier.commit());
+    earlier.set_int("press", 2);
+    earlier.set_string("room", "kitchen");
+    ASSERT_TRUE(earlier.commit());
+    // The folder as a crash would leave it: the store still open, its last
+    // commits in the log only.
+    for (const char* end : {"", "-wal", "-shm"}) fs::copy_file(file_ + end, copy + end);
+  }
+  ASSERT_GT(fs::file_size(copy + "-wal"), 0u);
+  ASSERT_TRUE(fs::exists(copy + "-shm"));
+  {
+    engine::Prefs prefs;
+    prefs.set_folder_copied_whole(true);
+    ASSERT_TRUE(prefs.open(copy));
+    EXPECT_EQ(prefs.get_int("press"), 2);
+    EXPECT_EQ(prefs.get_string("room"), "kitchen");
+    EXPECT_FALSE(fs::exists(copy + "-shm"));
+    prefs.set_int("press", 3);
+    ASSERT_TRUE(prefs.commit());
+    EXPECT_FALSE(fs::exists(copy + "-shm"));
+    EXPECT_EQ(fs::file_size(copy + "-wal"), 0u);
+  }
+  engine::Prefs next;  // the next load of the page
+  next.set_folder_copied_whole(true);
+  ASSERT_TRUE(next.open(copy));
+  EXPECT_EQ(next.get_int("press"), 3);
+  EXPECT_EQ(next.get_string("room"), "kitchen");
   EXPECT_EQ(error_lines(), 0);
 }
 

@@ -186,10 +186,12 @@ test('the game in Chromium', async (t) => {
 
   await t.test('the saved game in the browser\'s storage stays the size of the data', async () => {
     // The walk's presses each committed; the store's log is folded at every
-    // commit, so it is empty, and the whole folder stays small.
+    // commit, so it is empty, its index is in the program's memory, not a
+    // file, and the whole folder stays small.
     await web.flushed(page);
     const sizes = await web.storedFiles(page);
     assert.strictEqual(sizes['/data/prefs.sqlite-wal'] || 0, 0, JSON.stringify(sizes));
+    assert.ok(!('/data/prefs.sqlite-shm' in sizes), JSON.stringify(sizes));
     const total = Object.values(sizes).reduce((a, b) => a + b, 0);
     assert.ok(total < 256 * 1024, JSON.stringify(sizes));
   });
