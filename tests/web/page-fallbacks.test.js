@@ -2,9 +2,10 @@
 // the page instead of leaving "Loading" up; without its font the game still
 // plays; a program that arrives after the
 // saved game has been read back from the browser's storage still gets it, and
-// a saved game that comes after the program has set up is waited for; a
-// browser without 32-bit indices draws the first 16384 quads of a frame and
-// says the rest are cut.
+// a saved game that comes after the program has set up is waited for; without
+// the browser's storage the game plays and says so once, and keeps the game
+// once the storage comes back; a browser without 32-bit indices draws the
+// first 16384 quads of a frame and says the rest are cut.
 'use strict';
 
 const assert = require('node:assert');
@@ -151,6 +152,69 @@ test('the page when things go wrong', async (t) => {
     assert.deepStrictEqual(seen, {sound: flipped, order: true});
     assert.deepStrictEqual(page.log.filter((line) => /cannot|page error|did not go/.test(line)), []);
     await page.close();
+  });
+
+  // The browser's storage refuses the first `refusals` openings of the
+  // database (the page's read, the program's own read, then write-backs), as
+  // in a private window or with the site's storage blocked, and opens it
+  // after that (space freed, say).
+  function refuseStorage(refusals) {
+    return async (fresh) => {
+      await fresh.evaluateOnNewDocument((refusals) => {
+        const open = indexedDB.open.bind(indexedDB);
+        let opened = 0;
+        indexedDB.open = function(name, version) {
+          if (++opened <= refusals) {
+            throw new DOMException('The user denied permission to access the database.',
+                                   'SecurityError');
+          }
+          return open(name, version);
+        };
+      }, refusals);
+    };
+  }
+  const said = (page, pattern) => page.log.filter((line) => pattern.test(line));
+
+  await t.test('without the browser\'s storage the game plays, and says once that it cannot ' +
+               'keep the game', async () => {
+    const page = await web.open(browser, server.url, undefined, refuseStorage(1e9));
+    await web.settled(page);
+    const before = await page.evaluate(() => Module.nodeTexture('Canvas/Title/Sound'));
+    const flipped = before == 'UI/sound_off' ? 'UI/sound_on' : 'UI/sound_off';
+    for (const expected of [flipped, before, flipped]) {
+      await web.click(page, 'Canvas/Title/Sound');
+      await web.eventually(page, () => page.evaluate(() => Module.nodeTexture('Canvas/Title/Sound')),
+                           expected, 'the switch');
+      await web.flushed(page);
+    }
+    assert.ok(await page.evaluate(() => Module.dataFlushes) >= 3);
+    assert.strictEqual(said(page, /data: cannot read the saved game/).length, 1, page.log.join('\n'));
+    assert.strictEqual(said(page, /data: cannot write the data folder/).length, 1, page.log.join('\n'));
+    assert.deepStrictEqual(said(page, /page error/), []);
+    await page.close();
+  });
+
+  await t.test('storage that comes back after a refused write-back keeps the game from then on',
+               async () => {
+    // Refused: the page's read, the program's read and the first write-back.
+    const page = await web.open(browser, server.url, undefined, refuseStorage(3));
+    await web.settled(page);
+    const before = await page.evaluate(() => Module.nodeTexture('Canvas/Title/Sound'));
+    const flipped = before == 'UI/sound_off' ? 'UI/sound_on' : 'UI/sound_off';
+    for (const expected of [flipped, before, flipped]) {
+      await web.click(page, 'Canvas/Title/Sound');
+      await web.eventually(page, () => page.evaluate(() => Module.nodeTexture('Canvas/Title/Sound')),
+                           expected, 'the switch');
+      await web.flushed(page);
+    }
+    assert.strictEqual(said(page, /data: cannot write the data folder/).length, 1, page.log.join('\n'));
+    assert.strictEqual(said(page, /written to the browser's storage again/).length, 1,
+                       page.log.join('\n'));
+    await page.close();
+    const again = await web.open(browser, server.url);
+    await web.settled(again);
+    assert.strictEqual(await again.evaluate(() => Module.nodeTexture('Canvas/Title/Sound')), flipped);
+    await again.close();
   });
 
   // 20000 one-pixel green quads in rows of 1000 from the top left, drawn

@@ -32,6 +32,7 @@ mergeInto(LibraryManager.library, {
     players: [null],
     pausedAll: false,
     flushing: false,
+    flushFailing: false,   // the last write-back failed (and said so)
     online: true,
     dataChanged: false,
     dataRead: false,       // the saved game is back from the browser's storage
@@ -380,7 +381,15 @@ mergeInto(LibraryManager.library, {
       WEB.flushing = true;
       FS.syncfs(false, function(error) {
         WEB.flushing = false;
-        if (error) err('data: cannot write the data folder to the browser\'s storage: ' + error);
+        // Once for each run of failures (storage switched off, or full), as
+        // the preference store says its own: not a line for every press.
+        if (error && !WEB.flushFailing) {
+          err('data: cannot write the data folder to the browser\'s storage (' + error +
+              '); the game goes on, and what it saves lasts until the page closes');
+        } else if (!error && WEB.flushFailing) {
+          err('data: the data folder is written to the browser\'s storage again');
+        }
+        WEB.flushFailing = !!error;
         Module['dataFlushes'] = (Module['dataFlushes'] || 0) + 1;
         if (WEB.flushAgain) { WEB.flushAgain = false; WEB.flush(); }
       });
