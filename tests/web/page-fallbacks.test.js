@@ -174,11 +174,9 @@ test('the page when things go wrong', async (t) => {
     };
   }
   const said = (page, pattern) => page.log.filter((line) => pattern.test(line));
-
-  await t.test('without the browser\'s storage the game plays, and says once that it cannot ' +
-               'keep the game', async () => {
-    const page = await web.open(browser, server.url, undefined, refuseStorage(1e9));
-    await web.settled(page);
+  // Three presses of the title's sound switch, each committed and written
+  // back (or refused): the switch's picture after them.
+  async function flipSoundThrice(page) {
     const before = await page.evaluate(() => Module.nodeTexture('Canvas/Title/Sound'));
     const flipped = before == 'UI/sound_off' ? 'UI/sound_on' : 'UI/sound_off';
     for (const expected of [flipped, before, flipped]) {
@@ -187,6 +185,14 @@ test('the page when things go wrong', async (t) => {
                            expected, 'the switch');
       await web.flushed(page);
     }
+    return flipped;
+  }
+
+  await t.test('without the browser\'s storage the game plays, and says once that it cannot ' +
+               'keep the game', async () => {
+    const page = await web.open(browser, server.url, undefined, refuseStorage(1e9));
+    await web.settled(page);
+    await flipSoundThrice(page);
     assert.ok(await page.evaluate(() => Module.dataFlushes) >= 3);
     assert.strictEqual(said(page, /data: cannot read the saved game/).length, 1, page.log.join('\n'));
     assert.strictEqual(said(page, /data: cannot write the data folder/).length, 1, page.log.join('\n'));
@@ -199,14 +205,7 @@ test('the page when things go wrong', async (t) => {
     // Refused: the page's read, the program's read and the first write-back.
     const page = await web.open(browser, server.url, undefined, refuseStorage(3));
     await web.settled(page);
-    const before = await page.evaluate(() => Module.nodeTexture('Canvas/Title/Sound'));
-    const flipped = before == 'UI/sound_off' ? 'UI/sound_on' : 'UI/sound_off';
-    for (const expected of [flipped, before, flipped]) {
-      await web.click(page, 'Canvas/Title/Sound');
-      await web.eventually(page, () => page.evaluate(() => Module.nodeTexture('Canvas/Title/Sound')),
-                           expected, 'the switch');
-      await web.flushed(page);
-    }
+    const flipped = await flipSoundThrice(page);
     assert.strictEqual(said(page, /data: cannot write the data folder/).length, 1, page.log.join('\n'));
     assert.strictEqual(said(page, /written to the browser's storage again/).length, 1,
                        page.log.join('\n'));
