@@ -4,8 +4,9 @@
 // saved game has been read back from the browser's storage still gets it, and
 // a saved game that comes after the program has set up is waited for; without
 // the browser's storage the game plays and says so once, and keeps the game
-// once the storage comes back; a browser without 32-bit indices draws the
-// first 16384 quads of a frame and says the rest are cut.
+// once the storage comes back; pictures decoded by the browser's image decoder
+// and from bitmaps make the same textures; a browser without 32-bit indices
+// draws the first 16384 quads of a frame and says the rest are cut.
 'use strict';
 
 const assert = require('node:assert');
@@ -214,6 +215,73 @@ test('the page when things go wrong', async (t) => {
     await web.settled(again);
     assert.strictEqual(await again.evaluate(() => Module.nodeTexture('Canvas/Title/Sound')), flipped);
     await again.close();
+  });
+
+  // Every picture of the bundle decoded both ways the page knows (the
+  // browser's image decoder, and a Blob made into a bitmap, where there is no
+  // such decoder) and made into a texture as the page makes them: the same
+  // pixels, to the byte, the edges that are partly transparent too.
+  await t.test('both ways of decoding a picture give the same texture', async () => {
+    const page = await web.open(browser, server.url);
+    const seen = await page.evaluate(async () => {
+      const files = [];
+      (function walk(folder) {
+        FS.readdir(folder).forEach((name) => {
+          if (name == '.' || name == '..') return;
+          const file = folder + '/' + name;
+          if (FS.isDir(FS.stat(file).mode)) walk(file);
+          else if (/\.png$/i.test(name)) files.push(file);
+        });
+      })('/assets');
+      const gl = WEB.gl;
+      const framebuffer = gl.createFramebuffer();
+      const pixels = (picture, width, height) => {
+        const texture = WEB.makeTexture(picture);
+        gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+        const out = new Uint8Array(width * height * 4);
+        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, out);
+        gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        gl.deleteTexture(texture);
+        return out;
+      };
+      const options = {premultiplyAlpha: 'none', colorSpaceConversion: 'none'};
+      const differ = [];
+      let translucent = 0;
+      for (const file of files) {
+        const bytes = FS.readFile(file);
+        const bitmap = await createImageBitmap(new Blob([bytes]), options);
+        const decoder = new ImageDecoder(Object.assign({data: bytes, type: 'image/png'}, options));
+        const frame = (await decoder.decode()).image;
+        decoder.close();
+        const a = pixels(bitmap, bitmap.width, bitmap.height);
+        const b = frame.displayWidth == bitmap.width && frame.displayHeight == bitmap.height ?
+            pixels(frame, bitmap.width, bitmap.height) : null;
+        frame.close();
+        if (!b || a.some((value, i) => value != b[i])) differ.push(file);
+        if (a.some((value, i) => i % 4 == 3 && value > 0 && value < 255)) ++translucent;
+      }
+      return {pictures: files.length, translucent, differ, error: gl.getError()};
+    });
+    assert.ok(seen.pictures > 50 && seen.translucent > 10, JSON.stringify(seen));
+    assert.deepStrictEqual({differ: seen.differ, error: seen.error}, {differ: [], error: 0});
+    await page.close();
+  });
+
+  await t.test('without the browser\'s image decoder the pictures come from bitmaps', async () => {
+    const page = await web.open(browser, server.url, undefined, async (fresh) => {
+      await fresh.evaluateOnNewDocument(() => { delete window.ImageDecoder; });
+    });
+    await web.settled(page);
+    const seen = await page.evaluate(() => {
+      const decoded = Object.values(WEB.pictures).filter((p) => p && !(p instanceof Promise));
+      return {decoded: decoded.length, bitmaps: decoded.every((p) => p instanceof ImageBitmap),
+              sound: Module.nodeTexture('Canvas/Title/Sound')};
+    });
+    assert.ok(seen.decoded >= 6 && seen.bitmaps, JSON.stringify(seen));
+    assert.match(seen.sound, /^UI\/sound_(on|off)$/);
+    assert.deepStrictEqual(said(page, /page error|cannot/), []);
+    await page.close();
   });
 
   // 20000 one-pixel green quads in rows of 1000 from the top left, drawn

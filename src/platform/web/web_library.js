@@ -12,8 +12,9 @@ mergeInto(LibraryManager.library, {
     white: null,
     textures: [null],  // id -> WebGLTexture; 0 is none
     freeIds: [],
-    // file -> the ImageBitmap decoded from it, or a Promise while it decodes,
-    // or null when it cannot be decoded. Pictures are decoded as frames ask
+    // file -> the picture decoded from it (a VideoFrame from the browser's
+    // image decoder, or an ImageBitmap), or a Promise while it decodes, or
+    // null when it cannot be decoded. Pictures are decoded as frames ask
     // for them or the engine says a scene will, and once the first frame is
     // up, the rest in the background.
     pictures: {},
@@ -42,7 +43,11 @@ mergeInto(LibraryManager.library, {
     canvas: function() { return Module['canvas']; },
 
     // Decodes a picture of the bundle off the main thread, as it is in the
-    // file (no colour management, alpha not premultiplied), as SDL_image reads it.
+    // file (no colour management, alpha not premultiplied), as SDL_image reads
+    // it. The browser's image decoder takes the bytes as they are; a picture
+    // made from a Blob waits for the page to read the Blob back first, a step
+    // that needs the main thread, which the engine's launch holds. Where there
+    // is no such decoder, or it refuses the file, the Blob way decodes it.
     decode: function(file) {
       if (file in WEB.pictures) return;
       var bytes;
@@ -51,9 +56,27 @@ mergeInto(LibraryManager.library, {
         return;
       }
       ++WEB.decodesRunning;
-      WEB.pictures[file] = createImageBitmap(new Blob([bytes]), {
-        premultiplyAlpha: 'none', colorSpaceConversion: 'none'}).then(function(bitmap) {
-        WEB.pictures[file] = bitmap;
+      var options = {premultiplyAlpha: 'none', colorSpaceConversion: 'none'};
+      function fromBlob() { return createImageBitmap(new Blob([bytes]), options); }
+      var type = /\.png$/i.test(file) ? 'image/png' : /\.jpe?g$/i.test(file) ? 'image/jpeg' : null;
+      var decoding = null;
+      if (type && typeof ImageDecoder == 'function') {
+        try {
+          var decoder = new ImageDecoder({data: bytes, type: type, premultiplyAlpha: 'none',
+                                          colorSpaceConversion: 'none'});
+          decoding = decoder.decode().then(function(result) {
+            decoder.close();
+            return result.image;
+          }, function() {
+            decoder.close();
+            return fromBlob();
+          });
+        } catch (e) {
+          decoding = null;
+        }
+      }
+      WEB.pictures[file] = (decoding || fromBlob()).then(function(picture) {
+        WEB.pictures[file] = picture;
       }, function() {
         WEB.pictures[file] = null;
       }).then(function() {
@@ -509,9 +532,10 @@ mergeInto(LibraryManager.library, {
     WEB.decode(name);
     var picture = WEB.pictures[name];
     if (!picture) return 0;
-    if (!(picture instanceof ImageBitmap)) return -1;  // still decoding
-    HEAP32[width >> 2] = picture.width;
-    HEAP32[height >> 2] = picture.height;
+    if (picture instanceof Promise) return -1;  // still decoding
+    var frame = typeof VideoFrame == 'function' && picture instanceof VideoFrame;
+    HEAP32[width >> 2] = frame ? picture.displayWidth : picture.width;
+    HEAP32[height >> 2] = frame ? picture.displayHeight : picture.height;
     return WEB.addTexture(WEB.makeTexture(picture));
   },
 
