@@ -35,7 +35,7 @@ class PageAssets : public engine::AssetSource {
 
   bool indexed() const { return indexed_; }
   std::optional<Where> where(const std::string& path) const;
-  // The index's files beside the page, in its order.
+  // The index's files beside the page, by path.
   std::vector<std::string> beside_page() const;
 
  private:

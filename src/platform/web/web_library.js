@@ -62,8 +62,7 @@ mergeInto(LibraryManager.library, {
       var decoding = null;
       if (type && typeof ImageDecoder == 'function') {
         try {
-          var decoder = new ImageDecoder({data: bytes, type: type, premultiplyAlpha: 'none',
-                                          colorSpaceConversion: 'none'});
+          var decoder = new ImageDecoder(Object.assign({data: bytes, type: type}, options));
           decoding = decoder.decode().then(function(result) {
             decoder.close();
             return result.image;
@@ -71,9 +70,7 @@ mergeInto(LibraryManager.library, {
             decoder.close();
             return fromBlob();
           });
-        } catch (e) {
-          decoding = null;
-        }
+        } catch (e) {}  // a decoder that will not take the file: the Blob way
       }
       WEB.pictures[file] = (decoding || fromBlob()).then(function(picture) {
         WEB.pictures[file] = picture;
