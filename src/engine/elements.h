@@ -70,6 +70,14 @@ class Button : public Component {
 
  private:
   std::vector<Listener> runtime_listeners_;
+
+  // ---- hit area ----
+ public:
+  // The smallest hit area, in the node's local units ("hit_size" in scene data):
+  // centred on the node, max(rect, hit_size) on each axis, scaled like the rect,
+  // so a small picture can still take a finger-sized press. (0, 0): the rect.
+  // Only an enabled button enlarges its node's hit area.
+  Vec2 hit_size;
 };
 
 class Text : public Component {

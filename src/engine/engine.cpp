@@ -56,10 +56,15 @@ void hit_test(Node& n, WorldTransform& map, const Vec3& world, Node*& top) {
   n.enter(map);
   const Image* image = n.get<Image>();
   const Button* button = n.get<Button>();
-  if ((image && image->enabled()) || (button && button->enabled())) {
+  const bool takes_press = button && button->enabled();
+  if ((image && image->enabled()) || takes_press) {
     const Vec3 scale = map.scale();
-    const float half_w = std::abs(n.size->x * scale.x) * 0.5f;
-    const float half_h = std::abs(n.size->y * scale.y) * 0.5f;
+    // A button's hit area may be larger than its picture (never smaller).
+    const Vec2 area = takes_press ? Vec2{std::max(n.size->x, button->hit_size.x),
+                                         std::max(n.size->y, button->hit_size.y)}
+                                  : n.size.get();
+    const float half_w = std::abs(area.x * scale.x) * 0.5f;
+    const float half_h = std::abs(area.y * scale.y) * 0.5f;
     if (half_w > 0.0f && half_h > 0.0f) {
       const Vec3 centre = map.position();
       if (std::abs(world.x - centre.x) <= half_w && std::abs(world.y - centre.y) <= half_h) {

@@ -243,6 +243,8 @@ class SceneBuilder {
         component->set_enabled(enabled);  // before attaching: no lifecycle
       } else if (kind.own_key && key == kind.own_key) {
         // Read in a later pass.
+      } else if (std::string_view(kind.key) == "button" && key == "hit_size") {
+        read_hit_size(static_cast<Button&>(*component), *it);
       } else if (const FieldInfo* field = info->field(key)) {
         field->read(*component, *it, ctx_);
       } else {
@@ -261,6 +263,19 @@ class SceneBuilder {
       // Always checked later: play_on_start must name one of the clips.
       animators_.push_back({attached, info, member(j, "clips"), ctx_.path});
     }
+  }
+
+  // A button's smallest hit area: [w, h] in the node's local units, neither negative.
+  void read_hit_size(Button& button, const Json& j) {
+    Vec2 size;
+    const std::size_t errors_before = ctx_.errors->size();
+    Codec<Vec2>::read(j, size, ctx_);
+    if (ctx_.errors->size() != errors_before) return;
+    if (!(size.x >= 0.0f && size.y >= 0.0f)) {
+      ctx_.error("expected a hit size of [w, h] with neither below 0, not " + j.dump());
+      return;
+    }
+    button.hit_size = size;
   }
 
   void read_behaviour(Node& node, const Json& j) {

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/elements.h"
+#include "engine/node.h"
 #include "engine/registry.h"
+#include "engine/resources.h"
+#include "engine/scene_loader.h"
 #include "probe.h"
 #include "support/test_engine.h"
 
@@ -154,6 +157,95 @@ TEST_F(ButtonTest, HitAreaIsTheRectTimesWorldScaleThroughTheCamera) {
     SCOPED_TRACE(testing::Message() << k.px.x << "," << k.px.y);
     EXPECT_EQ(t.engine->button_at(k.px), k.hit ? b : nullptr);
   }
+}
+
+TEST_F(ButtonTest, HitSizeEnlargesTheHitAreaAroundTheNodeScaledLikeTheRect) {
+  auto holder = Node::create("Holder");
+  holder->local_scale = {0.01f, 0.01f, 1.0f};
+  root->add_child(holder);
+  // A 100 x 100 picture (1 x 1 world unit, 108 px) with a 300 x 200 hit area
+  // (324 x 216 px) centred on it.
+  Button* b = make_button("Pin", {}, {100.0f, 100.0f}, "pin", holder.get());
+  b->node()->add<engine::Image>();
+  b->hit_size = {300.0f, 200.0f};
+  struct Case {
+    const char* where;
+    Vec2 px;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"on the picture", kCentre, true},
+      {"beside the picture, inside the hit size", {kCentre.x + 150.0f, kCentre.y}, true},
+      {"above the picture, inside the hit size", {kCentre.x, kCentre.y - 100.0f}, true},
+      {"just outside the hit size", {kCentre.x + 170.0f, kCentre.y}, false},
+      {"above the hit size", {kCentre.x, kCentre.y - 115.0f}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.where);
+    EXPECT_EQ(t.engine->button_at(k.px), k.hit ? b : nullptr);
+  }
+  t.tap({kCentre.x + 150.0f, kCentre.y});
+  EXPECT_EQ(probe::take(), (Lines{"t.Say pin"}));
+
+  // A hit size smaller than the rect never shrinks it.
+  b->hit_size = {10.0f, 10.0f};
+  EXPECT_EQ(t.engine->button_at({kCentre.x + 50.0f, kCentre.y}), b);
+  EXPECT_EQ(t.engine->button_at({kCentre.x + 60.0f, kCentre.y}), nullptr);
+
+  // An image drawn later over the enlarged area takes the press there, and a
+  // disabled button's node is its picture alone.
+  b->hit_size = {300.0f, 200.0f};
+  auto cover = Node::create("Cover");
+  cover->local_position = {150.0f, 0.0f, 0.0f};
+  cover->size = {60.0f, 60.0f};
+  cover->add<engine::Image>();
+  holder->add_child(cover);
+  EXPECT_EQ(t.engine->button_at({kCentre.x + 140.0f, kCentre.y}), nullptr);
+  EXPECT_EQ(t.engine->button_at({kCentre.x - 150.0f, kCentre.y}), b);
+  b->set_enabled(false);
+  EXPECT_EQ(t.engine->button_at({kCentre.x - 150.0f, kCentre.y}), nullptr);
+}
+
+TEST(ButtonHitSize, SceneDataSetsItAndRefusesAMalformedOne) {
+  engine::Resources resources(ESCAPE_SOURCE_DIR "/tests/fixtures/scenes/assets");
+  auto scene = [](const std::string& button) {
+    return R"({"scene":"t","nodes":[{"name":"A","size":[40,40],"button":)" + button + "}]}";
+  };
+  {
+    engine::SceneProblems problems;
+    auto data = engine::build_scene(scene(R"({"hit_size":[126,130],"on_click":[]})"), "t.json", resources,
+                                    problems);
+    ASSERT_TRUE(data) << (problems.errors.empty() ? "" : problems.errors.front());
+    const Button* b = data->roots.front()->get<Button>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->hit_size.x, 126.0f);
+    EXPECT_EQ(b->hit_size.y, 130.0f);
+  }
+  struct Case {
+    const char* value;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[126]", "t.json: /nodes/0/button/hit_size: expected [x, y] (2 numbers), not 1"},
+      {R"("big")", "t.json: /nodes/0/button/hit_size: expected [x, y] (2 numbers), not a string"},
+      {R"([126,"a"])", "t.json: /nodes/0/button/hit_size/1: expected a number, not a string"},
+      {"[-1,126]", "t.json: /nodes/0/button/hit_size: expected a hit size of [w, h] with neither below 0, "
+                   "not [-1,126]"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.value);
+    engine::SceneProblems problems;
+    EXPECT_FALSE(engine::build_scene(scene(std::string(R"({"hit_size":)") + k.value + "}"), "t.json",
+                                     resources, problems));
+    ASSERT_EQ(problems.errors.size(), 1u);
+    EXPECT_EQ(problems.errors.front(), k.error);
+  }
+  // Only a button has one.
+  engine::SceneProblems problems;
+  EXPECT_FALSE(engine::build_scene(
+      R"({"scene":"t","nodes":[{"name":"A","image":{"hit_size":[1,1]}}]})", "t.json", resources, problems));
+  ASSERT_EQ(problems.errors.size(), 1u);
+  EXPECT_EQ(problems.errors.front(), "t.json: /nodes/0/image/hit_size: unknown key \"hit_size\"");
 }
 
 TEST_F(ButtonTest, SceneListenersFirstThenRuntimeOnesInOrderDuplicatesIncluded) {
