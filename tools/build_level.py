@@ -21,8 +21,16 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "assets"))
 
-SAVE_VERSION = "night-cafe-4"
+SAVE_VERSION = "night-cafe-5"
 NOARG = object()
+
+# Phone sizes, in canvas units (the canvases match the screen's height: 1080 units).
+# On the 6.1-inch reference phone (2340 x 1080 px, 420 dpi) one unit is one pixel:
+# 48 dp, the smallest hit area, is 126 units, and 14 sp, the smallest text, 36.75.
+# The small phone's 40 dp (1920 x 1080 at 480 dpi) is 120 units, so 126 meets both.
+# tests/level/test_level_touch_sizes.cpp measures every screen against them.
+MIN_HIT = 126
+MIN_TEXT = 38
 
 
 # ---- the node vocabulary ----
@@ -48,7 +56,7 @@ def B(cls, **fields):
 
 def N(name, pos=None, size=None, tex=NOARG, active=True, color=None, click=None, text=None,
       beh=None, kids=None, animator=None, rotation=None, layout=None, ui_root=None, audio=None,
-      button_enabled=True, scale=None):
+      button_enabled=True, scale=None, hit=None):
     n = {"name": name}
     if not active:
         n["active"] = False
@@ -67,6 +75,12 @@ def N(name, pos=None, size=None, tex=NOARG, active=True, color=None, click=None,
         n["image"] = img
     if click is not None:
         btn = {"on_click": click}
+        # Every button takes a finger-sized press: its hit area is at least
+        # MIN_HIT on each axis, centred on a picture that may stay smaller.
+        if size is not None and size[0] > 0 and size[1] > 0:
+            want = hit or (max(size[0], MIN_HIT), max(size[1], MIN_HIT))
+            if want[0] > size[0] or want[1] > size[1]:
+                btn["hit_size"] = [max(want[0], size[0]), max(want[1], size[1])]
         if not button_enabled:
             btn["enabled"] = False
         n["button"] = btn
@@ -220,9 +234,14 @@ def leafing(pages, times=40):
     return pages * times
 
 
+def opens_view(view):
+    """Opening a puzzle view closes the close-up, which would lie over its controls."""
+    return [show(V + "/" + view), show(CLOSEUP, False)]
+
+
 def hotspot(name, pos, size, tex, view, active=True, extra=()):
     """A thing on a wall that opens its puzzle view."""
-    return N(name, pos=pos, size=size, tex=tex, active=active, click=[show(V + "/" + view)] + list(extra))
+    return N(name, pos=pos, size=size, tex=tex, active=active, click=opens_view(view) + list(extra))
 
 
 BOARD_TEXT = "Stuck? Ask the board."
@@ -231,44 +250,48 @@ BOARD_TEXT = "Stuck? Ask the board."
 def wall0():
     w = W0
     toy_buttons = ["Coffee", "Keys", "Power"]
+    # At least MIN_TEXT tall and within the board: a line holds about 24 letters.
     phrases = {
-        "Coffee": ["The machine needs water.", "And a cup under the spout.", "Coffee stains tell secrets."],
+        "Coffee": ["The machine needs water.", "And a cup\nunder the spout.", "Coffee stains\ntell secrets."],
         "Keys": ["Four keys open the door.", "Each slot shows its key.", "Look above the slots."],
-        "Power": ["The fuse box wants a fuse.", "And the lamp, and the door panel.", "Read the wires."],
+        "Power": ["The fuse box\nwants a fuse.", "And the lamp,\nand the door panel.", "Read the wires."],
     }
     board = w + "/MenuBoard"
     toys = []
     for i, key in enumerate(toy_buttons):
         others = [board + "/" + k for k in toy_buttons if k != key]
-        toys.append(N(key, pos=(-140 + i * 140, -60), size=(110, 50), tex="mate1/btn_" + key.lower(), click=[],
+        toys.append(N(key, pos=(-195 + i * 130, -40), size=(110, 50), tex="mate1/btn_" + key.lower(), click=[],
                       beh=[B("ToyControl", mytext=board + "/Display", mycontent=phrases[key], Number=0,
                              obj=W2 + "/LampLight", obj1=board + "/ChalkHint", Buttonlist=others),
                            B("se_button", a=6, doors=[])]))
     return N("Wall0", pos=(0, 70), size=(1920, 940), tex="mate1/wall0", kids=[
         hotspot("CoffeeMachine", (-650, 40), (220, 260), "mate1/coffee_machine", "CoffeeView"),
         hotspot("Register", (-300, 10), (220, 200), "mate1/register", "RegisterView"),
-        N("CashDrawer", active=False, pos=(-300, -150), size=(240, 130), tex="mate1/drawer_open"),
-        item("Key4", w, (-300, -150), "item4"),
-        N("CashDrawerClosed", pos=(-300, -150), size=(240, 130), tex="mate1/drawer_closed"),
+        N("CashDrawer", active=False, pos=(-300, -160), size=(240, 130), tex="mate1/drawer_open"),
+        item("Key4", w, (-300, -160), "item4"),
+        N("CashDrawerClosed", pos=(-300, -160), size=(240, 130), tex="mate1/drawer_closed"),
         N("JarTipped", active=False, pos=(150, -60), size=(200, 120), tex="mate1/tipjar_tipped"),
         item("Coin", w, (60, 0), "coin", targets=[V + "/JukeboxView/CoinSlot"], ColorTrue=True),
         N("TipJar", pos=(60, 0), size=(140, 180), tex="mate1/tipjar",
           click=[show(w + "/JarTipped"), show(w + "/TipJar", False)], beh=[B("se_button", a=9, doors=[])]),
         item("Receipt", w, (330, -150), "receipt_front", rep=leafing(["receipt_front", "receipt_back"]), zh=1),
         N("Napkin", pos=(330, -150), size=(200, 120), tex="mate1/napkin"),
-        N("PourSpot", active=False, pos=(330, -20), size=(180, 100), tex="mate1/pour_spot",
+        N("PourSpot", active=False, pos=(300, -20), size=(180, 100), tex="mate1/pour_spot",
           click=[show(w + "/Napkin", False),
                  L(w + "/PourSpot", "Node", "set_active", False),
-                 L(ITEMS_LATE("Cup"), "Props_button", "Onback")],
+                 L(ITEMS_LATE("Cup"), "Props_button", "Onback"),
+                 # The watchers show the spot while the cup of coffee is selected:
+                 # the poured cup is put down, or the spot would stay.
+                 show(FRAME, False)],
           beh=[B("se_button", a=7, doors=[])]),
-        N("MenuBoard", pos=(600, 150), size=(420, 300), tex="mate1/menu_board", kids=[
-            N("Display", pos=(0, 50), size=(380, 100), text=T(BOARD_TEXT, 26, (0.93, 0.94, 0.91, 1))),
+        N("MenuBoard", pos=(560, 190), size=(560, 380), tex="mate1/menu_board", kids=[
+            N("Display", pos=(0, 75), size=(500, 100), text=T(BOARD_TEXT, MIN_TEXT, (0.93, 0.94, 0.91, 1))),
         ] + toys + [
-            N("Wipe", pos=(0, -118), size=(110, 50), tex="mate1/btn_wipe",
+            N("Wipe", pos=(195, -40), size=(110, 50), tex="mate1/btn_wipe",
               click=[L(board + "/Wipe", "Ontoyback", "Onback")],
               beh=[B("Ontoyback", buttonlist=[board + "/" + k for k in toy_buttons], text=board + "/Display"),
                    B("se_button", a=6, doors=[])]),
-            N("ChalkHint", active=False, pos=(0, -185), size=(360, 40), tex="mate1/chalk_hint"),
+            N("ChalkHint", active=False, pos=(0, -135), size=(360, 40), tex="mate1/chalk_hint"),
         ]),
     ])
 
@@ -292,13 +315,13 @@ def wall1():
         N("BriefcaseOpen", active=False, pos=(-550, -175), size=(220, 150), tex="mate1/briefcase_open"),
         item("Key2", w, (-550, -175), "item2"),
         N("Briefcase", pos=(-550, -175), size=(220, 150), tex="mate1/briefcase",
-          click=[show(V + "/BriefcaseView")], kids=[N("Latch", pos=(0, 25), size=(40, 30), tex="mate1/poster_pin")]),
+          click=opens_view("BriefcaseView"), kids=[N("Latch", pos=(0, 25), size=(40, 30), tex="mate1/poster_pin")]),
         N("CabinetOpen", active=False, pos=(0, -150), size=(260, 200), tex="mate1/cabinet_open"),
-        item("Cup", w, (-60, -150), "cup_empty", rep=["cup_empty", "cup_coffee"], zh=1,
+        item("Cup", w, (-66, -150), "cup_empty", rep=["cup_empty", "cup_coffee"], zh=1,
              targets=[V + "/CoffeeView/CupPlace", NOTARGET], prop=True),
-        item("Jug", w, (60, -150), "jug", targets=[V + "/CoffeeView/TankHole"]),
+        item("Jug", w, (66, -150), "jug", targets=[V + "/CoffeeView/TankHole"]),
         N("CabinetClosed", pos=(0, -150), size=(260, 200), tex="mate1/cabinet_closed",
-          click=[show(V + "/CabinetView")], kids=[N("Padlock", size=(60, 80), tex="mate1/door_lock")]),
+          click=opens_view("CabinetView"), kids=[N("Padlock", size=(60, 80), tex="mate1/door_lock")]),
         N("CabinetLabel", active=False, pos=(0, -30), size=(120, 36), tex="mate1/cabinet_label"),
         N("FlashShadow", active=False, pos=(550, 20), size=(200, 80), tex="mate1/dust_outline"),
         item("Flashlight", w, (550, 20), "flashlight_off", rep=["flashlight_off", "flashlight_on"], zh=1,
@@ -331,13 +354,13 @@ def wall2():
         N("VentScrews", pos=(-250, 250), size=(220, 160), tex="mate1/vent_screws",
           click=[show(w + "/VentCover", False), show(w + "/VentScrews", False), show(w + "/VentOpen")],
           beh=[B("Bolt_driver", props=ITEMS_LATE("Screwdriver"), driver1="mate1/screwdriver", driver2=None)]),
-        N("PanelLight", active=False, pos=(-650, 250), size=(260, 260), tex="mate1/panel_light"),
-        N("PanelOpen", active=False, pos=(-650, 250), size=(200, 200), tex="mate1/panel_open"),
-        item("Key7", w, (-695, 250), "item7"),
-        item("Fuse", w, (-595, 250), "fuse", targets=[V + "/FuseView/FuseSocket"]),
-        hotspot("PanelClosed", (-650, 250), (240, 240), "mate1/panel_closed", "PanelView"),
+        N("PanelLight", active=False, pos=(-650, 250), size=(290, 290), tex="mate1/panel_light"),
+        N("PanelOpen", active=False, pos=(-650, 250), size=(240, 240), tex="mate1/panel_open"),
+        item("Key7", w, (-713, 250), "item7"),
+        item("Fuse", w, (-587, 250), "fuse", targets=[V + "/FuseView/FuseSocket"]),
+        hotspot("PanelClosed", (-650, 250), (264, 264), "mate1/panel_closed", "PanelView"),
         N("BustOpen", active=False, pos=(650, -200), size=(180, 260), tex="mate1/bust_open"),
-        item("Key8", w, (650, -280), "item8", size=(70, 70)),
+        item("Key8", w, (650, -260), "item8", size=(70, 70)),
         hotspot("Bust", (650, -200), (180, 260), "mate1/bust", "BustView"),
     ])
 
@@ -401,9 +424,9 @@ DOOR_NO_POWER = C + "/DoorNoPower"
 NO_POWER_AMBER = (1, 0.82, 0.42, 1)
 
 
-def wrong_sign(text, pos, name="Wrong"):
+def wrong_sign(text, pos, name="Wrong", size=44):
     """The sign a WrongSign shows for a second after a wrong try."""
-    return N(name, active=False, pos=pos, size=(700, 60), text=T(text, 44, WRONG_RED))
+    return N(name, active=False, pos=pos, size=(700, 60), text=T(text, size, WRONG_RED))
 
 
 def shade(pos=(0, 0)):
@@ -424,11 +447,11 @@ def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None, 
     return N(name, active=False, pos=(0, 70), beh=beh, kids=[
         shade((0, -70)),
         N("Panel", size=(1400, 860), tex=panel),
-        N("Caption", pos=(0, 370), size=(1000, 60), text=T(caption, 36)),
+        N("Caption", pos=(0, 370), size=(1000, 60), text=T(caption, 40)),
     ] + kids + [
-        N("Back", pos=(590, 370), size=(140, 70), tex="UI/back", click=back,
+        N("Back", pos=(540, 370), size=(160, 80), tex="UI/back", click=back,
           beh=[B("se_back")] + list(back_beh)),
-    ] + ([N("BackHint", pos=(590, 318), size=(300, 30), text=T("resets the lock", 22, (0.85, 0.8, 0.7, 1)))]
+    ] + ([N("BackHint", pos=(520, 300), size=(300, 46), text=T("resets the lock", MIN_TEXT, (0.85, 0.8, 0.7, 1)))]
          if lock_class else []))
 
 
@@ -442,7 +465,7 @@ def views():
         B("Arrow_password", Prompt_information=W2 + "/LampLight",
           Direction=[p + "/Arrow%d" % i for i in range(4)], Disappear=W2 + "/DrawerClosed",
           Open=W2 + "/DrawerOpen", num="2130")], arrows + [
-        N("Hint", pos=(0, -250), size=(800, 50), text=T("Turn each arrow like the ones in the painting, in good light.", 28)),
+        N("Hint", pos=(0, -250), size=(1300, 50), text=T("Turn each arrow like the ones in the painting, in good light.", MIN_TEXT)),
     ], lock_class="Arrow_password"))
     # Briefcase: four letter wheels
     p = V + "/BriefcaseView"
@@ -486,8 +509,10 @@ def views():
         disks + [
             N("Handle", pos=(0, -250), size=(160, 70), tex="mate1/safe_handle",
               click=[L(p, "Password_lock", "OnOpen"), L(p, "WrongSign", "OnTry")]),
-            wrong_sign("The handle does not move.", (0, -330)),
-            N("Hint", pos=(0, 250), size=(800, 50), text=T("Turn the disks to the code, then pull the handle.", 28)),
+            # In the caption's row, left of the caption: the safe fills the panel.
+            wrong_sign("The handle does not move.", (-400, 370), size=MIN_TEXT),
+            N("Hint", pos=(0, 262), size=(1000, 100),
+              text=T("Turn the disks to the code,\nthen pull the handle.", MIN_TEXT)),
         ], lock_class="Password_lock", back_extra=[L(p, "WrongSign", "Onback")], panel="mate1/safe_panel",
         back_beh=[B("jugemats3active", mats3=W3 + "/SafeOpen", mats4=W3 + "/Safe")]))
     # Jukebox: four flashing pads, four lights, the coin slot and the plug
@@ -514,13 +539,14 @@ def views():
             N("CoinSlot", active=False, pos=(560, 120), size=(150, 180), tex="mate1/target_glow",
               click=[L(p, "ColorButtonControl", "ChangeIsTrue"), L(p, "ColorButtonControl", "Onback"),
                      L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback")], beh=[B("se_button", a=9, doors=[])]),
-            N("Plug", pos=(560, -150), size=(160, 70), tex="mate1/plug_out",
+            N("Plug", pos=(560, -200), size=(160, 70), tex="mate1/plug_out",
               click=[L(p, "ColorButtonControl", "ChangeIsTrue2"), L(p, "ColorButtonControl", "Onback"),
                      L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback"), show(p + "/Plugged")]),
-            N("Plugged", active=False, pos=(560, -240), size=(160, 70), tex="mate1/plug_in"),
+            N("Plugged", active=False, pos=(560, -290), size=(160, 70), tex="mate1/plug_in"),
             # Pressed after a tune that did not play: the pads start afresh.
             N("Reset", active=False, click=[L(p, "ColorButtonControl", "Onback"), L(p, "MyPassword", "Onback")]),
-            wrong_sign("Not the tune. Try again.", (-110, -250)),
+            # In the caption's row, left of the caption: the jukebox fills the panel.
+            wrong_sign("Not the tune. Try again.", (-400, 370), size=MIN_TEXT),
         ], lock_class="ColorButtonControl", back_extra=[L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback")],
         panel="mate1/jukebox_panel"))
     # Wall panel: a 3 x 3 grid
@@ -561,12 +587,12 @@ def views():
     keys = []
     for k in range(10):
         col, row = (k - 1) % 3, (k - 1) // 3
-        pos = (-110 + col * 110, 150 - row * 100) if k else (0, -150)
+        pos = (-130 + col * 130, 160 - row * 128) if k else (0, -224)
         keys.append(N("Key%d" % k, pos=pos, size=(100, 90), tex="mate1/key_%d" % k,
                       click=[L(p, "KeyboardControl", "Keyin", str(k))]))
-    keys.append(N("Enter", pos=(250, -150), size=(210, 90), tex="mate1/key_enter",
+    keys.append(N("Enter", pos=(270, -224), size=(210, 90), tex="mate1/key_enter",
                   click=[L(p, "KeyboardControl", "MyEnter"), L(p, "WrongSign", "OnTry")]))
-    keys.append(N("Clear", pos=(-250, -150), size=(210, 90), tex="mate1/wire_wheel", text=T("CLEAR", 34),
+    keys.append(N("Clear", pos=(-270, -224), size=(210, 90), tex="mate1/wire_wheel", text=T("CLEAR", MIN_TEXT),
                   click=[L(p, "KeyboardControl", "Onback")]))
     out.append(view("RegisterView", "The cash register", [
         B("KeyboardControl", OBJactive=POWER_ON, answer="", Openlist=[W0 + "/CashDrawer"],
@@ -574,11 +600,11 @@ def views():
         B("CodeDisplay", keyboard=p, text=p + "/Display/Digits", blank="----"),
         B("WrongSign", opened=W0 + "/CashDrawer", gate=POWER_ON, sign=p + "/Wrong", reset=p + "/Clear",
           sound=WRONG_SOUND)],
-        keys + [N("Brand", pos=(0, 300), size=(600, 50), text=T("CAFE REGISTER", 34),
+        keys + [N("Brand", pos=(0, 300), size=(600, 50), text=T("CAFE REGISTER", MIN_TEXT),
                   beh=[B("TextSpacing", _textSpacing=6.0)]),
-                N("Display", pos=(0, 235), size=(440, 80), tex="mate1/wire_wheel", kids=[
+                N("Display", pos=(0, 245), size=(440, 80), tex="mate1/wire_wheel", kids=[
                     N("Digits", size=(420, 70), text=T("----", 56, (0.55, 1, 0.6, 1)))]),
-                wrong_sign("Wrong code.", (0, -260))],
+                wrong_sign("Wrong code.", (0, -360))],
         lock_class="KeyboardControl", back_extra=[L(p, "WrongSign", "Onback")], panel="mate1/register_panel",
         back_beh=[B("Myback0102", istrue=W0 + "/CashDrawer", mylist=[W0 + "/Register"])]))
     # Bust: three digit wheels of 0 to 7. A wheel's first press shows 0, so before
@@ -611,7 +637,7 @@ def views():
           sound=WRONG_SOUND)],
         [N("Symbols", pos=(0, 210), size=(560, 100), tex="mate1/door_symbols")] + slots + [
             N("Unlocked", active=False, pos=(0, -150), size=(300, 60), tex="mate1/door_unlocked"),
-            N("Hint", pos=(0, -260), size=(900, 50), text=T("Select a key, then a slot. Tap a key to take it back.", 28)),
+            N("Hint", pos=(0, -260), size=(1300, 50), text=T("Select a key, then a slot. Tap a key to take it back.", MIN_TEXT)),
         ], lock_class="LockControl", back_extra=[L(p, "WrongSign", "Onback")], panel="mate1/door_lock_panel"))
     # Coffee machine
     p = V + "/CoffeeView"
@@ -645,7 +671,7 @@ def views():
         N("NoWater", active=False, pos=(430, -60), size=(200, 40), tex="mate1/no_water"),
         N("CoffeeDone", active=False, kids=[
             N("FullCup", pos=(0, 40), size=(200, 160), tex="mate1/full_cup"),
-            N("TakeCup", pos=(0, -230), size=(200, 70), tex="mate1/take_cup",
+            N("TakeCup", pos=(0, -250), size=(200, 70), tex="mate1/take_cup",
               # Taking the cup of coffee takes the cup: the machine brews with the cup
               # place alone, and the picture of a cup left in the room is not kept.
               click=[L(p + "/CoffeeDone/TakeCup", "changeCupState", "mychange"),
@@ -702,7 +728,7 @@ def root():
               click=[L(nav, "LR_Button", "Left_Right", -1)], beh=[B("se_button", a=4, doors=[])]),
             N("Right", pos=(890, 70), size=(100, 200), tex="UI/arrow_right",
               click=[L(nav, "LR_Button", "Left_Right", 1)], beh=[B("se_button", a=4, doors=[])]),
-            N("Menu", pos=(-870, 490), size=(140, 70), tex="UI/menu",
+            N("Menu", pos=(-866, 470), size=(160, 80), tex="UI/menu",
               click=[L(nav + "/Menu", "Scense", "Onback")],
               beh=[B("se_back"), B("Scense", a=1, anim=C + "/Transition", scene="start")]),
         ]),
@@ -736,33 +762,35 @@ def root():
 
 def closeup():
     ps = CLOSEUP
-    return N("CloseUp", active=False, pos=(560, 170), size=(480, 480), tex="UI/no_target",
+    # Its buttons lie on its own picture, which takes the presses around them: they
+    # never sit beside a button of the room or of a view.
+    return N("CloseUp", active=False, pos=(600, 230), size=(480, 480), tex="UI/no_target",
              beh=[B("ykj", itm=FRAME, de=[{
                  "ma1": "mate1/flashlight_off", "ma2": "mate1/battery", "ps": ps + "/Assemble",
                  "prop1": ITEMS_LATE("Flashlight"), "prop2": ITEMS_LATE("Battery"), "driver1": None,
                  "driver2": "mate1/flashlight_on", "pa": False, "Assemble": False}])],
              kids=[
-                 N("Close", pos=(240, 240), size=(80, 80), tex="UI/close", click=[show(ps, False)],
+                 N("Close", pos=(180, 120), size=(100, 100), tex="UI/close", click=[show(ps, False)],
                    beh=[B("se_back")]),
-                 N("Assemble", active=False, pos=(-130, -290), size=(200, 70), tex="UI/assemble",
+                 N("Assemble", active=False, pos=(-75, -165), size=(200, 70), tex="UI/assemble",
                    click=[L(ITEMS_LATE("Flashlight"), "Props_button", "OnPicture"),
                           show(W1 + "/ShelfGate"),
                           L(ITEMS_LATE("Battery"), "Props_button", "Onback"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")],
                    beh=[B("se_button", a=12, doors=[])]),
-                 N("TurnNoteA", active=False, pos=(130, -290), size=(160, 60), tex="UI/turn",
+                 N("TurnNoteA", active=False, pos=(120, -165), size=(160, 60), tex="UI/turn",
                    click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
-                 N("TurnNoteB", active=False, pos=(130, -290), size=(160, 60), tex="UI/turn",
+                 N("TurnNoteB", active=False, pos=(120, -165), size=(160, 60), tex="UI/turn",
                    click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
-                 N("TurnNoteC", active=False, pos=(130, -290), size=(160, 60), tex="UI/turn",
+                 N("TurnNoteC", active=False, pos=(120, -165), size=(160, 60), tex="UI/turn",
                    click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
-                 N("TurnReceipt", active=False, pos=(130, -290), size=(160, 60), tex="UI/turn",
+                 N("TurnReceipt", active=False, pos=(120, -165), size=(160, 60), tex="UI/turn",
                    click=[L(ITEMS_LATE("Receipt"), "Props_button", "OnPicture"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
-                 N("TurnReceiptB", active=False, pos=(130, -290), size=(160, 60), tex="UI/turn",
+                 N("TurnReceiptB", active=False, pos=(120, -165), size=(160, 60), tex="UI/turn",
                    click=[L(ITEMS_LATE("Receipt"), "Props_button", "OnPicture"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
              ])
@@ -789,20 +817,24 @@ def level_scene():
         # Outside Root, so the room's saved tree keeps its shape: the mark of a
         # finished level, shown when the player comes back into the open room.
         N("Finished", beh=[B("FinishedMark", mark=C + "/Finished/Mark")], kids=[
-            N("Mark", active=False, pos=(0, 380), size=(1100, 50),
-              text=T("You escaped! NEW GAME on the title plays again.", 34, (1, 0.92, 0.6, 1)))]),
+            # Left of the close-up's place (it starts at x 360): never under it.
+            N("Mark", active=False, pos=(-230, 400), size=(1000, 50),
+              text=T("You escaped! NEW GAME on the title plays again.", MIN_TEXT, (1, 0.92, 0.6, 1)))]),
         # The front door's wrong sign, drawn over its view: outside Root too, so
         # saves of the room made before the sign existed still fit its tree.
-        wrong_sign("These keys do not open the door.", (0, -80), name=DOOR_WRONG.rsplit("/", 1)[1]),
+        # Both fit the lock's display (about 680 units wide) at MIN_TEXT.
+    wrong_sign("These keys do not open the door.", (0, -80), name=DOOR_WRONG.rsplit("/", 1)[1], size=MIN_TEXT),
         # Beside it, the sign of a dead lock: a key put in before the power is back.
         N(DOOR_NO_POWER.rsplit("/", 1)[1], active=False, pos=(0, -80), size=(700, 60),
-          text=T("No power: the lock is dead.", 44, NO_POWER_AMBER)),
+          text=T("No power: the lock is dead.", MIN_TEXT, NO_POWER_AMBER)),
         # The title's sound switch again, outside Root: entering the room applies the
         # stored choice to the room's own music, and the player can change it here.
         N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],
           beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
-        N("Bar", pos=(0, -468), size=(1860, 150), tex="UI/bar",
-          layout={"kind": "row", "cell_size": [120, 120], "spacing": [8, 0], "padding": [16, 15]}),
+        # 15 slots of MIN_HIT pitch (the items keep their hit size in the bar) within
+        # the small phone's 1920 units.
+        N("Bar", pos=(0, -468), size=(1916, 150), tex="UI/bar",
+          layout={"kind": "row", "cell_size": [118, 118], "spacing": [MIN_HIT - 118, 0], "padding": [16, 16]}),
         N("Holder", active=False),
         N("Frame", active=False, size=(124, 124), tex="UI/frame", click=[]),
         closeup(),
@@ -879,7 +911,7 @@ def start_scene():
             shade(),
             N("Panel", size=(1000, 560), tex="UI/panel"),
             N("Question", pos=(0, 150), size=(900, 80), text=T("Start a new game?", 56)),
-            N("Warning", pos=(0, 50), size=(900, 60), text=T("The game you have started will be erased.", 36)),
+            N("Warning", pos=(0, 50), size=(900, 60), text=T("The game you have started will be erased.", MIN_TEXT)),
             N("Yes", pos=(-220, -150), size=(320, 90), tex="UI/btn_new",
               click=[L(t, "start", "OnLevel_0"), L(t + "/Finished", "FinishedMark", "Onnewgame"),
                      L(confirm + "/Yes", "Scense", "OnPlay")],
@@ -904,7 +936,7 @@ def setting_scene():
               N("Save", pos=(0, -60), size=(320, 90), tex="UI/btn_save",
                 click=[L(p, "setting", "OnSava"), show(p + "/Saved")], beh=[B("se_button", a=5, doors=[])]),
               N("Saved", active=False, pos=(0, -135), size=(800, 50),
-                text=T("Your game is saved.", 32, (0.6, 1, 0.6, 1))),
+                text=T("Your game is saved.", MIN_TEXT, (0.6, 1, 0.6, 1))),
               N("Back", pos=(0, -220), size=(140, 70), tex="UI/back",
                 click=[L(p + "/Back", "PlayTOPMusic", "Onback"), L(p + "/Back", "Scense", "Onback")],
                 beh=[B("se_back"), B("PlayTOPMusic"), B("Scense", a=1, anim=C + "/Transition", scene="start")]),
