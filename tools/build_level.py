@@ -368,7 +368,9 @@ def wall2():
 def wall3():
     w = W3
     return N("Wall3", pos=(0, 70), size=(1920, 940), tex="mate1/wall3", kids=[
-        N("NightGlow", active=False, pos=(0, 270), size=(240, 100), tex="mate1/panel_light"),
+        # Behind the open door's picture, which covers it even while the exit's clip
+        # scales the door up: above the door it showed as a stray ellipse.
+        N("NightGlow", active=False, pos=(0, 60), size=(240, 100), tex="mate1/panel_light"),
         N("Exit", active=False, pos=(0, -20), size=(300, 440), tex="mate1/door_open",
           click=[L(w + "/Exit", "se_button", "Ondoor"), L(w + "/Exit", "PlayAnimition", "OnbuttonClick"),
                  L(C + "/Finished", "FinishedMark", "Onfinished")],
