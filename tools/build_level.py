@@ -937,7 +937,7 @@ def setting_scene():
               N("Sound", pos=(150, 100), size=(100, 100), tex="UI/sound_on", click=[]),
               N("Save", pos=(0, -60), size=(320, 90), tex="UI/btn_save",
                 click=[L(p, "setting", "OnSava"), show(p + "/Saved")], beh=[B("se_button", a=5, doors=[])]),
-              N("Saved", active=False, pos=(0, -135), size=(800, 50),
+              N("Saved", active=False, pos=(0, -142), size=(800, 50),
                 text=T("Your game is saved.", MIN_TEXT, (0.6, 1, 0.6, 1))),
               N("Back", pos=(0, -220), size=(140, 70), tex="UI/back",
                 click=[L(p + "/Back", "PlayTOPMusic", "Onback"), L(p + "/Back", "Scense", "Onback")],
