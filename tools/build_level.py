@@ -291,7 +291,10 @@ def wall0():
               click=[L(board + "/Wipe", "Ontoyback", "Onback")],
               beh=[B("Ontoyback", buttonlist=[board + "/" + k for k in toy_buttons], text=board + "/Display"),
                    B("se_button", a=6, doors=[])]),
-            N("ChalkHint", active=False, pos=(0, -135), size=(360, 40), tex="mate1/chalk_hint"),
+            # A text rather than the chalk_hint picture, whose lettering is about 7 sp
+            # on the 6.1-inch phone.
+            N("ChalkHint", active=False, pos=(0, -135), size=(500, 46),
+              text=T("Look at the painting", MIN_TEXT, (0.93, 0.94, 0.91, 1))),
         ]),
     ])
 
