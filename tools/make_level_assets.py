@@ -36,6 +36,8 @@ NIGHT = (28, 34, 64, 255)
 CHALK = (236, 240, 232, 255)
 BOARD = (40, 58, 48, 255)
 RED = (208, 64, 56, 255)
+# A red that cream words stand out from (buttons, the close cross).
+BUTTON_RED = (176, 44, 40, 255)
 GREEN = (72, 170, 92, 255)
 BLUE = (64, 112, 208, 255)
 YELLOW = (240, 204, 64, 255)
@@ -60,10 +62,50 @@ def canvas(w, h, fill=CLEAR):
 
 # Every label drawn, with its picture and font size, for check_text_sizes.
 LABELS = []
+# Every label that does not stand out from the picture under it, for check_contrast.
+FAINT_LABELS = []
+MIN_CONTRAST = 4.5  # as for body text on the web (WCAG 2)
+
+
+def relative_luminance(rgb):
+    def linear(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = rgb[:3]
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b)
+
+
+def contrast_ratio(a, b):
+    la, lb = relative_luminance(a), relative_luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def label_contrast(img, xy, text, f, fill, anchor):
+    """The label's colour against the picture under its glyphs as drawn so far
+    (the median by luminance), or None where the picture is mostly see-through
+    there: such a label lies on whatever the scene puts behind it."""
+    mask = Image.new("L", img.size, 0)
+    ImageDraw.Draw(mask).text(xy, text, font=f, fill=255, anchor=anchor, align="center")
+    under = [p for p, m in zip(img.getdata(), mask.getdata()) if m >= 128]
+    if not under:
+        return None
+    opaque = [p for p in under if p[3] >= 200]
+    if len(opaque) * 2 < len(under):
+        return None
+    opaque.sort(key=relative_luminance)
+    back = opaque[len(opaque) // 2]
+    a = (fill[3] if len(fill) > 3 else 255) / 255.0
+    colour = tuple(a * fill[i] + (1 - a) * back[i] for i in range(3))
+    return contrast_ratio(colour, back), back, colour
 
 
 def label(d, xy, text, size=28, fill=INK, bold=False, anchor="mm"):
-    LABELS.append((id(getattr(d, "_image", d)), text, size))
+    img = getattr(d, "_image", None)
+    LABELS.append((id(img if img is not None else d), text, size))
+    if img is not None and text.strip():
+        found = label_contrast(img, xy, text, font(size, bold), fill, anchor)
+        if found and found[0] < MIN_CONTRAST:
+            FAINT_LABELS.append((id(img), text, found))
     d.text(xy, text, font=font(size, bold), fill=fill, anchor=anchor, align="center")
 
 
@@ -261,7 +303,10 @@ def items():
 def wall_base(fill, floor, title):
     img, d = canvas(960, 470, fill)
     d.rectangle((0, 380, 960, 470), fill=floor)
-    label(d, (480, 22), title, 22, fill=(255, 255, 255, 160))
+    # The wall's name on a dark plaque, so it reads on every wall colour.
+    w = font(22).getlength(title)
+    d.rounded_rectangle((480 - w / 2 - 16, 6, 480 + w / 2 + 16, 38), radius=10, fill=(44, 34, 40, 255))
+    label(d, (480, 22), title, 22, fill=CREAM)
     return img, d
 
 
@@ -322,7 +367,7 @@ def furniture():
     d.line((30, 70, 170, 70), fill=(220, 220, 220, 255), width=3)
     out["napkin"] = img
     img, d = canvas(200, 120)
-    d.ellipse((40, 20, 160, 100), fill=(150, 100, 60, 200), outline=INK, width=3)
+    d.ellipse((40, 20, 160, 100), fill=(104, 66, 38, 230), outline=INK, width=3)
     label(d, (100, 60), "POUR", 26, fill=CREAM, bold=True)
     out["pour_spot"] = img
     # Wall1
@@ -555,7 +600,7 @@ def views():
     cup(d, 90, 86, 60, WHITE, coffee=True)
     out["full_cup"] = img
     out["ready_pic"] = text_strip("READY TO BREW", 300, 50, (20, 40, 20, 255), (150, 255, 150, 255), 24)
-    out["brew_btn"] = box(200, 80, RED, "BREW", 34, text_fill=CREAM)
+    out["brew_btn"] = box(200, 80, BUTTON_RED, "BREW", 34, text_fill=CREAM)
     out["brew_ok"] = text_strip("BREWING", 200, 40, (20, 40, 20, 255), GLOW, 22)
     out["no_water"] = text_strip("NO WATER", 200, 40, (60, 20, 20, 255), (255, 150, 150, 255), 22)
     img, d = canvas(40, 120)
@@ -579,7 +624,7 @@ def ui():
     img, d = canvas(120, 120)
     d.rounded_rectangle((4, 4, 116, 116), radius=18, outline=YELLOW, width=8)
     out["frame"] = img
-    out["close"] = box(80, 80, RED, "X", 40, text_fill=CREAM, radius=40)
+    out["close"] = box(80, 80, BUTTON_RED, "X", 40, text_fill=CREAM, radius=40)
     out["back"] = box(140, 70, (90, 90, 100, 255), "BACK", 28, text_fill=CREAM)
     out["assemble"] = box(200, 70, GREEN, "COMBINE", 26)
     out["turn"] = box(160, 60, CREAM, "TURN", 26)
@@ -615,7 +660,7 @@ def ui():
                        ("btn_more", "MORE GAMES"), ("btn_privacy", "PRIVACY"), ("btn_save", "SAVE")):
         out[name] = box(320, 90, CREAM, text, 34)
     out["sound_on"] = box(100, 100, GREEN, "ON", 30, radius=50)
-    out["sound_off"] = box(100, 100, RED, "OFF", 30, text_fill=CREAM, radius=50)
+    out["sound_off"] = box(100, 100, BUTTON_RED, "OFF", 30, text_fill=CREAM, radius=50)
     out["panel"] = box(1000, 700, (40, 34, 50, 245), outline=BRASS, radius=30)
     out["more_entry"] = box(800, 120, CREAM, radius=16)
     for i, colour in enumerate((BLUE, GREEN, RED)):
@@ -1109,6 +1154,17 @@ def check_text_sizes(textures, item_names):
         sys.exit("text too small to read at 1280 x 720:\n  " + "\n  ".join(sorted(small)))
 
 
+def check_contrast(textures):
+    picture_of = {id(img): folder + "/" + name for folder, group in textures.items() for name, img in group.items()}
+    faint = []
+    for picture, text, (ratio, back, colour) in FAINT_LABELS:
+        hex_ = lambda c: "#%02x%02x%02x" % tuple(int(round(v)) for v in c[:3])
+        faint.append("%s: \"%s\" in %s on %s is %.2f : 1 (at least %.1f : 1)"
+                     % (picture_of.get(picture, "a picture"), text, hex_(colour), hex_(back), ratio, MIN_CONTRAST))
+    if faint:
+        sys.exit("text too faint to read against its picture:\n  " + "\n  ".join(sorted(faint)))
+
+
 def write_sounds(out):
     snd = sounds()
     snd["music_loop"] = music()
@@ -1130,6 +1186,7 @@ def main():
     count = 0
     textures, item_pictures = all_textures()
     check_text_sizes(textures, item_pictures)
+    check_contrast(textures)
     for folder, pictures in textures.items():
         for name, img in sorted(pictures.items()):
             write(os.path.join(out, "textures", folder, name + ".png"), png_bytes(img))
