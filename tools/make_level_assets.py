@@ -646,9 +646,14 @@ def ui():
     out["curtain"] = canvas(64, 36, (0, 0, 0, 255))[0]
     out["congrats"] = box(1000, 240, BRASS, "YOU ESCAPED!", 80)
     img, d = canvas(960, 540, NIGHT)
+    # The stars keep off the band of the game's name (the title's Name node:
+    # 1400 x 120 units at y 380, here x 130-830, y 50-110), the line of a
+    # finished game under it (y 280, here y 115-145) and a margin round them.
     for i in range(40):
         rnd = random.Random(i)
         x, y = rnd.randrange(960), rnd.randrange(300)
+        while 100 <= x <= 860 and 30 <= y <= 155:
+            x, y = rnd.randrange(960), rnd.randrange(300)
         d.ellipse((x - 2, y - 2, x + 2, y + 2), fill=CREAM)
     d.rectangle((0, 380, 960, 540), fill=(40, 30, 36, 255))
     d.rectangle((300, 200, 660, 380), fill=(118, 74, 64, 255), outline=INK, width=6)
