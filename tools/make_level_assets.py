@@ -177,6 +177,48 @@ def key_icon(d, cx, cy, r, fill, head):
     SYMBOLS[head](d, hx, hy, hr)
 
 
+# Each clue colour has a shape of its own too, the same on a clue and on what it
+# names, so that a player who cannot tell the colours apart reads the shapes:
+# the jukebox's pads and the poster's tune, the fuse box's wires and their sticker.
+COLOUR_MARKS = {"red": "triangle", "green": "square", "blue": "circle", "yellow": "star",
+                "white": "diamond", "black": "cross"}
+
+
+def colour_mark(d, colour_name, cx, cy, r, fill, outline=INK, width=3):
+    """The shape of a clue colour, centred on (cx, cy), r from the centre to its tips."""
+    kind = COLOUR_MARKS[colour_name]
+    if kind == "circle":
+        d.ellipse((cx - r * 0.85, cy - r * 0.85, cx + r * 0.85, cy + r * 0.85), fill=fill, outline=outline, width=width)
+    elif kind == "square":
+        d.rectangle((cx - r * 0.75, cy - r * 0.75, cx + r * 0.75, cy + r * 0.75), fill=fill, outline=outline, width=width)
+    elif kind == "triangle":
+        d.polygon([(cx, cy - r), (cx + r * 0.95, cy + r * 0.7), (cx - r * 0.95, cy + r * 0.7)], fill=fill, outline=outline)
+        if width > 1:
+            d.line([(cx, cy - r), (cx + r * 0.95, cy + r * 0.7), (cx - r * 0.95, cy + r * 0.7), (cx, cy - r)],
+                   fill=outline, width=width, joint="curve")
+    elif kind == "star":
+        pts = []
+        for i in range(10):
+            rr = r if i % 2 == 0 else r * 0.45
+            a = -math.pi / 2 + i * math.pi / 5
+            pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+        d.polygon(pts, fill=fill, outline=outline)
+        if width > 1:
+            d.line(pts + [pts[0]], fill=outline, width=width, joint="curve")
+    elif kind == "diamond":
+        pts = [(cx, cy - r), (cx + r * 0.8, cy), (cx, cy + r), (cx - r * 0.8, cy)]
+        d.polygon(pts, fill=fill, outline=outline)
+        if width > 1:
+            d.line(pts + [pts[0]], fill=outline, width=width, joint="curve")
+    else:  # a cross
+        k = r * 0.3
+        pts = [(cx - k, cy - r), (cx + k, cy - r), (cx + k, cy - k), (cx + r, cy - k), (cx + r, cy + k), (cx + k, cy + k),
+               (cx + k, cy + r), (cx - k, cy + r), (cx - k, cy + k), (cx - r, cy + k), (cx - r, cy - k), (cx - k, cy - k)]
+        d.polygon(pts, fill=fill, outline=outline)
+        if width > 1:
+            d.line(pts + [pts[0]], fill=outline, width=width, joint="curve")
+
+
 SYMBOLS = {
     "moon": lambda d, x, y, r: moon(d, x, y, r, CREAM, BRASS),
     "star": lambda d, x, y, r: star(d, x, y, r, CREAM),
@@ -397,12 +439,15 @@ def furniture():
     out["poster_a"] = img
     img, d = card(200, 260, (230, 210, 170, 255))
     label(d, (100, 34), "OUR TUNE", 22, bold=True)
-    for i, colour in enumerate((BLUE, RED, YELLOW, GREEN)):
-        x = 40 + i * 40
-        y = 150 - (i % 2) * 30
-        d.ellipse((x - 14, y - 10, x + 14, y + 10), fill=colour, outline=INK, width=2)
-        d.line((x + 12, y, x + 12, y - 60), fill=INK, width=3)
-    label(d, (100, 220), "1  2  3  4", 20)
+    # The tune's notes: each head is its pad's colour and its pad's shape.
+    for y in (98, 118, 138, 158, 178):
+        d.line((14, y, 186, y), fill=(150, 130, 100, 255), width=2)
+    for i, (name, colour) in enumerate((("blue", BLUE), ("red", RED), ("yellow", YELLOW), ("green", GREEN))):
+        x = 36 + i * 43
+        y = 158 - (i % 2) * 40
+        d.line((x + 15, y, x + 15, y - 64), fill=INK, width=3)
+        colour_mark(d, name, x, y, 17, colour, width=3)
+        label(d, (x, 214), str(i + 1), 22, bold=True)
     out["poster_b"] = img
     img, d = canvas(40, 40)
     d.ellipse((6, 6, 34, 34), fill=RED, outline=INK, width=3)
@@ -548,8 +593,10 @@ def views():
     for digit in range(10):
         out["key_%d" % digit] = box(100, 90, CREAM, str(digit), 44)
     out["key_enter"] = box(210, 90, GREEN, "ENTER", 34)
-    for name, colour in (("pad_red", RED), ("pad_green", GREEN), ("pad_blue", BLUE), ("pad_yellow", YELLOW)):
-        out[name] = box(140, 140, colour, radius=70)
+    for name, colour in (("red", RED), ("green", GREEN), ("blue", BLUE), ("yellow", YELLOW)):
+        img = box(140, 140, colour, radius=70)
+        colour_mark(ImageDraw.Draw(img), name, 70, 72, 38, CREAM, width=5)
+        out["pad_" + name] = img
     img, d = canvas(140, 140)
     d.ellipse((6, 6, 134, 134), fill=(255, 255, 255, 200), outline=WHITE, width=8)
     out["pad_flash"] = img
@@ -565,9 +612,13 @@ def views():
     out["fuse_in"] = img
     img, d = card(260, 160, (250, 250, 230, 255))
     label(d, (130, 28), "WIRES", 22, bold=True)
+    # Each wire drawn in its colour with its colour's shape, and named.
     for i, (name, colour) in enumerate((("BLUE", BLUE), ("WHITE", WHITE), ("RED", RED))):
-        d.rectangle((20, 56 + i * 32, 70, 76 + i * 32), fill=colour, outline=INK)
-        label(d, (150, 66 + i * 32), "%d  %s" % (i + 1, name), 21, bold=True)
+        y = 66 + i * 32
+        d.line((16, y, 78, y), fill=INK, width=12)
+        d.line((18, y, 76, y), fill=colour, width=8)
+        colour_mark(d, name.lower(), 92, y, 12, colour, width=2)
+        label(d, (168, y), "%d  %s" % (i + 1, name), 21, bold=True)
     out["fuse_sticker"] = img
     out["wire_wheel"] = box(200, 90, (40, 40, 48, 255), outline=STEEL)
     out["bust_wheel"] = box(110, 110, (230, 226, 216, 255))
