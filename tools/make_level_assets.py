@@ -557,6 +557,25 @@ def furniture():
     return out
 
 
+def standing_cup(coffee):
+    """A white cup standing on the drip tray, seen from the front and a little above:
+    its inside shows at the rim, empty or brimming with coffee."""
+    img, d = canvas(200, 160)
+    body = [(40, 14), (150, 14), (142, 96), (132, 108), (58, 108), (48, 96)]
+    d.arc((124, 30, 186, 86), -90, 90, fill=INK, width=14)
+    d.arc((128, 34, 182, 82), -90, 90, fill=WHITE, width=6)
+    d.polygon(body, fill=WHITE)
+    d.line(body + [body[0]], fill=INK, width=4, joint="curve")
+    d.rectangle((56, 62, 134, 70), fill=(226, 226, 232, 255))
+    inside = (96, 58, 30, 255) if coffee else (214, 214, 220, 255)
+    d.ellipse((40, 6, 150, 24), fill=WHITE, outline=INK, width=4)
+    d.ellipse((48, 10, 142, 21), fill=inside)
+    if coffee:
+        d.ellipse((70, 12, 110, 18), fill=(190, 140, 90, 255))  # the crema
+    d.ellipse((50, 104, 140, 114), fill=(34, 28, 40, 110))  # its shadow on the tray
+    return img
+
+
 def text_strip(text, w, h, fill, colour, size):
     img, d = canvas(w, h, fill)
     label(d, (w // 2, h // 2), text, size, fill=colour, bold=True)
@@ -642,20 +661,21 @@ def views():
     out["door_unlocked"] = text_strip("UNLOCKED", 300, 60, (20, 60, 20, 255), (150, 255, 150, 255), 30)
     # The coffee machine, up close
     out["tank_hole"] = box(200, 70, (40, 60, 80, 255), "pour water", 22, text_fill=CREAM)
-    out["water_pic"] = box(200, 120, (120, 180, 230, 255), "WATER", 26)
+    # (The water in the tank is tools/art/water_pic.svg.)
     out["cup_place"] = box(200, 70, (40, 40, 48, 255), "place the cup", 20, text_fill=CREAM)
-    img, d = canvas(200, 160)
-    cup(d, 90, 86, 60, WHITE)
-    out["cup_pic"] = img
-    img, d = canvas(200, 160)
-    cup(d, 90, 86, 60, WHITE, coffee=True)
-    out["full_cup"] = img
+    # The cup under the spout, and the same cup brewed: both stand on the close-up's
+    # drip tray (y 110 of these pictures), the brewed one where the empty one stood.
+    out["cup_pic"] = standing_cup(coffee=False)
+    out["full_cup"] = standing_cup(coffee=True)
     out["ready_pic"] = text_strip("READY TO BREW", 300, 50, (20, 40, 20, 255), (150, 255, 150, 255), 24)
     out["brew_btn"] = box(200, 80, BUTTON_RED, "BREW", 34, text_fill=CREAM)
     out["brew_ok"] = text_strip("BREWING", 200, 40, (20, 40, 20, 255), GLOW, 22)
     out["no_water"] = text_strip("NO WATER", 200, 40, (60, 20, 20, 255), (255, 150, 150, 255), 22)
+    # The stream runs from the spout's tip (y 62 of the picture) into the cup;
+    # above the tip it would paint over the spout.
     img, d = canvas(40, 120)
-    d.rectangle((14, 0, 26, 120), fill=(96, 58, 30, 255))
+    d.polygon([(13, 62), (27, 62), (24, 120), (16, 120)], fill=(96, 58, 30, 255))
+    d.line((18, 66, 18, 118), fill=(150, 100, 60, 255), width=2)
     out["coffee_stream"] = img
     out["take_cup"] = box(200, 70, CREAM, "TAKE CUP", 24)
     out["coffee_taken"] = text_strip("ENJOY", 200, 40, CLEAR, CREAM, 22)
