@@ -420,10 +420,15 @@ def furniture():
     img, d = card(220, 150, (100, 70, 40, 255))
     d.rectangle((10, 10, 210, 60), fill=(60, 40, 24, 255))
     out["briefcase_open"] = img
+    # The cabinet as its close-up (tools/art/cabinet_panel.svg) draws it: two
+    # doors with a panel each, brass pulls either side of the seam, and the
+    # padlock (door_lock, the scene's Padlock over the middle) through them.
     img, d = card(260, 200, WOOD)
     d.line((130, 10, 130, 190), fill=INK, width=4)
-    d.ellipse((110, 90, 124, 104), fill=BRASS)
-    d.ellipse((136, 90, 150, 104), fill=BRASS)
+    d.rounded_rectangle((18, 18, 122, 182), radius=4, outline=(90, 58, 36, 255), width=2)
+    d.rounded_rectangle((138, 18, 242, 182), radius=4, outline=(90, 58, 36, 255), width=2)
+    d.rounded_rectangle((112, 50, 126, 70), radius=3, fill=BRASS, outline=INK, width=2)
+    d.rounded_rectangle((134, 50, 148, 70), radius=3, fill=BRASS, outline=INK, width=2)
     out["cabinet_closed"] = img
     img, d = card(260, 200, WOOD_DARK)
     out["cabinet_open"] = img
@@ -490,11 +495,8 @@ def furniture():
     out["vent_screws"] = img
     img, d = card(220, 160, (30, 30, 36, 255))
     out["vent_open"] = img
-    img, d = card(200, 200, (120, 120, 130, 255))
-    for i in range(3):
-        for j in range(3):
-            d.rectangle((30 + j * 50, 30 + i * 50, 70 + j * 50, 70 + i * 50), fill=(90, 90, 100, 255), outline=INK)
-    out["panel_closed"] = img
+    # (The wall panel, panel_closed, is tools/art/panel_closed.svg: its close-up
+    # grid_lock_panel.svg draws the same plate 3.4 times as large.)
     img, d = canvas(240, 240)
     d.ellipse((0, 0, 240, 240), fill=(255, 250, 200, 110))
     out["panel_light"] = img
@@ -522,9 +524,18 @@ def furniture():
     d.rectangle((0, 320, 300, 440), fill=(50, 50, 60, 255))
     label(d, (150, 260), "EXIT", 40, fill=GLOW, bold=True)
     out["door_open"] = img
-    img, d = card(120, 160, STEEL)
-    for i in range(4):
-        d.rectangle((20 + (i % 2) * 50, 20 + (i // 2) * 70, 50 + (i % 2) * 50, 60 + (i // 2) * 70), fill=INK)
+    # The cabinet's padlock (shown 60 x 80): a shackle over a steel body with the
+    # three picture windows of its close-up.
+    img, d = canvas(120, 160)
+    d.line((28, 70, 28, 36), fill=INK, width=18)
+    d.line((92, 70, 92, 36), fill=INK, width=18)
+    d.arc((28 - 9, 6, 92 + 9, 66 + 9), 180, 360, fill=INK, width=18)
+    d.line((28, 70, 28, 36), fill=STEEL, width=10)
+    d.line((92, 70, 92, 36), fill=STEEL, width=10)
+    d.arc((28 - 5, 10, 92 + 5, 66 + 5), 180, 360, fill=STEEL, width=10)
+    d.rounded_rectangle((6, 58, 114, 154), radius=12, fill=STEEL, outline=INK, width=5)
+    for x in (14, 46, 78):
+        d.rounded_rectangle((x, 76, x + 28, 106), radius=4, fill=(34, 37, 44, 255), outline=INK, width=2)
     out["door_lock"] = img
     img, d = card(100, 140, (120, 120, 130, 255))
     d.ellipse((70, 60, 84, 74), fill=INK)
