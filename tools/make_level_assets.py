@@ -12,6 +12,7 @@ import json
 import math
 import os
 import random
+import re
 import struct
 import subprocess
 import sys
@@ -1178,6 +1179,34 @@ def write(path, data):
 ART = os.path.join(HERE, "art")
 
 
+def render_svg(source):
+    png = subprocess.run(["rsvg-convert"], input=source, check=True, stdout=subprocess.PIPE).stdout
+    return Image.open(io.BytesIO(png)).convert("RGBA")
+
+
+SVG_TEXT = re.compile(rb'<text\b[^>]*\bfill="#([0-9a-fA-F]{6})"[^>]*>(.*?)</text>', re.S)
+
+
+def check_svg_text_contrast(name, source, img):
+    """Each <text> of an SVG against what the picture draws under its glyphs: the
+    picture drawn with that text alone left out, read where the two differ."""
+    for m in SVG_TEXT.finditer(source):
+        without = render_svg(source[:m.start()] + source[m.end():])
+        colour = tuple(int(m.group(1)[i:i + 2], 16) for i in (0, 2, 4))
+        changed = [(p, q) for p, q in zip(img.getdata(), without.getdata()) if p != q]
+        if not changed:  # drawn in the very colour under it, or covered
+            FAINT_LABELS.append((id(img), m.group(2).decode().strip(), (1.0, colour, colour)))
+            continue
+        under = [q for p, q in changed if q[3] >= 200]
+        if len(under) * 2 < len(changed):
+            continue  # on a see-through part: it lies on whatever the scene puts behind
+        under.sort(key=relative_luminance)
+        back = under[len(under) // 2]
+        ratio = contrast_ratio(colour, back)
+        if ratio < MIN_CONTRAST:
+            FAINT_LABELS.append((id(img), m.group(2).decode().strip(), (ratio, back, colour)))
+
+
 def vector_art():
     """The pictures drawn in SVG under tools/art/ (open them in any vector editor),
     each named after its file and rendered at its own size by librsvg's
@@ -1186,8 +1215,11 @@ def vector_art():
     for name in sorted(os.listdir(ART)):
         if not name.endswith(".svg"):
             continue
-        png = subprocess.run(["rsvg-convert", os.path.join(ART, name)], check=True, stdout=subprocess.PIPE).stdout
-        out[name[:-4]] = Image.open(io.BytesIO(png)).convert("RGBA")
+        with open(os.path.join(ART, name), "rb") as f:
+            source = f.read()
+        img = render_svg(source)
+        check_svg_text_contrast(name, source, img)
+        out[name[:-4]] = img
     return out
 
 
