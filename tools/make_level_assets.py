@@ -5,7 +5,7 @@
 """Writes assets/textures/mate1/*.png, assets/textures/UI/*.png, assets/sounds/*.wav and
 assets/fonts/DejaVuSans.ttf. The output is the same, byte for byte, on every run: no
 time stamps, fixed seeds. The game uses the committed files; run this only to change
-them: /usr/bin/python3 tools/make_level_assets.py [--sounds] [ASSET_DIR]"""
+them: /usr/bin/python3 tools/make_level_assets.py [--sounds | --textures] [ASSET_DIR]"""
 
 import io
 import json
@@ -1295,9 +1295,11 @@ def write_sounds(out):
 
 def main():
     args = sys.argv[1:]
-    # --sounds: only the sounds (quick, for checking that the shipped ones are current)
+    # --sounds: only the sounds, --textures: only the pictures (quick, for checking
+    # that the shipped ones are current)
     only_sounds = "--sounds" in args
-    args = [a for a in args if a != "--sounds"]
+    only_textures = "--textures" in args
+    args = [a for a in args if a not in ("--sounds", "--textures")]
     out = args[0] if args else DEFAULT_OUT
     if only_sounds:
         print("wrote %d sounds under %s" % (write_sounds(out), os.path.normpath(out)))
@@ -1310,6 +1312,9 @@ def main():
         for name, img in sorted(pictures.items()):
             write(os.path.join(out, "textures", folder, name + ".png"), png_bytes(img))
             count += 1
+    if only_textures:
+        print("wrote %d textures under %s" % (count, os.path.normpath(out)))
+        return
     sound_count = write_sounds(out)
     os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
     with open(FONT, "rb") as f:
