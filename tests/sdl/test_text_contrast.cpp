@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -168,15 +170,15 @@ bool has_picture(const engine::Node& node) {
          node.size->x > 0.0f && node.size->y > 0.0f;
 }
 
-// The picture a text lies on: its own, its parent's, or its puzzle view's Panel.
+// The picture a text lies on: its own, its parent's, or the Panel of the puzzle
+// view (or question, or list) it is in: the nearest node above it with a child
+// Panel that has a picture.
 const engine::Node* panel_of(const engine::Node& node) {
   if (has_picture(node)) return &node;
   if (node.parent() && has_picture(*node.parent())) return node.parent();
   for (const engine::Node* up = node.parent(); up; up = up->parent()) {
-    if (up->parent() && up->parent()->name() == "Views") {
-      const engine::Node* panel = up->find("Panel");
-      return panel && has_picture(*panel) ? panel : nullptr;
-    }
+    const engine::Node* panel = up->find("Panel");
+    if (panel && panel != &node && has_picture(*panel)) return panel;
   }
   return nullptr;
 }
@@ -283,6 +285,9 @@ Findings check_screen(engine::Engine& engine, const std::string& screen_name) {
     const double g = a * 255.0 * c.g + (1 - a) * bg.g;
     const double b = a * 255.0 * c.b + (1 - a) * bg.b;
     const double ratio = contrast(luminance(r, g, b), luminance(bg.r, bg.g, bg.b));
+    const engine::Node* panel = panel_of(*node);
+    const std::string panel_name =
+        panel ? panel->path() + " (" + panel->get<engine::Image>()->texture.get()->path + ")" : "";
     if (ratio < kMinContrast) {
       char line[400];
       std::snprintf(line, sizeof line,
@@ -290,21 +295,26 @@ Findings check_screen(engine::Engine& engine, const std::string& screen_name) {
                     "colour, or a calmer picture behind it",
                     said.c_str(), rgb_text(r, g, b).c_str(), rgb_text(bg.r, bg.g, bg.b).c_str(), ratio,
                     kMinContrast);
-      out.contrast.push_back({where, line});
+      out.contrast.push_back({where, line + (panel ? "; it lies on " + panel_name : std::string())});
     }
 
     // Its glyphs on its panel.
-    const engine::Node* panel = panel_of(*node);
     if (!panel) continue;
     const Rect p = node_rect(*panel);
-    const float past = std::max({p.left - box.left, box.right - p.right, p.top - box.top, box.bottom - p.bottom});
-    if (past > kEdgeSlack) {
+    const std::pair<float, const char*> sides[] = {{p.left - box.left, "left"},
+                                                   {box.right - p.right, "right"},
+                                                   {p.top - box.top, "top"},
+                                                   {box.bottom - p.bottom, "bottom"}};
+    const auto worst = *std::max_element(std::begin(sides), std::end(sides),
+                                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (worst.first > kEdgeSlack) {
       out.overflow.push_back(
           {where, said + " (font size " + std::to_string(static_cast<int>(text->font_size)) +
-                      ") is laid out over " + rect_text(box) + " px, " +
-                      std::to_string(static_cast<int>(std::ceil(past))) + " px past its panel " +
-                      panel->path() + " (" + rect_text(p) + " px): a smaller font size, a shorter text "
-                      "or a place further in"});
+                      ") is laid out over " + rect_text(box) + ", " +
+                      std::to_string(static_cast<int>(std::ceil(worst.first))) + " px past the " +
+                      worst.second + " edge of its panel " + panel_name + " at " + rect_text(p) +
+                      " (screen pixels at 1280 x 720): a smaller font size, a shorter text or a "
+                      "place further in"});
     }
   }
   return out;
