@@ -414,9 +414,18 @@ def furniture():
     label(d, (100, 60), "POUR", 26, fill=CREAM, bold=True)
     out["pour_spot"] = img
     # Wall1
-    img, d = card(220, 150, (100, 70, 40, 255))
-    d.rectangle((80, 10, 140, 30), fill=INK)
-    d.rectangle((90, 60, 130, 90), fill=BRASS, outline=INK, width=3)
+    # The briefcase as its close-up (tools/art/briefcase_panel.svg) draws it: the
+    # handle on top, the leather case, and the brass plate of its four letter
+    # windows (under the scene's Latch, which sits above the plate). The case
+    # hides the key that lies under it (110 x 110 in the middle, from y 20 down).
+    img, d = canvas(220, 150)
+    d.rounded_rectangle((82, 0, 138, 30), radius=10, outline=INK, width=9)
+    d.rounded_rectangle((85, 3, 135, 27), radius=8, outline=(106, 68, 40, 255), width=4)
+    d.rounded_rectangle((4, 16, 216, 146), radius=12, fill=(110, 74, 42, 255), outline=INK, width=4)
+    d.line((6, 40, 214, 40), fill=(58, 38, 22, 255), width=2)
+    d.rounded_rectangle((36, 86, 184, 118), radius=6, fill=BRASS, outline=INK, width=2)
+    for i in range(4):
+        d.rounded_rectangle((44 + i * 36, 91, 68 + i * 36, 113), radius=3, fill=(40, 30, 22, 255))
     out["briefcase"] = img
     img, d = card(220, 150, (100, 70, 40, 255))
     d.rectangle((10, 10, 210, 60), fill=(60, 40, 24, 255))
@@ -503,11 +512,22 @@ def furniture():
     out["panel_light"] = img
     img, d = card(200, 200, (40, 40, 48, 255))
     out["panel_open"] = img
+    # The bust as its close-up (tools/art/bust_panel.svg) draws it: the head with
+    # its ears and closed eyes, the neck, the plinth with its three windows and 0-7.
     img, d = canvas(180, 260)
-    d.ellipse((40, 10, 140, 130), fill=(230, 226, 216, 255), outline=INK, width=4)
-    d.rectangle((60, 120, 120, 170), fill=(230, 226, 216, 255), outline=INK, width=3)
+    plaster = (230, 226, 216, 255)
+    d.rectangle((64, 110, 116, 172), fill=plaster, outline=INK, width=3)
+    d.ellipse((34, 50, 50, 80), fill=plaster, outline=INK, width=3)
+    d.ellipse((130, 50, 146, 80), fill=plaster, outline=INK, width=3)
+    d.ellipse((40, 10, 140, 130), fill=plaster, outline=INK, width=4)
+    for x in (66, 98):
+        d.arc((x, 58, x + 16, 70), 200, 340, fill=(138, 134, 124, 255), width=3)
+    d.line((90, 70, 86, 90, 93, 91), fill=(138, 134, 124, 255), width=3)
+    d.arc((76, 96, 104, 110), 20, 160, fill=(138, 134, 124, 255), width=3)
     d.rectangle((20, 170, 160, 250), fill=(200, 196, 186, 255), outline=INK, width=4)
-    label(d, (90, 210), "0-7", 26, bold=True)
+    for i in range(3):
+        d.rounded_rectangle((38 + i * 38, 178, 66 + i * 38, 204), radius=3, fill=(90, 88, 82, 255), outline=INK, width=2)
+    label(d, (90, 228), "0-7", 26, bold=True)
     out["bust"] = img
     img, d = canvas(180, 260)
     d.rectangle((20, 170, 160, 250), fill=(200, 196, 186, 255), outline=INK, width=4)
