@@ -21,7 +21,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "assets"))
 
-SAVE_VERSION = "night-cafe-5"
+SAVE_VERSION = "night-cafe-6"
 NOARG = object()
 
 # Phone sizes, in canvas units (the canvases match the screen's height: 1080 units).
@@ -453,11 +453,14 @@ def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None, 
         shade((0, -70)),
         N("Panel", size=(1400, 860), tex=panel),
         N("Caption", pos=(0, 370), size=(1000, 60), text=T(caption, 40)),
-    ] + kids + [
+    ] + kids + (
+        # On a dark plaque: it lies on each view's own close-up, light or dark. Drawn
+        # before Back, so Back's hit area stays on top of it.
+        [N("BackHint", pos=(520, 300), size=(340, 52), tex="UI/curtain", color=(1, 1, 1, 0.72),
+           text=T("resets the lock", MIN_TEXT, (0.85, 0.8, 0.7, 1)))] if lock_class else []) + [
         N("Back", pos=(540, 370), size=(160, 80), tex="UI/back", click=back,
           beh=[B("se_back")] + list(back_beh)),
-    ] + ([N("BackHint", pos=(520, 300), size=(300, 46), text=T("resets the lock", MIN_TEXT, (0.85, 0.8, 0.7, 1)))]
-         if lock_class else []))
+    ])
 
 
 def views():
@@ -481,7 +484,7 @@ def views():
         B("Letter_pass", Prompt_information=[W2 + "/VentOpen"], Disappear=W1 + "/Briefcase",
           Open=W1 + "/BriefcaseOpen", Lock_name="A",
           Le=[{"Direction": p + "/Wheel%d" % i, "Letter_num": letters, "number": 0, "nums": 0} for i in range(4)],
-          num="MOKA")], wheels, lock_class="Letter_pass"))
+          num="MOKA")], wheels, lock_class="Letter_pass", panel="mate1/briefcase_panel"))
     # Cabinet: three picture wheels
     p = V + "/CabinetView"
     symbols = ["mate1/sym_moon", "mate1/sym_star", "mate1/sym_sun", "mate1/sym_cup"]
@@ -493,7 +496,7 @@ def views():
                for i in range(3)],
           Prompt_information=W1 + "/ShelfSymbols", xyy_1=W1 + "/CabinetClosed", xyy_2=W1 + "/CabinetClosed/Padlock",
           xyy_3=W1 + "/CabinetOpen", xyy_4=W1 + "/CabinetLabel", Initial=True, Answer="213")],
-        pics, lock_class="Password"))
+        pics, lock_class="Password", panel="mate1/cabinet_panel"))
     # Safe: three digit disks and an open handle
     p = V + "/SafeView"
     disks, cipher = [], []
@@ -567,7 +570,7 @@ def views():
           sound=WRONG_SOUND, presses=5)],
         cells + [N("Reset", active=False, click=[L(p, "Matrix_password", "Onback")]),
                  wrong_sign("The panel stays shut.", (0, -370))],
-        lock_class="Matrix_password", back_extra=[L(p, "WrongSign", "Onback")]))
+        lock_class="Matrix_password", back_extra=[L(p, "WrongSign", "Onback")], panel="mate1/grid_lock_panel"))
     # Fuse box: three string wheels, the fuse socket, the sticker
     p = V + "/FuseView"
     colours = ["RED", "BLUE", "GREEN", "WHITE", "BLACK"]
@@ -622,7 +625,7 @@ def views():
         B("HeadPassWord", Open=[W2 + "/BustOpen"], close=[W2 + "/Bust"], nub=[0, 0, 0],
           buttonlist=[p + "/Digit%d" % i for i in range(3)], reslut="615", fileboxtrue=W3 + "/SafeOpen"),
         B("WheelFace", wheels=[p + "/Digit%d" % i for i in range(3)], face=BUST_FACE)],
-        digits, lock_class="HeadPassWord"))
+        digits, lock_class="HeadPassWord", panel="mate1/bust_panel"))
     # Front door: four key slots
     p = V + "/DoorView"
     slots = []
@@ -664,7 +667,13 @@ def views():
         N("CupFlap", pos=(0, -120), size=(200, 70), tex="mate1/cup_flap",
           click=[L(p + "/CupFlap", "LidChange", "ChangeCoffeLid")],
           beh=[B("LidChange", Coffe=p + "/CupFlap", buttonCoffeitem=ITEMS_LATE("Cup"), buttonwater=p + "/CupPlace")]),
-        N("ReadyPic", active=False, pos=(0, -230), size=(300, 50), tex="mate1/ready_pic"),
+        # Cup and water both in: the cup on the tray, the water in the tank and the
+        # sign, whichever came first (CupWaterChange leaves the other one's flag).
+        N("ReadyPic", active=False, kids=[
+            N("Water", pos=(-420, 40), size=(200, 120), tex="mate1/water_pic"),
+            N("Cup", pos=(0, 40), size=(200, 160), tex="mate1/cup_pic"),
+            N("Sign", pos=(0, -230), size=(300, 50), tex="mate1/ready_pic"),
+        ]),
         N("BrewBtn", pos=(430, -150), size=(200, 80), tex="mate1/brew_btn",
           click=[L(p + "/BrewBtn", "JugeCup", "OnCup"), L(p + "/BrewBtn", "CoffeSuccessButton", "OnClick")],
           beh=[B("JugeCup", Water=p + "/WaterSign", CupTrue=p + "/CupIsSet", Onwater=p + "/BrewOk",

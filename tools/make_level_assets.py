@@ -5,13 +5,14 @@
 """Writes assets/textures/mate1/*.png, assets/textures/UI/*.png, assets/sounds/*.wav and
 assets/fonts/DejaVuSans.ttf. The output is the same, byte for byte, on every run: no
 time stamps, fixed seeds. The game uses the committed files; run this only to change
-them: /usr/bin/python3 tools/make_level_assets.py [--sounds] [ASSET_DIR]"""
+them: /usr/bin/python3 tools/make_level_assets.py [--sounds | --textures] [ASSET_DIR]"""
 
 import io
 import json
 import math
 import os
 import random
+import re
 import struct
 import subprocess
 import sys
@@ -36,6 +37,8 @@ NIGHT = (28, 34, 64, 255)
 CHALK = (236, 240, 232, 255)
 BOARD = (40, 58, 48, 255)
 RED = (208, 64, 56, 255)
+# A red that cream words stand out from (buttons, the close cross).
+BUTTON_RED = (176, 44, 40, 255)
 GREEN = (72, 170, 92, 255)
 BLUE = (64, 112, 208, 255)
 YELLOW = (240, 204, 64, 255)
@@ -60,10 +63,50 @@ def canvas(w, h, fill=CLEAR):
 
 # Every label drawn, with its picture and font size, for check_text_sizes.
 LABELS = []
+# Every label that does not stand out from the picture under it, for check_contrast.
+FAINT_LABELS = []
+MIN_CONTRAST = 4.5  # as for body text on the web (WCAG 2)
+
+
+def relative_luminance(rgb):
+    def linear(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = rgb[:3]
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b)
+
+
+def contrast_ratio(a, b):
+    la, lb = relative_luminance(a), relative_luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def label_contrast(img, xy, text, f, fill, anchor):
+    """The label's colour against the picture under its glyphs as drawn so far
+    (the median by luminance), or None where the picture is mostly see-through
+    there: such a label lies on whatever the scene puts behind it."""
+    mask = Image.new("L", img.size, 0)
+    ImageDraw.Draw(mask).text(xy, text, font=f, fill=255, anchor=anchor, align="center")
+    under = [p for p, m in zip(img.getdata(), mask.getdata()) if m >= 128]
+    if not under:
+        return None
+    opaque = [p for p in under if p[3] >= 200]
+    if len(opaque) * 2 < len(under):
+        return None
+    opaque.sort(key=relative_luminance)
+    back = opaque[len(opaque) // 2]
+    a = (fill[3] if len(fill) > 3 else 255) / 255.0
+    colour = tuple(a * fill[i] + (1 - a) * back[i] for i in range(3))
+    return contrast_ratio(colour, back), back, colour
 
 
 def label(d, xy, text, size=28, fill=INK, bold=False, anchor="mm"):
-    LABELS.append((id(getattr(d, "_image", d)), text, size))
+    img = getattr(d, "_image", None)
+    LABELS.append((id(img if img is not None else d), text, size))
+    if img is not None and text.strip():
+        found = label_contrast(img, xy, text, font(size, bold), fill, anchor)
+        if found and found[0] < MIN_CONTRAST:
+            FAINT_LABELS.append((id(img), text, found))
     d.text(xy, text, font=font(size, bold), fill=fill, anchor=anchor, align="center")
 
 
@@ -133,6 +176,48 @@ def key_icon(d, cx, cy, r, fill, head):
     d.rectangle((cx + r * 0.8, cy - r * 0.05, cx + r * 0.95, cy + r * 0.35), fill=fill, outline=INK, width=3)
     hx, hy, hr = cx - r * 0.55, cy - r * 0.15, r * 0.28
     SYMBOLS[head](d, hx, hy, hr)
+
+
+# Each clue colour has a shape of its own too, the same on a clue and on what it
+# names, so that a player who cannot tell the colours apart reads the shapes:
+# the jukebox's pads and the poster's tune, the fuse box's wires and their sticker.
+COLOUR_MARKS = {"red": "triangle", "green": "square", "blue": "circle", "yellow": "star",
+                "white": "diamond", "black": "cross"}
+
+
+def colour_mark(d, colour_name, cx, cy, r, fill, outline=INK, width=3):
+    """The shape of a clue colour, centred on (cx, cy), r from the centre to its tips."""
+    kind = COLOUR_MARKS[colour_name]
+    if kind == "circle":
+        d.ellipse((cx - r * 0.85, cy - r * 0.85, cx + r * 0.85, cy + r * 0.85), fill=fill, outline=outline, width=width)
+    elif kind == "square":
+        d.rectangle((cx - r * 0.75, cy - r * 0.75, cx + r * 0.75, cy + r * 0.75), fill=fill, outline=outline, width=width)
+    elif kind == "triangle":
+        d.polygon([(cx, cy - r), (cx + r * 0.95, cy + r * 0.7), (cx - r * 0.95, cy + r * 0.7)], fill=fill, outline=outline)
+        if width > 1:
+            d.line([(cx, cy - r), (cx + r * 0.95, cy + r * 0.7), (cx - r * 0.95, cy + r * 0.7), (cx, cy - r)],
+                   fill=outline, width=width, joint="curve")
+    elif kind == "star":
+        pts = []
+        for i in range(10):
+            rr = r if i % 2 == 0 else r * 0.45
+            a = -math.pi / 2 + i * math.pi / 5
+            pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+        d.polygon(pts, fill=fill, outline=outline)
+        if width > 1:
+            d.line(pts + [pts[0]], fill=outline, width=width, joint="curve")
+    elif kind == "diamond":
+        pts = [(cx, cy - r), (cx + r * 0.8, cy), (cx, cy + r), (cx - r * 0.8, cy)]
+        d.polygon(pts, fill=fill, outline=outline)
+        if width > 1:
+            d.line(pts + [pts[0]], fill=outline, width=width, joint="curve")
+    else:  # a cross
+        k = r * 0.3
+        pts = [(cx - k, cy - r), (cx + k, cy - r), (cx + k, cy - k), (cx + r, cy - k), (cx + r, cy + k), (cx + k, cy + k),
+               (cx + k, cy + r), (cx - k, cy + r), (cx - k, cy + k), (cx - r, cy + k), (cx - r, cy - k), (cx - k, cy - k)]
+        d.polygon(pts, fill=fill, outline=outline)
+        if width > 1:
+            d.line(pts + [pts[0]], fill=outline, width=width, joint="curve")
 
 
 SYMBOLS = {
@@ -261,7 +346,10 @@ def items():
 def wall_base(fill, floor, title):
     img, d = canvas(960, 470, fill)
     d.rectangle((0, 380, 960, 470), fill=floor)
-    label(d, (480, 22), title, 22, fill=(255, 255, 255, 160))
+    # The wall's name on a dark plaque, so it reads on every wall colour.
+    w = font(22).getlength(title)
+    d.rounded_rectangle((480 - w / 2 - 16, 6, 480 + w / 2 + 16, 38), radius=10, fill=(44, 34, 40, 255))
+    label(d, (480, 22), title, 22, fill=CREAM)
     return img, d
 
 
@@ -322,21 +410,35 @@ def furniture():
     d.line((30, 70, 170, 70), fill=(220, 220, 220, 255), width=3)
     out["napkin"] = img
     img, d = canvas(200, 120)
-    d.ellipse((40, 20, 160, 100), fill=(150, 100, 60, 200), outline=INK, width=3)
+    d.ellipse((40, 20, 160, 100), fill=(104, 66, 38, 230), outline=INK, width=3)
     label(d, (100, 60), "POUR", 26, fill=CREAM, bold=True)
     out["pour_spot"] = img
     # Wall1
-    img, d = card(220, 150, (100, 70, 40, 255))
-    d.rectangle((80, 10, 140, 30), fill=INK)
-    d.rectangle((90, 60, 130, 90), fill=BRASS, outline=INK, width=3)
+    # The briefcase as its close-up (tools/art/briefcase_panel.svg) draws it: the
+    # handle on top, the leather case, and the brass plate of its four letter
+    # windows (under the scene's Latch, which sits above the plate). The case
+    # hides the key that lies under it (110 x 110 in the middle, from y 20 down).
+    img, d = canvas(220, 150)
+    d.rounded_rectangle((82, 0, 138, 30), radius=10, outline=INK, width=9)
+    d.rounded_rectangle((85, 3, 135, 27), radius=8, outline=(106, 68, 40, 255), width=4)
+    d.rounded_rectangle((4, 16, 216, 146), radius=12, fill=(110, 74, 42, 255), outline=INK, width=4)
+    d.line((6, 40, 214, 40), fill=(58, 38, 22, 255), width=2)
+    d.rounded_rectangle((36, 86, 184, 118), radius=6, fill=BRASS, outline=INK, width=2)
+    for i in range(4):
+        d.rounded_rectangle((44 + i * 36, 91, 68 + i * 36, 113), radius=3, fill=(40, 30, 22, 255))
     out["briefcase"] = img
     img, d = card(220, 150, (100, 70, 40, 255))
     d.rectangle((10, 10, 210, 60), fill=(60, 40, 24, 255))
     out["briefcase_open"] = img
+    # The cabinet as its close-up (tools/art/cabinet_panel.svg) draws it: two
+    # doors with a panel each, brass pulls either side of the seam, and the
+    # padlock (door_lock, the scene's Padlock over the middle) through them.
     img, d = card(260, 200, WOOD)
     d.line((130, 10, 130, 190), fill=INK, width=4)
-    d.ellipse((110, 90, 124, 104), fill=BRASS)
-    d.ellipse((136, 90, 150, 104), fill=BRASS)
+    d.rounded_rectangle((18, 18, 122, 182), radius=4, outline=(90, 58, 36, 255), width=2)
+    d.rounded_rectangle((138, 18, 242, 182), radius=4, outline=(90, 58, 36, 255), width=2)
+    d.rounded_rectangle((112, 50, 126, 70), radius=3, fill=BRASS, outline=INK, width=2)
+    d.rounded_rectangle((134, 50, 148, 70), radius=3, fill=BRASS, outline=INK, width=2)
     out["cabinet_closed"] = img
     img, d = card(260, 200, WOOD_DARK)
     out["cabinet_open"] = img
@@ -352,12 +454,15 @@ def furniture():
     out["poster_a"] = img
     img, d = card(200, 260, (230, 210, 170, 255))
     label(d, (100, 34), "OUR TUNE", 22, bold=True)
-    for i, colour in enumerate((BLUE, RED, YELLOW, GREEN)):
-        x = 40 + i * 40
-        y = 150 - (i % 2) * 30
-        d.ellipse((x - 14, y - 10, x + 14, y + 10), fill=colour, outline=INK, width=2)
-        d.line((x + 12, y, x + 12, y - 60), fill=INK, width=3)
-    label(d, (100, 220), "1  2  3  4", 20)
+    # The tune's notes: each head is its pad's colour and its pad's shape.
+    for y in (98, 118, 138, 158, 178):
+        d.line((14, y, 186, y), fill=(150, 130, 100, 255), width=2)
+    for i, (name, colour) in enumerate((("blue", BLUE), ("red", RED), ("yellow", YELLOW), ("green", GREEN))):
+        x = 36 + i * 43
+        y = 158 - (i % 2) * 40
+        d.line((x + 15, y, x + 15, y - 64), fill=INK, width=3)
+        colour_mark(d, name, x, y, 17, colour, width=3)
+        label(d, (x, 214), str(i + 1), 22, bold=True)
     out["poster_b"] = img
     img, d = canvas(40, 40)
     d.ellipse((6, 6, 34, 34), fill=RED, outline=INK, width=3)
@@ -400,21 +505,29 @@ def furniture():
     out["vent_screws"] = img
     img, d = card(220, 160, (30, 30, 36, 255))
     out["vent_open"] = img
-    img, d = card(200, 200, (120, 120, 130, 255))
-    for i in range(3):
-        for j in range(3):
-            d.rectangle((30 + j * 50, 30 + i * 50, 70 + j * 50, 70 + i * 50), fill=(90, 90, 100, 255), outline=INK)
-    out["panel_closed"] = img
+    # (The wall panel, panel_closed, is tools/art/panel_closed.svg: its close-up
+    # grid_lock_panel.svg draws the same plate 3.4 times as large.)
     img, d = canvas(240, 240)
     d.ellipse((0, 0, 240, 240), fill=(255, 250, 200, 110))
     out["panel_light"] = img
     img, d = card(200, 200, (40, 40, 48, 255))
     out["panel_open"] = img
+    # The bust as its close-up (tools/art/bust_panel.svg) draws it: the head with
+    # its ears and closed eyes, the neck, the plinth with its three windows and 0-7.
     img, d = canvas(180, 260)
-    d.ellipse((40, 10, 140, 130), fill=(230, 226, 216, 255), outline=INK, width=4)
-    d.rectangle((60, 120, 120, 170), fill=(230, 226, 216, 255), outline=INK, width=3)
+    plaster = (230, 226, 216, 255)
+    d.rectangle((64, 110, 116, 172), fill=plaster, outline=INK, width=3)
+    d.ellipse((34, 50, 50, 80), fill=plaster, outline=INK, width=3)
+    d.ellipse((130, 50, 146, 80), fill=plaster, outline=INK, width=3)
+    d.ellipse((40, 10, 140, 130), fill=plaster, outline=INK, width=4)
+    for x in (66, 98):
+        d.arc((x, 58, x + 16, 70), 200, 340, fill=(138, 134, 124, 255), width=3)
+    d.line((90, 70, 86, 90, 93, 91), fill=(138, 134, 124, 255), width=3)
+    d.arc((76, 96, 104, 110), 20, 160, fill=(138, 134, 124, 255), width=3)
     d.rectangle((20, 170, 160, 250), fill=(200, 196, 186, 255), outline=INK, width=4)
-    label(d, (90, 210), "0-7", 26, bold=True)
+    for i in range(3):
+        d.rounded_rectangle((38 + i * 38, 178, 66 + i * 38, 204), radius=3, fill=(90, 88, 82, 255), outline=INK, width=2)
+    label(d, (90, 228), "0-7", 26, bold=True)
     out["bust"] = img
     img, d = canvas(180, 260)
     d.rectangle((20, 170, 160, 250), fill=(200, 196, 186, 255), outline=INK, width=4)
@@ -432,9 +545,18 @@ def furniture():
     d.rectangle((0, 320, 300, 440), fill=(50, 50, 60, 255))
     label(d, (150, 260), "EXIT", 40, fill=GLOW, bold=True)
     out["door_open"] = img
-    img, d = card(120, 160, STEEL)
-    for i in range(4):
-        d.rectangle((20 + (i % 2) * 50, 20 + (i // 2) * 70, 50 + (i % 2) * 50, 60 + (i // 2) * 70), fill=INK)
+    # The cabinet's padlock (shown 60 x 80): a shackle over a steel body with the
+    # three picture windows of its close-up.
+    img, d = canvas(120, 160)
+    d.line((28, 70, 28, 36), fill=INK, width=18)
+    d.line((92, 70, 92, 36), fill=INK, width=18)
+    d.arc((28 - 9, 6, 92 + 9, 66 + 9), 180, 360, fill=INK, width=18)
+    d.line((28, 70, 28, 36), fill=STEEL, width=10)
+    d.line((92, 70, 92, 36), fill=STEEL, width=10)
+    d.arc((28 - 5, 10, 92 + 5, 66 + 5), 180, 360, fill=STEEL, width=10)
+    d.rounded_rectangle((6, 58, 114, 154), radius=12, fill=STEEL, outline=INK, width=5)
+    for x in (14, 46, 78):
+        d.rounded_rectangle((x, 76, x + 28, 106), radius=4, fill=(34, 37, 44, 255), outline=INK, width=2)
     out["door_lock"] = img
     img, d = card(100, 140, (120, 120, 130, 255))
     d.ellipse((70, 60, 84, 74), fill=INK)
@@ -465,6 +587,25 @@ def furniture():
     out["power_on"] = text_strip("POWER", 200, 50, (20, 60, 20, 255), (150, 255, 150, 255), 24)
     out["power_flash"] = text_strip("POWER ON", 600, 120, (20, 40, 20, 220), GLOW, 60)
     return out
+
+
+def standing_cup(coffee):
+    """A white cup standing on the drip tray, seen from the front and a little above:
+    its inside shows at the rim, empty or brimming with coffee."""
+    img, d = canvas(200, 160)
+    body = [(40, 14), (150, 14), (142, 96), (132, 108), (58, 108), (48, 96)]
+    d.arc((124, 30, 186, 86), -90, 90, fill=INK, width=14)
+    d.arc((128, 34, 182, 82), -90, 90, fill=WHITE, width=6)
+    d.polygon(body, fill=WHITE)
+    d.line(body + [body[0]], fill=INK, width=4, joint="curve")
+    d.rectangle((56, 62, 134, 70), fill=(226, 226, 232, 255))
+    inside = (96, 58, 30, 255) if coffee else (214, 214, 220, 255)
+    d.ellipse((40, 6, 150, 24), fill=WHITE, outline=INK, width=4)
+    d.ellipse((48, 10, 142, 21), fill=inside)
+    if coffee:
+        d.ellipse((70, 12, 110, 18), fill=(190, 140, 90, 255))  # the crema
+    d.ellipse((50, 104, 140, 114), fill=(34, 28, 40, 110))  # its shadow on the tray
+    return img
 
 
 def text_strip(text, w, h, fill, colour, size):
@@ -503,8 +644,10 @@ def views():
     for digit in range(10):
         out["key_%d" % digit] = box(100, 90, CREAM, str(digit), 44)
     out["key_enter"] = box(210, 90, GREEN, "ENTER", 34)
-    for name, colour in (("pad_red", RED), ("pad_green", GREEN), ("pad_blue", BLUE), ("pad_yellow", YELLOW)):
-        out[name] = box(140, 140, colour, radius=70)
+    for name, colour in (("red", RED), ("green", GREEN), ("blue", BLUE), ("yellow", YELLOW)):
+        img = box(140, 140, colour, radius=70)
+        colour_mark(ImageDraw.Draw(img), name, 70, 72, 38, CREAM, width=5)
+        out["pad_" + name] = img
     img, d = canvas(140, 140)
     d.ellipse((6, 6, 134, 134), fill=(255, 255, 255, 200), outline=WHITE, width=8)
     out["pad_flash"] = img
@@ -520,9 +663,13 @@ def views():
     out["fuse_in"] = img
     img, d = card(260, 160, (250, 250, 230, 255))
     label(d, (130, 28), "WIRES", 22, bold=True)
+    # Each wire drawn in its colour with its colour's shape, and named.
     for i, (name, colour) in enumerate((("BLUE", BLUE), ("WHITE", WHITE), ("RED", RED))):
-        d.rectangle((20, 56 + i * 32, 70, 76 + i * 32), fill=colour, outline=INK)
-        label(d, (150, 66 + i * 32), "%d  %s" % (i + 1, name), 21, bold=True)
+        y = 66 + i * 32
+        d.line((16, y, 78, y), fill=INK, width=12)
+        d.line((18, y, 76, y), fill=colour, width=8)
+        colour_mark(d, name.lower(), 92, y, 12, colour, width=2)
+        label(d, (168, y), "%d  %s" % (i + 1, name), 21, bold=True)
     out["fuse_sticker"] = img
     out["wire_wheel"] = box(200, 90, (40, 40, 48, 255), outline=STEEL)
     out["bust_wheel"] = box(110, 110, (230, 226, 216, 255))
@@ -546,20 +693,21 @@ def views():
     out["door_unlocked"] = text_strip("UNLOCKED", 300, 60, (20, 60, 20, 255), (150, 255, 150, 255), 30)
     # The coffee machine, up close
     out["tank_hole"] = box(200, 70, (40, 60, 80, 255), "pour water", 22, text_fill=CREAM)
-    out["water_pic"] = box(200, 120, (120, 180, 230, 255), "WATER", 26)
+    # (The water in the tank is tools/art/water_pic.svg.)
     out["cup_place"] = box(200, 70, (40, 40, 48, 255), "place the cup", 20, text_fill=CREAM)
-    img, d = canvas(200, 160)
-    cup(d, 90, 86, 60, WHITE)
-    out["cup_pic"] = img
-    img, d = canvas(200, 160)
-    cup(d, 90, 86, 60, WHITE, coffee=True)
-    out["full_cup"] = img
+    # The cup under the spout, and the same cup brewed: both stand on the close-up's
+    # drip tray (y 110 of these pictures), the brewed one where the empty one stood.
+    out["cup_pic"] = standing_cup(coffee=False)
+    out["full_cup"] = standing_cup(coffee=True)
     out["ready_pic"] = text_strip("READY TO BREW", 300, 50, (20, 40, 20, 255), (150, 255, 150, 255), 24)
-    out["brew_btn"] = box(200, 80, RED, "BREW", 34, text_fill=CREAM)
+    out["brew_btn"] = box(200, 80, BUTTON_RED, "BREW", 34, text_fill=CREAM)
     out["brew_ok"] = text_strip("BREWING", 200, 40, (20, 40, 20, 255), GLOW, 22)
     out["no_water"] = text_strip("NO WATER", 200, 40, (60, 20, 20, 255), (255, 150, 150, 255), 22)
+    # The stream runs from the spout's tip (y 62 of the picture) into the cup;
+    # above the tip it would paint over the spout.
     img, d = canvas(40, 120)
-    d.rectangle((14, 0, 26, 120), fill=(96, 58, 30, 255))
+    d.polygon([(13, 62), (27, 62), (24, 120), (16, 120)], fill=(96, 58, 30, 255))
+    d.line((18, 66, 18, 118), fill=(150, 100, 60, 255), width=2)
     out["coffee_stream"] = img
     out["take_cup"] = box(200, 70, CREAM, "TAKE CUP", 24)
     out["coffee_taken"] = text_strip("ENJOY", 200, 40, CLEAR, CREAM, 22)
@@ -579,7 +727,7 @@ def ui():
     img, d = canvas(120, 120)
     d.rounded_rectangle((4, 4, 116, 116), radius=18, outline=YELLOW, width=8)
     out["frame"] = img
-    out["close"] = box(80, 80, RED, "X", 40, text_fill=CREAM, radius=40)
+    out["close"] = box(80, 80, BUTTON_RED, "X", 40, text_fill=CREAM, radius=40)
     out["back"] = box(140, 70, (90, 90, 100, 255), "BACK", 28, text_fill=CREAM)
     out["assemble"] = box(200, 70, GREEN, "COMBINE", 26)
     out["turn"] = box(160, 60, CREAM, "TURN", 26)
@@ -601,9 +749,14 @@ def ui():
     out["curtain"] = canvas(64, 36, (0, 0, 0, 255))[0]
     out["congrats"] = box(1000, 240, BRASS, "YOU ESCAPED!", 80)
     img, d = canvas(960, 540, NIGHT)
+    # The stars keep off the band of the game's name (the title's Name node:
+    # 1400 x 120 units at y 380, here x 130-830, y 50-110), the line of a
+    # finished game under it (y 280, here y 115-145) and a margin round them.
     for i in range(40):
         rnd = random.Random(i)
         x, y = rnd.randrange(960), rnd.randrange(300)
+        while 100 <= x <= 860 and 30 <= y <= 155:
+            x, y = rnd.randrange(960), rnd.randrange(300)
         d.ellipse((x - 2, y - 2, x + 2, y + 2), fill=CREAM)
     d.rectangle((0, 380, 960, 540), fill=(40, 30, 36, 255))
     d.rectangle((300, 200, 660, 380), fill=(118, 74, 64, 255), outline=INK, width=6)
@@ -615,7 +768,7 @@ def ui():
                        ("btn_more", "MORE GAMES"), ("btn_privacy", "PRIVACY"), ("btn_save", "SAVE")):
         out[name] = box(320, 90, CREAM, text, 34)
     out["sound_on"] = box(100, 100, GREEN, "ON", 30, radius=50)
-    out["sound_off"] = box(100, 100, RED, "OFF", 30, text_fill=CREAM, radius=50)
+    out["sound_off"] = box(100, 100, BUTTON_RED, "OFF", 30, text_fill=CREAM, radius=50)
     out["panel"] = box(1000, 700, (40, 34, 50, 245), outline=BRASS, radius=30)
     out["more_entry"] = box(800, 120, CREAM, radius=16)
     for i, colour in enumerate((BLUE, GREEN, RED)):
@@ -1046,6 +1199,34 @@ def write(path, data):
 ART = os.path.join(HERE, "art")
 
 
+def render_svg(source):
+    png = subprocess.run(["rsvg-convert"], input=source, check=True, stdout=subprocess.PIPE).stdout
+    return Image.open(io.BytesIO(png)).convert("RGBA")
+
+
+SVG_TEXT = re.compile(rb'<text\b[^>]*\bfill="#([0-9a-fA-F]{6})"[^>]*>(.*?)</text>', re.S)
+
+
+def check_svg_text_contrast(name, source, img):
+    """Each <text> of an SVG against what the picture draws under its glyphs: the
+    picture drawn with that text alone left out, read where the two differ."""
+    for m in SVG_TEXT.finditer(source):
+        without = render_svg(source[:m.start()] + source[m.end():])
+        colour = tuple(int(m.group(1)[i:i + 2], 16) for i in (0, 2, 4))
+        changed = [(p, q) for p, q in zip(img.getdata(), without.getdata()) if p != q]
+        if not changed:  # drawn in the very colour under it, or covered
+            FAINT_LABELS.append((id(img), m.group(2).decode().strip(), (1.0, colour, colour)))
+            continue
+        under = [q for p, q in changed if q[3] >= 200]
+        if len(under) * 2 < len(changed):
+            continue  # on a see-through part: it lies on whatever the scene puts behind
+        under.sort(key=relative_luminance)
+        back = under[len(under) // 2]
+        ratio = contrast_ratio(colour, back)
+        if ratio < MIN_CONTRAST:
+            FAINT_LABELS.append((id(img), m.group(2).decode().strip(), (ratio, back, colour)))
+
+
 def vector_art():
     """The pictures drawn in SVG under tools/art/ (open them in any vector editor),
     each named after its file and rendered at its own size by librsvg's
@@ -1054,8 +1235,11 @@ def vector_art():
     for name in sorted(os.listdir(ART)):
         if not name.endswith(".svg"):
             continue
-        png = subprocess.run(["rsvg-convert", os.path.join(ART, name)], check=True, stdout=subprocess.PIPE).stdout
-        out[name[:-4]] = Image.open(io.BytesIO(png)).convert("RGBA")
+        with open(os.path.join(ART, name), "rb") as f:
+            source = f.read()
+        img = render_svg(source)
+        check_svg_text_contrast(name, source, img)
+        out[name[:-4]] = img
     return out
 
 
@@ -1109,6 +1293,17 @@ def check_text_sizes(textures, item_names):
         sys.exit("text too small to read at 1280 x 720:\n  " + "\n  ".join(sorted(small)))
 
 
+def check_contrast(textures):
+    picture_of = {id(img): folder + "/" + name for folder, group in textures.items() for name, img in group.items()}
+    faint = []
+    for picture, text, (ratio, back, colour) in FAINT_LABELS:
+        hex_ = lambda c: "#%02x%02x%02x" % tuple(int(round(v)) for v in c[:3])
+        faint.append("%s: \"%s\" in %s on %s is %.2f : 1 (at least %.1f : 1)"
+                     % (picture_of.get(picture, "a picture"), text, hex_(colour), hex_(back), ratio, MIN_CONTRAST))
+    if faint:
+        sys.exit("text too faint to read against its picture:\n  " + "\n  ".join(sorted(faint)))
+
+
 def write_sounds(out):
     snd = sounds()
     snd["music_loop"] = music()
@@ -1120,9 +1315,11 @@ def write_sounds(out):
 
 def main():
     args = sys.argv[1:]
-    # --sounds: only the sounds (quick, for checking that the shipped ones are current)
+    # --sounds: only the sounds, --textures: only the pictures (quick, for checking
+    # that the shipped ones are current)
     only_sounds = "--sounds" in args
-    args = [a for a in args if a != "--sounds"]
+    only_textures = "--textures" in args
+    args = [a for a in args if a not in ("--sounds", "--textures")]
     out = args[0] if args else DEFAULT_OUT
     if only_sounds:
         print("wrote %d sounds under %s" % (write_sounds(out), os.path.normpath(out)))
@@ -1130,10 +1327,14 @@ def main():
     count = 0
     textures, item_pictures = all_textures()
     check_text_sizes(textures, item_pictures)
+    check_contrast(textures)
     for folder, pictures in textures.items():
         for name, img in sorted(pictures.items()):
             write(os.path.join(out, "textures", folder, name + ".png"), png_bytes(img))
             count += 1
+    if only_textures:
+        print("wrote %d textures under %s" % (count, os.path.normpath(out)))
+        return
     sound_count = write_sounds(out)
     os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
     with open(FONT, "rb") as f:
