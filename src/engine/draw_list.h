@@ -74,7 +74,7 @@ class DrawList {
   // same darkening of what lies under it).
   static constexpr float kPressedDarkening = 0.7f;
   static constexpr float kPressedShade = 1.0f - kPressedDarkening;
-  // A tint alpha (in bytes) at or below which a picture counts as clear.
+  // A corner's alpha (in bytes) at or below which a quad counts as clear.
   static constexpr std::uint8_t kClearAlpha = 8;
 
   struct Glyph {
