@@ -1,9 +1,11 @@
-// The button element's listener lists: scene-defined first, then run-time ones
-// in the order added, each click running the lists as they stood when it began.
+// The button element: its listener lists (scene-defined first, then run-time
+// ones in the order added, each click running the lists as they stood when it
+// began) and whether the pointer holds it down.
 #include "engine/elements.h"
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/guarded_call.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -64,6 +66,10 @@ void Button::click() {
   for (const auto* list : {&scene, &runtime}) {
     for (const Listener& l : *list) l.call("click listener", this);
   }
+}
+
+bool Button::pressed() const {
+  return Engine::running() && Engine::current().pressed_button() == this;
 }
 
 }  // namespace engine

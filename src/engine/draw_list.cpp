@@ -74,7 +74,9 @@ void DrawList::build(const SceneTree& tree, const Vec2& screen) {
   // Read before the walk: a change made while it runs (none on this thread)
   // would only make the next frame build again.
   const std::uint64_t generation = drawn_generation();
-  kept_ = can_keep(tree, screen, camera);
+  const Button* held = Engine::running() ? Engine::current().pressed_button() : nullptr;
+  const Node* pressed = held ? held->node() : nullptr;
+  kept_ = can_keep(tree, screen, camera, pressed);
   if (kept_) {
     if (check_kept_) check_kept(tree);
     return;
@@ -84,6 +86,7 @@ void DrawList::build(const SceneTree& tree, const Vec2& screen) {
   camera_ = camera;
   tree_ = &tree;
   generation_ = generation;
+  pressed_ = pressed;
   // Into the list the target does not show, so the two can be compared.
   const int into = valid_ ? 1 - on_target_ : built_;
   rebuild(tree, buffers_[into]);
@@ -91,8 +94,10 @@ void DrawList::build(const SceneTree& tree, const Vec2& screen) {
   ++rebuilds_;
 }
 
-bool DrawList::can_keep(const SceneTree& tree, const Vec2& screen, const Vec3& camera) const {
-  if (!keepable_ || !complete_ || &tree != tree_ || drawn_generation() != generation_) {
+bool DrawList::can_keep(const SceneTree& tree, const Vec2& screen, const Vec3& camera,
+                        const Node* pressed) const {
+  if (!keepable_ || !complete_ || &tree != tree_ || drawn_generation() != generation_ ||
+      pressed != pressed_) {
     return false;
   }
   if (screen.x != screen_.x || screen.y != screen_.y) return false;
@@ -174,6 +179,8 @@ void DrawList::shown() {
 void DrawList::collect_node(const Node& node) {
   if (!node.active_self()) return;  // the whole subtree is hidden
   node.enter(map_);
+  const bool pressed = &node == pressed_;
+  const std::size_t first = out_->size();
   for (const auto& c : node.components()) {
     if (!c || c->is_destroyed() || !c->enabled() || c->is_behaviour()) continue;
     switch (c->drawing()) {
@@ -187,10 +194,61 @@ void DrawList::collect_node(const Node& node) {
         break;
     }
   }
+  if (pressed) shade_if_clear(node, first);
   for (const auto& child : node.children()) {
     if (child && !child->is_destroyed()) collect_node(*child);
   }
+  if (pressed) darken(first);
   map_.pop();
+}
+
+void DrawList::shade_if_clear(const Node& node, std::size_t first) {
+  const std::size_t own = out_->size();
+  for (std::size_t i = first; i < own; ++i) {
+    for (const DrawVertex& v : (*out_)[i].vertices) {
+      if (v.a > kClearAlpha) return;  // it shows: darkening it is enough
+    }
+  }
+  const std::uint8_t alpha = channel(kPressedShade);
+  if (own > first) {
+    // Clear pictures (a flash faded out, glyphs of a clear text): the shade
+    // takes their shape, so a round pad is shaded round.
+    for (std::size_t i = first; i < own; ++i) {
+      DrawQuad quad = (*out_)[i];  // a copy: the list may grow into new memory
+      for (DrawVertex& v : quad.vertices) {
+        v.r = v.g = v.b = 0;
+        v.a = alpha;
+      }
+      out_->push_back(quad);
+    }
+    return;
+  }
+  // No picture at all (a key slot over a picture of its own): the rect.
+  const float w = node.size->x;
+  const float h = node.size->y;
+  if (w == 0.0f || h == 0.0f) return;
+  const Vec3 corners[4] = {{-w * 0.5f, h * 0.5f, 0.0f}, {w * 0.5f, h * 0.5f, 0.0f},
+                           {w * 0.5f, -h * 0.5f, 0.0f}, {-w * 0.5f, -h * 0.5f, 0.0f}};
+  DrawQuad& quad = out_->emplace_back();
+  quad.picture = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = Camera::world_to_screen(map_.apply(corners[i]), screen_, camera_);
+    quad.vertices[i] = vertex(p, Rgba8{0, 0, 0, alpha}, 0.0f, 0.0f);
+  }
+}
+
+void DrawList::darken(std::size_t first) {
+  // In the corners' bytes: every back end draws the same darkened tint.
+  const auto dim = [](std::uint8_t c) {
+    return static_cast<std::uint8_t>(static_cast<float>(c) * kPressedDarkening + 0.5f);
+  };
+  for (std::size_t i = first; i < out_->size(); ++i) {
+    for (DrawVertex& v : (*out_)[i].vertices) {
+      v.r = dim(v.r);
+      v.g = dim(v.g);
+      v.b = dim(v.b);
+    }
+  }
 }
 
 void DrawList::collect_card() {

@@ -14,6 +14,14 @@
 // hooks. A list with a picture still coming, or a text whose hook cannot say
 // what it depends on, is built every frame.
 //
+// A held button (Engine::pressed_button()) looks pressed: every quad of its
+// node's subtree has its tint's colour multiplied by kPressedDarkening, its
+// alpha kept; and when the button's node draws nothing that shows (no picture,
+// or a clear one: the tint's alpha about 0) a shade of kPressedShade black
+// goes over it, in the shape of its clear pictures or, without any, over its
+// rect, under its children. Made here, so every back end that draws the list
+// draws it, and never written into the tree: what is saved stays as it was.
+//
 // The pictures are the back end's own (SDL textures, WebGL textures): the
 // list asks for each once, through `Pictures`, and lets it go when its texture
 // is gone.
@@ -61,6 +69,13 @@ class DrawList {
   static constexpr int kMaxGlyphPixels = 400;
   // Glyphs over many sizes (a window being resized) are all let go past this.
   static constexpr std::size_t kMaxGlyphs = 4096;
+  // The pressed look: a held button's subtree darkened by this factor, and a
+  // button that draws nothing that shows shaded by black of this alpha (the
+  // same darkening of what lies under it).
+  static constexpr float kPressedDarkening = 0.7f;
+  static constexpr float kPressedShade = 1.0f - kPressedDarkening;
+  // A corner's alpha (in bytes) at or below which a quad counts as clear.
+  static constexpr std::uint8_t kClearAlpha = 8;
 
   struct Glyph {
     std::uintptr_t picture = 0;  // 0: nothing to draw (a space, a missing glyph)
@@ -158,7 +173,8 @@ class DrawList {
   };
 
   // Whether the tree's list may be kept: nothing it was built from changed.
-  bool can_keep(const SceneTree& tree, const Vec2& screen, const Vec3& camera) const;
+  bool can_keep(const SceneTree& tree, const Vec2& screen, const Vec3& camera,
+                const Node* pressed) const;
   // Builds the list from the tree into `out`.
   void rebuild(const SceneTree& tree, std::vector<DrawQuad>& out);
   void check_kept(const SceneTree& tree);
@@ -166,6 +182,9 @@ class DrawList {
   void collect_image(const Node& node, Image& image);
   void collect_text(const Node& node, const Text& text);
   void collect_card();
+  // The pressed look of the node held down, whose own quads begin at `first`.
+  void shade_if_clear(const Node& node, std::size_t first);
+  void darken(std::size_t first);
   // False when a geometry hook of the node cannot say what it depends on.
   bool text_key(const Node& node, const Text& text, TextKey& key) const;
   std::uintptr_t picture_for(const std::shared_ptr<Texture>& texture);
@@ -203,6 +222,9 @@ class DrawList {
   };
   const SceneTree* tree_ = nullptr;
   std::uint64_t generation_ = 0;
+  // The held button's node (only compared, never followed: a node gone moves
+  // the generation); null when no button is held.
+  const Node* pressed_ = nullptr;
   std::vector<Hook> hooks_;   // the drawn texts' geometry hooks
   bool keepable_ = false;     // no text's hook without a version, nothing else pending
   bool kept_ = false;

@@ -68,6 +68,12 @@ class Button : public Component {
   // from the next click. Listeners whose target is gone are skipped.
   void click();
 
+  // The pressed look: whether the primary pointer holds this button down now
+  // (Engine::pressed_button()). A drawing-time state, never saved and never
+  // written into the image's tint: the drawing list darkens the button's
+  // subtree while it holds.
+  bool pressed() const;
+
  private:
   std::vector<Listener> runtime_listeners_;
 

@@ -254,7 +254,16 @@ void Engine::draw() {
   if (platform_.renderer) platform_.renderer->draw(*tree_, device_->screen_size());
 }
 
-void Engine::switch_scene() { scenes_->process(time_.frame_count); }
+void Engine::switch_scene() {
+  const bool pending = scenes_->switch_pending();
+  scenes_->process(time_.frame_count);
+  // A press does not outlive the scene it began in, not even on a node that
+  // survives the switch: its release clicks nothing. (The scene's own nodes
+  // are destroyed, which ends their presses anyway.) A switch leaves nothing
+  // pending unless the new scene asks for another load as it starts: a press
+  // on a surviving node lasts through that one.
+  if (pending && !scenes_->switch_pending()) pressed_button_.reset();
+}
 
 Button* Engine::button_at(const Vec2& pixel) {
   const Vec3 world = Camera::screen_to_world(pixel, device_->screen_size(), camera_.position);
@@ -269,6 +278,11 @@ Button* Engine::button_at(const Vec2& pixel) {
     if (Button* b = n->get<Button>(); b && b->enabled()) return b;
   }
   return nullptr;
+}
+
+const Button* Engine::pressed_button() const {
+  const auto* pressed = static_cast<const Button*>(pressed_button_.get());
+  return pressed && usable(*pressed) ? pressed : nullptr;
 }
 
 Vec2 Engine::screen_position(const Node& node) {

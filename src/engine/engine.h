@@ -103,6 +103,12 @@ class Engine {
   // Screen position of a node (its world position through the camera).
   Vec2 screen_position(const Node& node);
 
+  // The pressed look (docs/engine.md, "A held button"): the button the primary
+  // pointer went down on and still holds, while a release over it would click
+  // it (enabled, its node shown, not destroyed); null otherwise. A release,
+  // wherever it is, and a scene switch end the press.
+  const Button* pressed_button() const;
+
  private:
   // The steps of frame(), in its order.
   void read_clock();

@@ -2,6 +2,7 @@
 // listeners, and changes made while a click runs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -328,4 +329,148 @@ TEST_F(ButtonTest, EachClickIsAnEventOfItsOwn) {
   EXPECT_EQ(clicks, 2);
   EXPECT_TRUE(freed_before_second);
   EXPECT_TRUE(committed_before_second);
+}
+
+// The pressed look's state: held from the press until the release, and only
+// while a release over the button would click it.
+namespace {
+
+struct PressedButtonTest : ButtonTest {
+  const Button* held() { return t.engine->pressed_button(); }
+  Vec2 at(const Button* b) { return t.engine->screen_position(*b->node()); }
+};
+
+}  // namespace
+
+TEST_F(PressedButtonTest, HeldFromThePressUntilTheReleaseOverItOrAway) {
+  Button* b = make_button("B", {}, {2.0f, 2.0f}, "b");
+  EXPECT_FALSE(b->pressed());
+  press(kCentre);
+  t.step();
+  EXPECT_EQ(held(), b);
+  EXPECT_TRUE(b->pressed());
+  t.step();
+  t.step();
+  EXPECT_TRUE(b->pressed()) << "held over frames";
+  release(kCentre);
+  t.step();
+  EXPECT_FALSE(b->pressed());
+  EXPECT_EQ(probe::take(), (Lines{"t.Say b"}));
+
+  // Away from it: no click, and the look ends all the same.
+  press(kCentre);
+  t.step();
+  EXPECT_TRUE(b->pressed());
+  release({10.0f, 10.0f});
+  t.step();
+  EXPECT_EQ(held(), nullptr);
+  EXPECT_TRUE(probe::take().empty());
+
+  // A press that misses every button holds none.
+  press({10.0f, 10.0f});
+  t.step();
+  EXPECT_EQ(held(), nullptr);
+  release({10.0f, 10.0f});
+  t.step();
+}
+
+TEST_F(PressedButtonTest, FollowsTheButtonThePressWouldClick) {
+  make_button("Under", {}, {4.0f, 4.0f}, "under");
+  Button* over = make_button("Over", {}, {2.0f, 2.0f}, "over");
+  Button* lock = make_button("Lock", {4.0f, 0.0f, 0.0f}, {2.0f, 2.0f}, "lock");
+  auto icon = Node::create("Icon");
+  icon->size = {1.0f, 1.0f};
+  icon->add<engine::Image>();
+  lock->node()->add_child(icon);
+  auto cover = Node::create("Cover");
+  cover->local_position = Vec3{-4.0f, 0.0f, 0.0f};
+  cover->size = {2.0f, 2.0f};
+  cover->add<engine::Image>();
+  Button* covered = make_button("Covered", {-4.0f, 0.0f, 0.0f}, {2.0f, 2.0f}, "covered");
+  root->add_child(cover);  // a picture over it, later in pre-order
+
+  struct Case {
+    const char* what;
+    Vec2 pixel;
+    const Button* held;
+  };
+  const Case cases[] = {
+      {"the top-most of two", kCentre, over},
+      {"an icon's parent button", t.engine->screen_position(*root->find("Lock/Icon")), lock},
+      {"under a picture: none", at(covered), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    press(c.pixel);
+    t.step();
+    EXPECT_EQ(held(), c.held);
+    EXPECT_EQ(held(), t.engine->button_at(c.pixel)) << "the button the click would go to";
+    release(c.pixel);
+    t.step();
+    EXPECT_EQ(held(), nullptr);
+  }
+  EXPECT_EQ(probe::take(), (Lines{"t.Say over", "t.Say lock"}));
+}
+
+TEST_F(PressedButtonTest, EndsWhileTheButtonCannotTakeTheClick) {
+  struct Case {
+    const char* what;
+    std::function<void(Button&)> change;
+    std::function<void(Button&)> undo;  // null: for good
+  };
+  const Case cases[] = {
+      {"disabled", [](Button& b) { b.set_enabled(false); }, [](Button& b) { b.set_enabled(true); }},
+      {"hidden", [](Button& b) { b.node()->set_active(false); },
+       [](Button& b) { b.node()->set_active(true); }},
+      {"parent hidden", [](Button& b) { b.node()->parent()->set_active(false); },
+       [](Button& b) { b.node()->parent()->set_active(true); }},
+      {"destroyed", [](Button& b) { engine::destroy(b.node()); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto holder = Node::create("Holder");
+    Node* parent = holder.get();
+    t.engine->tree().add_root(std::move(holder));
+    Button* b = make_button("B", {}, {2.0f, 2.0f}, "b", parent);
+    press(kCentre);
+    t.step();
+    ASSERT_TRUE(b->pressed());
+    c.change(*b);
+    t.step();
+    EXPECT_EQ(held(), nullptr);
+    if (c.undo) {
+      // Back while still held: a release over it clicks it, as before the
+      // look, so it looks held again.
+      c.undo(*b);
+      EXPECT_TRUE(b->pressed());
+    }
+    release(kCentre);
+    t.step();
+    EXPECT_EQ(held(), nullptr);
+    EXPECT_EQ(probe::take(), c.undo ? Lines{"t.Say b"} : Lines{});
+    engine::destroy(parent);
+    t.step();
+  }
+}
+
+TEST_F(PressedButtonTest, EndsAtASceneSwitchEvenOnANodeThatSurvivesIt) {
+  auto overlay = Node::create("Overlay");
+  Node* kept = t.engine->tree().add_root(std::move(overlay));
+  t.engine->tree().keep_across_scenes(kept);
+  int clicks = 0;
+  Button* b = make_button("Sound", {}, {2.0f, 2.0f}, "", kept);
+  b->add_listener([&clicks] { ++clicks; });
+  press(kCentre);
+  t.step();
+  ASSERT_TRUE(b->pressed());
+  ASSERT_TRUE(t.engine->scenes().load("sample"));
+  t.step();
+  ASSERT_EQ(t.engine->scenes().active_scene(), "sample");
+  ASSERT_FALSE(b->is_destroyed());
+  EXPECT_FALSE(b->pressed());
+  release(kCentre);
+  t.step();
+  EXPECT_EQ(clicks, 0) << "the press began in the scene before";
+  t.click("Overlay/Sound");
+  EXPECT_EQ(clicks, 1);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -393,3 +394,149 @@ TEST_F(KeptListTest, AChangeTheCountCannotSeeIsCaughtAndDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pressed look: a row of buttons of every kind the game has, each
+// pressed in turn through the pointer.
+class PressedLookTest : public DrawListTest {
+ protected:
+  PressedLookTest() {
+    // Quads in order: 0 the base, 1 the pad, 2 the flash, 3 the card,
+    // 4 its icon, 5.. the label's glyphs, then the picture after them.
+    add_image("Base", texture("base.png"))->local_position = engine::Vec3{-6, 0, 0};
+    slot = add_button("Slot", nullptr, -6);  // no picture, over the base
+    slot->add<engine::Image>()->color = engine::Color{1, 1, 1, 0};
+    engine::Node* pad = add_image("Pad", texture("pad.png"));
+    pad->local_position = engine::Vec3{-3, 0, 0};
+    flash = add_button("Flash", pad, 0);  // a clear picture over its parent's
+    auto* flash_image = flash->add<engine::Image>();
+    flash_image->texture = texture("flash.png");
+    flash_image->color = engine::Color{1, 1, 1, 0};
+    card = add_button("Card", nullptr, 1);
+    card->add<engine::Image>()->texture = texture("card.png");
+    icon = card->add_child(engine::Node::create("Icon"));  // passes its clicks to the card
+    icon->size = {1, 1};
+    icon->local_position = engine::Vec3{0.5f, 0, 0};
+    icon->add<engine::Image>()->texture = texture("icon.png");
+    engine::Node* label = card->add_child(engine::Node::create("Label"));
+    label->size = {2, 1};
+    auto* text = label->add<engine::Text>();
+    text->text = "ab";
+    text->color = engine::Color{0.8f, 0.6f, 0.4f, 1};
+    text->font_size = 0.5f;
+    add_image("After", texture("after.png"))->local_position = engine::Vec3{5, 0, 0};
+    t.step();
+  }
+
+  engine::Node* add_button(const std::string& name, engine::Node* parent, float x) {
+    auto node = engine::Node::create(name);
+    node->size = {2, 2};
+    node->local_position = engine::Vec3{x, 0, 0};
+    node->add<engine::Button>();
+    return parent ? parent->add_child(std::move(node)) : t.engine->tree().add_root(std::move(node));
+  }
+  void pointer(engine::PointerEvent::Kind kind, const engine::Node& at) {
+    t.engine->input().push({kind, t.engine->screen_position(at)});
+    t.step();
+  }
+  // The quads as text, from a list built from scratch now.
+  std::vector<std::string> fresh() {
+    CountedPictures own;
+    engine::DrawList list(own, engine::TextMetrics::headless());
+    list.build(t.engine->tree(), screen);
+    return described(list, own);
+  }
+
+  engine::Node* slot = nullptr;
+  engine::Node* flash = nullptr;
+  engine::Node* card = nullptr;
+  engine::Node* icon = nullptr;
+};
+
+std::uint8_t dimmed(std::uint8_t c) {
+  return static_cast<std::uint8_t>(
+      std::lround(c * engine::DrawList::kPressedDarkening));
+}
+
+// The quad's colours darkened as a held button's are.
+engine::DrawQuad darkened(engine::DrawQuad q) {
+  for (engine::DrawVertex& v : q.vertices) {
+    v.r = dimmed(v.r);
+    v.g = dimmed(v.g);
+    v.b = dimmed(v.b);
+  }
+  return q;
+}
+
+// A shade: the quad's shape (or picture) in translucent black.
+engine::DrawQuad shade(engine::DrawQuad q) {
+  for (engine::DrawVertex& v : q.vertices) {
+    v.r = v.g = v.b = 0;
+    v.a = static_cast<std::uint8_t>(std::lround(engine::DrawList::kPressedShade * 255.0f));
+  }
+  return q;
+}
+
+bool same(const engine::DrawQuad& a, const engine::DrawQuad& b) {
+  if (a.picture != b.picture) return false;
+  for (int k = 0; k < 4; ++k) {
+    const engine::DrawVertex& p = a.vertices[k];
+    const engine::DrawVertex& q = b.vertices[k];
+    if (p.position.x != q.position.x || p.position.y != q.position.y || p.uv.x != q.uv.x ||
+        p.uv.y != q.uv.y || p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST_F(PressedLookTest, AHeldButtonsSubtreeIsDarkenedAndAClearOneShaded) {
+  engine::DrawList list(pictures, engine::TextMetrics::headless());
+  EXPECT_TRUE(frame(list));
+  const std::vector<engine::DrawQuad> released = list.quads();
+  ASSERT_EQ(released.size(), 8u);  // two glyphs
+  const std::vector<std::string> released_text = described(list, pictures);
+
+  // The rect of the slot, untextured: the base's quad where the slot lies.
+  engine::DrawQuad slot_rect = released[0];
+  slot_rect.picture = 0;
+  for (engine::DrawVertex& v : slot_rect.vertices) v.uv = {0, 0};
+
+  struct Case {
+    const char* what;
+    const engine::Node* at;  // where the pointer goes down
+    std::vector<engine::DrawQuad> expected;
+  };
+  const auto& r = released;
+  const std::vector<Case> cases = {
+      {"no picture: a shade over its rect", slot,
+       {r[0], shade(slot_rect), r[1], r[2], r[3], r[4], r[5], r[6], r[7]}},
+      {"a clear picture: a shade of its shape, under nothing else", flash,
+       {r[0], r[1], darkened(r[2]), shade(r[2]), r[3], r[4], r[5], r[6], r[7]}},
+      {"a picture: it and its subtree, texts too, darkened", card,
+       {r[0], r[1], r[2], darkened(r[3]), darkened(r[4]), darkened(r[5]), darkened(r[6]), r[7]}},
+      {"pressed on its icon: the same", icon,
+       {r[0], r[1], r[2], darkened(r[3]), darkened(r[4]), darkened(r[5]), darkened(r[6]), r[7]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pointer(engine::PointerEvent::Kind::kDown, *c.at);
+    EXPECT_TRUE(frame(list)) << "the press is drawn";
+    EXPECT_FALSE(list.kept());
+    ASSERT_EQ(list.quads().size(), c.expected.size());
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_TRUE(same(list.quads()[i], c.expected[i])) << "quad " << i;
+    }
+    EXPECT_EQ(described(list, pictures), fresh()) << "the list built from scratch is the same";
+    t.step();
+    EXPECT_FALSE(frame(list)) << "held: nothing more to draw";
+    EXPECT_TRUE(list.kept());
+
+    pointer(engine::PointerEvent::Kind::kUp, *c.at);
+    EXPECT_TRUE(frame(list)) << "the release is drawn";
+    EXPECT_EQ(described(list, pictures), released_text) << "as before the press, texts too";
+  }
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/draw_list.h"
 #include "engine/elements.h"
 #include "engine/node.h"
 #include "engine/utf8.h"
@@ -353,6 +354,78 @@ TEST(ReadAhead, TheScenesFirstFrameIsCompleteHoweverFarTheReadingGot) {
       if (line.text.find("mate1/broken") != std::string::npos) ++lines;
     }
     EXPECT_EQ(lines, 1) << "the broken picture is logged once";
+  }
+}
+
+// A held button looks darker, whatever it draws itself: a picture, a clear
+// picture over another (the jukebox's pads), no picture at all over one of
+// its own (the door's key slots), or an icon passing its clicks to it.
+TEST_F(RendererTest, AHeldButtonIsDrawnDarkerUntilItIsLetGo) {
+  const auto button = [](engine::Node* n) { n->add<engine::Button>(); };
+  add_image(nullptr, "Base", "mate1/red", {-7.5f, 0, 0}, {4, 4});
+  engine::Node* slot = add_image(nullptr, "Slot", "mate1/none", {-7.5f, 0, 0}, {2, 2});
+  slot->get<engine::Image>()->color = {1, 1, 1, 0};
+  button(slot);
+  engine::Node* pad = add_image(nullptr, "Pad", "mate1/green", {-2.5f, 0, 0}, {4, 4});
+  engine::Node* flash = add_image(pad, "Flash", "mate1/white", {0, 0, 0}, {4, 4});
+  flash->get<engine::Image>()->color = {1, 1, 1, 0};
+  button(flash);
+  engine::Node* plain = add_image(nullptr, "Plain", "mate1/blue", {2.5f, 0, 0}, {4, 4});
+  button(plain);
+  auto holder = engine::Node::create("Holder");
+  holder->local_position = engine::Vec3{7.5f, 0, 0};
+  holder->size = {4, 4};
+  holder->add<engine::Button>();
+  engine::Node* held_by_icon = t.engine->tree().add_root(std::move(holder));
+  engine::Node* icon = add_image(held_by_icon, "Icon", "mate1/red", {0, 0, 0}, {2, 2});
+
+  struct Case {
+    const char* what;
+    engine::Node* pressed;
+    int x;  // a pixel of it, on the middle row
+  };
+  const Case cases[] = {
+      {"a clear button without a picture", slot, 25},
+      {"a clear picture over another", flash, 75},
+      {"a picture", plain, 125},
+      {"an icon's button", icon, 175},
+  };
+  SoftwareTarget target(kW, kH);
+  target.draw(*t.engine);
+  Rgba released[std::size(cases)];
+  for (std::size_t i = 0; i < std::size(cases); ++i) released[i] = target.at(cases[i].x, 50);
+  const Rgba base_outside = target.at(8, 50);  // the base around the slot
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::Vec2 at = t.engine->screen_position(*c.pressed);
+    t.engine->input().push({engine::PointerEvent::Kind::kDown, at});
+    t.step();
+    target.draw(*t.engine);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Rgba now = target.at(cases[i].x, 50);
+      const Rgba& was = released[i];
+      if (&cases[i] == &c) {
+        // Darkened by the list's factor (a shade of the same strength).
+        const float k = engine::DrawList::kPressedDarkening;
+        expect_colour(now, static_cast<int>(was.r * k), static_cast<int>(was.g * k),
+                      static_cast<int>(was.b * k), "held");
+        EXPECT_LT(now.r + now.g + now.b, (was.r + was.g + was.b) * 3 / 4) << "held";
+      } else {
+        expect_colour(now, was.r, was.g, was.b, cases[i].what);
+      }
+    }
+    expect_colour(target.at(8, 50), base_outside.r, base_outside.g, base_outside.b,
+                  "the base outside the slot");
+
+    t.engine->input().push({engine::PointerEvent::Kind::kUp, at});
+    t.step();
+    target.draw(*t.engine);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Rgba now = target.at(cases[i].x, 50);
+      EXPECT_TRUE(now.r == released[i].r && now.g == released[i].g && now.b == released[i].b)
+          << "let go, as before: " << cases[i].what;
+    }
   }
 }
 

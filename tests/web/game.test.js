@@ -2,7 +2,7 @@
 // for some steps, a touch screen for others): the title, a new game, the walls,
 // an item picked up and used, a lock solved; the canvas compared with the
 // native renderer's pictures of the same moments; a reload continues where the
-// player was, and a muted game stays muted.
+// player was, and a muted game stays muted; a held button is drawn darker.
 //   node --test tests/web/  (ESCAPE_NATIVE=build/escape ESCAPE_SITE=build-web)
 'use strict';
 
@@ -112,6 +112,22 @@ async function difference(browser, a, b) {
   } finally {
     await page.close();
   }
+}
+
+// The mean of the red, green and blue of a PNG's pixels, decoded by the
+// browser in `page` itself (another page would come to the front and hide it).
+function meanLevel(page, png) {
+  return page.evaluate(async (png) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const c = canvas.getContext('2d');
+    c.drawImage(bitmap, 0, 0);
+    const data = c.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let sum = 0;
+    for (let i = 0; i < data.length; i += 4) sum += data[i] + data[i + 1] + data[i + 2];
+    return sum / (data.length / 4 * 3);
+  }, Buffer.from(png).toString('base64'));
 }
 
 // The browser runs on real time, the native runner on its own clock: where the
@@ -250,6 +266,63 @@ test('the game in Chromium', async (t) => {
     const page = await tab.page();
     if (page) await page.close();
     await other.close();
+  });
+
+  await t.test('a held button is drawn darker until it is let go', async () => {
+    // The pointer goes down on a title button and stays down, with the mouse
+    // and with a finger; then it is let go away from the button, so nothing
+    // is clicked.
+    const other = await web.open(browser, server.url);
+    try {
+      await web.settled(other);
+      const at = await web.nodePoint(other, 'Canvas/Title/Settings');
+      const clip = {x: at.x - 40, y: at.y - 10, width: 80, height: 20};
+      const away = {x: at.x, y: at.y - 150};
+      // ESCAPE_WEB_SHOTS=DIR keeps the page at each step for a look.
+      const level = async (name) => {
+        if (process.env.ESCAPE_WEB_SHOTS) {
+          fs.mkdirSync(process.env.ESCAPE_WEB_SHOTS, {recursive: true});
+          await other.screenshot({path: path.join(process.env.ESCAPE_WEB_SHOTS, name + '.png')});
+        }
+        return meanLevel(other, await other.screenshot({clip}));
+      };
+      const released = await level('released');
+      const pointers = [
+        {name: 'mouse', down: async () => {
+          await other.mouse.move(at.x, at.y);
+          await other.mouse.down();
+          return async () => {
+            await other.mouse.move(away.x, away.y);
+            await other.mouse.up();
+          };
+        }},
+        {name: 'finger', down: async () => {
+          const touch = await other.touchscreen.touchStart(at.x, at.y);
+          return async () => {
+            await touch.move(away.x, away.y);
+            await touch.end();
+          };
+        }},
+      ];
+      for (const pointer of pointers) {
+        const letGo = await pointer.down();
+        await web.settled(other);
+        const held = await level(pointer.name + '-held');
+        assert.ok(held < released * 0.8,
+                  `${pointer.name}: held ${held.toFixed(1)}, released ${released.toFixed(1)}`);
+        await letGo();
+        await web.settled(other);
+        const after = await level(pointer.name + '-let-go');
+        assert.ok(Math.abs(after - released) < 0.5,
+                  `${pointer.name}: let go ${after.toFixed(1)}, before ${released.toFixed(1)}`);
+      }
+      assert.strictEqual(await other.evaluate(() => Module.nodeActive('Canvas/Title')), true,
+                         'a release away from the button clicked nothing');
+      const errors = other.log.filter((l) => /page error|^error:|cannot/.test(l));
+      assert.deepStrictEqual(errors, []);
+    } finally {
+      await other.close();
+    }
   });
 
   await t.test('nothing went wrong on the page', () => {

@@ -376,6 +376,9 @@ void SdlRenderer::draw(const engine::SceneTree& tree, const engine::Vec2& screen
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
     SDL_RenderClear(target_);
+    // Quads without a picture (a held button's shade, the pointer) blend by
+    // their corners' alpha as pictures do.
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
     SDL_Vertex corners[4];
     const std::vector<engine::DrawQuad>* lists[] = {&list_.quads(), &list_.overlay()};
     for (const auto* quads : lists) {
