@@ -2,6 +2,7 @@
 // Needs the engine's prefs and log, the app controller and the archive controller.
 #include "inventory/Props_button.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/Volume.h"
@@ -181,7 +182,8 @@ void Props_button::SetOnItem() { pick_up(/*keep_pick_up_listener=*/true); }
 void Props_button::pick_up(bool keep_pick_up_listener) {
   engine::Node* self = node();
   if (!self) return;
-  if (stored_place(savenu) == 0) {
+  const bool first_pick_up = stored_place(savenu) == 0;
+  if (first_pick_up) {
     if (!Fn) {
       if (Volume* volume = Volume::volume.get()) {
         volume->OnSound(kPickUpSound);
@@ -203,6 +205,7 @@ void Props_button::pick_up(bool keep_pick_up_listener) {
   } else if (self->parent() != bar) {
     // An item already in the bar keeps its place: a repeated pick-up or a restore
     // must not reshuffle the bar.
+    if (first_pick_up) note_bar_order(*bar);
     self->set_parent(bar, /*keep_world=*/false);
   }
   if (engine::Image* image = self->get<engine::Image>()) {
@@ -229,6 +232,22 @@ void Props_button::pick_up(bool keep_pick_up_listener) {
   }
 
   if (bar) evict_one_used();
+}
+
+// The bar's layout follows the order of its children, which a relaunch builds
+// anew from the records: the item remembers that it came after every item in
+// the bar now, so the restore can lay them out as the player collected them.
+void Props_button::note_bar_order(const engine::Node& bar) {
+  engine::Prefs& prefs = engine::Engine::current().prefs();
+  int last = 0;
+  for (const auto& child : bar.children()) {
+    const Props_button* other = child->get<Props_button>();
+    if (!other || other == this) continue;
+    last = std::max(last, read_item_records(prefs, other->savenu).bar_order.value_or(0));
+  }
+  ItemRecords order;
+  order.bar_order = last + 1;
+  write_item_records(prefs, savenu, order);
 }
 
 // With a 16th child in the bar, the first used item among the first 15 leaves

@@ -91,6 +91,8 @@ class Props_button : public engine::Behaviour {
 
   void pick_up(bool keep_pick_up_listener);
   void evict_one_used();
+  // Records that the item comes after every item now in `bar`.
+  void note_bar_order(const engine::Node& bar);
   engine::Node* primary_target() const;
   engine::Node* secondary_target() const;
   engine::Node* secondary_or_report();

@@ -105,7 +105,8 @@ TEST_F(ItemsVisit, RelaunchRestoresBarOrderFlagsPicturesAndListenersOnce) {
   const std::vector<std::string> bar = child_names("Canvas/Bar");
   ASSERT_EQ(bar.size(), 15u);
   EXPECT_EQ(std::vector<std::string>(bar.begin(), bar.begin() + 4),
-            (std::vector<std::string>{"Lens", "Fuse", "Coin", "Gem"}));
+            (std::vector<std::string>{"Gem", "Coin", "Lens", "Fuse"}))
+      << "the stored items first, in the order they were picked up";
   EXPECT_EQ(bar[4], "Trinket0");
 
   lens = item("Canvas/Bar/Lens");
