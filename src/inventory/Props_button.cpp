@@ -3,6 +3,7 @@
 #include "inventory/Props_button.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "audio/Volume.h"
@@ -58,6 +59,8 @@ void Props_button::describe(engine::ClassBuilder<Props_button>& b) {
       .field("Getit", &Props_button::Getit)
       .field("use", &Props_button::use)
       .field("ColorTrue", &Props_button::ColorTrue)
+      .field("used_mark", &Props_button::used_mark)
+      .field("used_sign", &Props_button::used_sign)
       .method("OnProps", &Props_button::OnProps)
       .method("SetOnItem", &Props_button::SetOnItem)
       .method("OnProps_y", &Props_button::OnProps_y)
@@ -158,6 +161,7 @@ void Props_button::start() {
 }
 
 void Props_button::update() {
+  sync_used_mark();
   engine::Node* frame = itm.get();
   if (!frame || !node()) return;  // start() has said so
   if (!engine::approx_equal(frame->world_position(), node()->world_position())) {
@@ -273,12 +277,63 @@ void Props_button::evict_one_used() {
   }
 }
 
+// ---- the used item ----
+
+bool Props_button::used_up() const {
+  const engine::Image* image = node() ? node()->get<engine::Image>() : nullptr;
+  return image && engine::approx_equal(image->color, kUsedTint);
+}
+
+// The mark is a child of the item, so it goes wherever the bar's layout puts the
+// item, and it takes no press of its own: the item's button under it does. The
+// bar lies outside the saved tree, so the mark is never part of a snapshot.
+void Props_button::sync_used_mark() {
+  engine::Node* self = node();
+  if (!self) return;
+  engine::Node* mark = nullptr;
+  for (const auto& child : self->children()) {
+    if (child->name() == kUsedMarkName) mark = child.get();
+  }
+  const bool shown = used_mark && self->parent() && self->parent() == Props.get() && used_up();
+  if (!shown) {
+    if (mark) mark->set_active(false);
+    return;
+  }
+  if (!mark) {
+    auto made = engine::Node::create(kUsedMarkName);
+    made->add<engine::Image>()->texture = used_mark;
+    mark = self->add_child(std::move(made));
+  }
+  mark->size = self->size;
+  mark->set_active(true);
+}
+
+namespace {
+// Each show of the shared sign has a number; only the routine of the latest
+// show takes it down, so a second press keeps it up for its whole moment.
+std::uint64_t used_sign_shows = 0;
+}  // namespace
+
+engine::Routine Props_button::show_used_sign() {
+  const std::uint64_t show = ++used_sign_shows;
+  if (engine::Node* sign = used_sign.get()) sign->set_active(true);
+  co_await engine::WaitSeconds{kUsedSignSeconds};
+  if (show != used_sign_shows) co_return;
+  if (engine::Node* sign = used_sign.get()) sign->set_active(false);
+}
+
 // ---- selection and close-up ----
 
 void Props_button::OnProps_y() {
   engine::Node* self = node();
   engine::Node* frame = itm.get();
   if (!self) return;
+  // A used item is still selected (a grey item can be used again), and says
+  // that its uses are spent.
+  if (used_sign && used_up()) {
+    stop_all_routines();
+    start_routine(show_used_sign());
+  }
   if (!frame) {
     report_once(Problem::kNoFrame, "itm, the selection frame, is missing or has no button");
     return;
