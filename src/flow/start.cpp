@@ -27,13 +27,16 @@ void mirror_level(const char* who) {
 }  // namespace
 
 void start::describe(engine::ClassBuilder<start>& b) {
-  b.field("m", &start::m).method("OnLevel_0", &start::OnLevel_0);
+  b.field("m", &start::m).field("warning", &start::warning).method("OnLevel_0", &start::OnLevel_0);
 }
 
 void start::scene_started() {
   engine::Prefs& prefs = engine::Engine::current().prefs();
   if (prefs.get_int(pref_keys::kLevel) == 0) prefs.set_int(pref_keys::kLevel, 1);
   mirror_level("start");
+  // Nothing on the title makes or erases a save but the new game, which leaves
+  // the title: what the scene start finds holds while the question can be asked.
+  if (engine::Node* shown = warning.get()) shown->set_active(archive_exists());
 }
 
 void start::OnLevel_0() {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/behaviour.h"
+#include "engine/node.h"
+#include "engine/object.h"
 #include "engine/registry.h"
 
 namespace game {
@@ -20,6 +22,9 @@ class SceneStartHook : public engine::Behaviour {
 class start : public SceneStartHook {
  public:
   bool m = false;  // scene data; nothing reads it
+  // Optional: the new-game question's warning that the started game will be
+  // erased. Shown only when there is a saved game to erase.
+  engine::Ref<engine::Node> warning;
 
   static void describe(engine::ClassBuilder<start>& b);
 
@@ -27,7 +32,8 @@ class start : public SceneStartHook {
   void OnLevel_0();
 
  protected:
-  // Stores level 1 on a fresh install, then mirrors the stored level.
+  // Stores level 1 on a fresh install, then mirrors the stored level; shows the
+  // warning only when there is a saved game.
   void scene_started() override;
 };
 

@@ -36,7 +36,13 @@ void Bolt_driver::update() {
     }
     return;
   }
-  const bool enabled = close_up->texture == driver1 && item->current_picture() != driver2;
+  // The tool in hand is the tool selected in the bar: the player picks the
+  // screwdriver there and taps the screws. Its close-up showing `driver1` works
+  // too, as it always has.
+  const engine::Node* frame = item->itm.get();
+  const bool selected = frame && frame->active_self() && frame->parent() == item->node();
+  const bool in_hand = selected || close_up->texture == driver1;
+  const bool enabled = in_hand && item->current_picture() != driver2;
   own->set_enabled(enabled);
   // The diagnostic line marks each change of state (and the first frame), so the
   // log is not flooded with one line per frame.

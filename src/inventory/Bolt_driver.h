@@ -1,5 +1,6 @@
-// A hotspot button that works only while one item's close-up shows a given
-// picture and the item itself does not show another. Needs Props_button.
+// A hotspot button that works only while one item is in hand (selected in the
+// bar, or its close-up showing a given picture) and the item itself does not
+// show another picture. Needs Props_button.
 #pragma once
 
 #include <memory>
@@ -16,7 +17,7 @@ class Props_button;
 
 class Bolt_driver : public engine::Behaviour {
  public:
-  engine::Ref<Props_button> props;           // the item whose close-up is watched
+  engine::Ref<Props_button> props;           // the item in hand: selected, or in close-up
   std::shared_ptr<engine::Texture> driver1;  // close-up picture that enables the button
   std::shared_ptr<engine::Texture> driver2;  // item picture that disables it
 

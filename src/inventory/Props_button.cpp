@@ -2,6 +2,8 @@
 // Needs the engine's prefs and log, the app controller and the archive controller.
 #include "inventory/Props_button.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "audio/Volume.h"
@@ -57,6 +59,8 @@ void Props_button::describe(engine::ClassBuilder<Props_button>& b) {
       .field("Getit", &Props_button::Getit)
       .field("use", &Props_button::use)
       .field("ColorTrue", &Props_button::ColorTrue)
+      .field("used_mark", &Props_button::used_mark)
+      .field("used_sign", &Props_button::used_sign)
       .method("OnProps", &Props_button::OnProps)
       .method("SetOnItem", &Props_button::SetOnItem)
       .method("OnProps_y", &Props_button::OnProps_y)
@@ -157,6 +161,7 @@ void Props_button::start() {
 }
 
 void Props_button::update() {
+  sync_used_mark();
   engine::Node* frame = itm.get();
   if (!frame || !node()) return;  // start() has said so
   if (!engine::approx_equal(frame->world_position(), node()->world_position())) {
@@ -181,7 +186,8 @@ void Props_button::SetOnItem() { pick_up(/*keep_pick_up_listener=*/true); }
 void Props_button::pick_up(bool keep_pick_up_listener) {
   engine::Node* self = node();
   if (!self) return;
-  if (stored_place(savenu) == 0) {
+  const bool first_pick_up = stored_place(savenu) == 0;
+  if (first_pick_up) {
     if (!Fn) {
       if (Volume* volume = Volume::volume.get()) {
         volume->OnSound(kPickUpSound);
@@ -203,6 +209,7 @@ void Props_button::pick_up(bool keep_pick_up_listener) {
   } else if (self->parent() != bar) {
     // An item already in the bar keeps its place: a repeated pick-up or a restore
     // must not reshuffle the bar.
+    if (first_pick_up) note_bar_order(*bar);
     self->set_parent(bar, /*keep_world=*/false);
   }
   if (engine::Image* image = self->get<engine::Image>()) {
@@ -231,6 +238,22 @@ void Props_button::pick_up(bool keep_pick_up_listener) {
   if (bar) evict_one_used();
 }
 
+// The bar's layout follows the order of its children, which a relaunch builds
+// anew from the records: the item remembers that it came after every item in
+// the bar now, so the restore can lay them out as the player collected them.
+void Props_button::note_bar_order(const engine::Node& bar) {
+  engine::Prefs& prefs = engine::Engine::current().prefs();
+  int last = 0;
+  for (const auto& child : bar.children()) {
+    const Props_button* other = child->get<Props_button>();
+    if (!other || other == this) continue;
+    last = std::max(last, read_item_records(prefs, other->savenu).bar_order.value_or(0));
+  }
+  ItemRecords order;
+  order.bar_order = last + 1;
+  write_item_records(prefs, savenu, order);
+}
+
 // With a 16th child in the bar, the first used item among the first 15 leaves
 // for the holder; a full bar of unused items stays as it is.
 void Props_button::evict_one_used() {
@@ -254,12 +277,63 @@ void Props_button::evict_one_used() {
   }
 }
 
+// ---- the used item ----
+
+bool Props_button::used_up() const {
+  const engine::Image* image = node() ? node()->get<engine::Image>() : nullptr;
+  return image && engine::approx_equal(image->color, kUsedTint);
+}
+
+// The mark is a child of the item, so it goes wherever the bar's layout puts the
+// item, and it takes no press of its own: the item's button under it does. The
+// bar lies outside the saved tree, so the mark is never part of a snapshot.
+void Props_button::sync_used_mark() {
+  engine::Node* self = node();
+  if (!self) return;
+  engine::Node* mark = nullptr;
+  for (const auto& child : self->children()) {
+    if (child->name() == kUsedMarkName) mark = child.get();
+  }
+  const bool shown = used_mark && self->parent() && self->parent() == Props.get() && used_up();
+  if (!shown) {
+    if (mark) mark->set_active(false);
+    return;
+  }
+  if (!mark) {
+    auto made = engine::Node::create(kUsedMarkName);
+    made->add<engine::Image>()->texture = used_mark;
+    mark = self->add_child(std::move(made));
+  }
+  mark->size = self->size;
+  mark->set_active(true);
+}
+
+namespace {
+// Each show of the shared sign has a number; only the routine of the latest
+// show takes it down, so a second press keeps it up for its whole moment.
+std::uint64_t used_sign_shows = 0;
+}  // namespace
+
+engine::Routine Props_button::show_used_sign() {
+  const std::uint64_t show = ++used_sign_shows;
+  if (engine::Node* sign = used_sign.get()) sign->set_active(true);
+  co_await engine::WaitSeconds{kUsedSignSeconds};
+  if (show != used_sign_shows) co_return;
+  if (engine::Node* sign = used_sign.get()) sign->set_active(false);
+}
+
 // ---- selection and close-up ----
 
 void Props_button::OnProps_y() {
   engine::Node* self = node();
   engine::Node* frame = itm.get();
   if (!self) return;
+  // A used item is still selected (a grey item can be used again), and says
+  // that its uses are spent.
+  if (used_sign && used_up()) {
+    stop_all_routines();
+    start_routine(show_used_sign());
+  }
   if (!frame) {
     report_once(Problem::kNoFrame, "itm, the selection frame, is missing or has no button");
     return;

@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
+#include "engine/routine.h"
 
 namespace game {
 
@@ -22,6 +23,10 @@ inline constexpr engine::Color kUsedTint{0.4f, 0.4f, 0.4f, 1.0f};
 inline constexpr int kBarCapacity = 15;
 // Sound-effect index of a first pick-up.
 inline constexpr int kPickUpSound = 1;
+// The node drawn over a used item, made the first time it is needed.
+inline constexpr const char* kUsedMarkName = "UsedMark";
+// How long the used sign stays after a press on a used item.
+inline constexpr float kUsedSignSeconds = 1.5f;
 
 class Props_button : public engine::Behaviour {
  public:
@@ -44,6 +49,9 @@ class Props_button : public engine::Behaviour {
   bool Getit = false;                                 // selection shows the secondary target
   bool use = false;                                   // ditto, and it is never hidden for it
   bool ColorTrue = false;                             // a spare use is left
+  // What tells a used-up item from one still to use, beyond the grey tint:
+  std::shared_ptr<engine::Texture> used_mark;         // drawn over it while it is in the bar
+  engine::Ref<engine::Node> used_sign;                // shown for a moment when it is pressed
 
   static void describe(engine::ClassBuilder<Props_button>& b);
 
@@ -69,6 +77,9 @@ class Props_button : public engine::Behaviour {
   void ChangeItemState() { itme = false; }
   void OnChangeColorTrue() { ColorTrue = false; }
 
+  // The item carries the used tint: its uses are spent.
+  bool used_up() const;
+
   // The current picture (element 0 of pe), or none.
   std::shared_ptr<engine::Texture> current_picture() const;
   void set_current_picture(std::shared_ptr<engine::Texture> picture);
@@ -91,6 +102,11 @@ class Props_button : public engine::Behaviour {
 
   void pick_up(bool keep_pick_up_listener);
   void evict_one_used();
+  // Records that the item comes after every item now in `bar`.
+  void note_bar_order(const engine::Node& bar);
+  // Shows the used mark over the item exactly while it is used up in the bar.
+  void sync_used_mark();
+  engine::Routine show_used_sign();
   engine::Node* primary_target() const;
   engine::Node* secondary_target() const;
   engine::Node* secondary_or_report();

@@ -12,6 +12,12 @@
 
 namespace game {
 
+namespace pref_keys {
+// The item's place in the bar's order of collection: 1 for the first item
+// collected, then one more than the highest in the bar at each first pick-up.
+inline constexpr const char* kBarOrderPrefix = "bar_order";
+}  // namespace pref_keys
+
 // Every field is optional: empty means the record is absent (reading) or is not
 // written (writing), so a capture leaves the records it has nothing to say about.
 struct ItemRecords {
@@ -22,6 +28,7 @@ struct ItemRecords {
   std::optional<int> spare_use;        // "ColorTrue": a spare use is left, 1 or 0
   std::optional<int> used_tint;        // "itm_colol": 1 when the item is greyed
   std::optional<std::string> fj_name;  // "Props_fjname": never written, only cleared
+  std::optional<int> bar_order;        // "bar_order": order of collection in the bar
 
   bool operator==(const ItemRecords&) const = default;
 };
@@ -42,6 +49,9 @@ void for_each_item_record(Visitor&& visit) {
   visit(pref_keys::kColorTruePrefix, &ItemRecords::spare_use, OnNewGame::kKeep);
   visit(pref_keys::kItmCololPrefix, &ItemRecords::used_tint, OnNewGame::kZero);
   visit(pref_keys::kPropsFjnamePrefix, &ItemRecords::fj_name, OnNewGame::kRemove);
+  // Written at the first pick-up, read by the restore to lay the bar out again
+  // in the order the player collected the items.
+  visit(pref_keys::kBarOrderPrefix, &ItemRecords::bar_order, OnNewGame::kRemove);
 }
 
 // Writes the fields that hold a value under item `index`; leaves the others.

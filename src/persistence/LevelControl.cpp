@@ -167,18 +167,34 @@ void add_listener_once(engine::Button* button, engine::Object* target, const cha
   button->add_listener(target, method);
 }
 
+// The item indices in the order the bar is laid out again: by order of
+// collection, and by item index where that order is the same (items collected
+// before the order was recorded have none, and come first).
+std::vector<std::size_t> restore_order(const engine::Prefs& prefs, std::size_t count) {
+  std::vector<std::size_t> order(count);
+  std::vector<int> collected(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    order[i] = i;
+    collected[i] = read_item_records(prefs, static_cast<int>(i)).bar_order.value_or(0);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return collected[a] < collected[b]; });
+  return order;
+}
+
 }  // namespace
 
 // Puts stored items back in place with their flags and pictures, before the
-// snapshot walk. Runs after the archive controller's re-show in the level scene
-// (node order), so the used tint set here is not reset by the re-show.
+// snapshot walk, in the bar in the order they were collected. Runs after the
+// archive controller's re-show in the level scene (node order), so the used tint
+// set here is not reset by the re-show, and the order set here stands.
 void LevelControl::OnProp_Load() {
   JsonArchiveControl* archive = JsonArchiveControl::instance.get();
   if (!archive) return;  // LevelInit has said so
   engine::Prefs& prefs = engine::Engine::current().prefs();
   engine::Node* bar = archive->prpo.get();
   engine::Node* holder = archive->dy.get();
-  for (std::size_t i = 0; i < archive->props.size(); ++i) {
+  for (const std::size_t i : restore_order(prefs, archive->props.size())) {
     const int index = static_cast<int>(i);
     const ItemRecords records = read_item_records(prefs, index);
     const int place = records.place.value_or(0);

@@ -299,6 +299,32 @@ TEST_F(RecipeBench, BoltDriverFollowsTheCloseUpAndLogsEachChange) {
   EXPECT_EQ(infos(), (std::vector<std::string>{"2ss", "212"}));
 }
 
+// The player selects the tool in the bar and taps the hotspot: whatever the
+// close-up last showed, the selected tool works, unless it shows driver2.
+TEST_F(RecipeBench, BoltDriverWorksWhileItsItemIsSelected) {
+  Node* hotspot = add(bench_, "Hotspot", {0.0f, 5.0f});
+  hotspot->add<engine::Button>();
+  auto* bolt = hotspot->add<game::Bolt_driver>();
+  bolt->props = handle_;
+  bolt->driver1 = tex("mate1/handle");
+  bolt->driver2 = tex("mate1/battery");
+  auto works_now = [&] {
+    te_.step();
+    return hotspot->get<engine::Button>()->enabled();
+  };
+  watch("mate1/blade");  // the close-up last showed another item
+  EXPECT_FALSE(works_now()) << "nothing selected";
+  select(blade_);
+  EXPECT_FALSE(works_now()) << "another item selected";
+  select(handle_);
+  EXPECT_TRUE(works_now()) << "the tool is selected in the bar";
+  handle_->pe[0] = tex("mate1/battery");
+  EXPECT_FALSE(works_now()) << "the tool shows driver2";
+  handle_->pe[0] = tex("mate1/handle");
+  frame_->set_active(false);  // the frame's press opened the close-up: hidden
+  EXPECT_FALSE(works_now()) << "deselected, and the close-up shows the blade";
+}
+
 TEST_F(RecipeBench, FjButtonSwitchesItsNodesOnTheFirstPickUpPressOnly) {
   auto* fj = handle_->node()->add<game::fj_button>();
   fj->raw = {lamp_, bell_};

@@ -155,6 +155,25 @@ TEST(FlowNewGame, TheNextVisitOfTheLevelStartsFromTheScenesOwnState) {
   EXPECT_FALSE(app.node("Root/Bar/KeyIcon")->active_self());
 }
 
+// The new-game question warns that the started game will be erased only when
+// there is one: not on a fresh install, and again once the level was visited.
+TEST(FlowNewGame, TheQuestionWarnsOfAnErasedGameOnlyWhenThereIsOne) {
+  FlowApp app;
+  ASSERT_TRUE(app.launch("start_ask"));
+  app.step();
+  EXPECT_FALSE(app.node("Confirm/Warning")->active_self()) << "a fresh install has nothing to erase";
+  app.click("Title/Continue");
+  app.run_for(1.1);
+  ASSERT_EQ(app.scene(), "level");
+  app.click("Root/Room/Door");
+  ASSERT_TRUE(archive_exists(app));
+
+  ASSERT_TRUE(app.launch("start_ask"));
+  app.step();
+  EXPECT_TRUE(app.node("Confirm/Warning")->active_self()) << "the level was played";
+  EXPECT_TRUE(app.errors().empty());
+}
+
 // ---- scene transitions ----
 
 class FlowTransition : public ::testing::Test {
@@ -379,7 +398,7 @@ TEST(FlowSceneChecks, WiringFaultsAreReportedWithTheirJsonPath) {
 TEST(FlowSceneChecks, TheFixtureScenesAreClean) {
   FlowApp app;
   ASSERT_TRUE(app.launch("start"));
-  for (const char* name : {"start", "level", "setting"}) {
+  for (const char* name : {"start", "start_ask", "level", "setting"}) {
     SCOPED_TRACE(name);
     const auto file = app.engine().resources().scene_file(name);
     ASSERT_TRUE(file.has_value());

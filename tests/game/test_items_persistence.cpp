@@ -79,7 +79,7 @@ class ItemsVisit : public ::testing::Test {
   std::unique_ptr<app::AppSession> session_;
 };
 
-// Items picked up out of index order come back first in the bar, in index order,
+// Items picked up out of index order come back first in the bar, in pick-up order,
 // with their flags, pictures and a single registration of each listener.
 TEST_F(ItemsVisit, RelaunchRestoresBarOrderFlagsPicturesAndListenersOnce) {
   play(R"(
@@ -105,7 +105,8 @@ TEST_F(ItemsVisit, RelaunchRestoresBarOrderFlagsPicturesAndListenersOnce) {
   const std::vector<std::string> bar = child_names("Canvas/Bar");
   ASSERT_EQ(bar.size(), 15u);
   EXPECT_EQ(std::vector<std::string>(bar.begin(), bar.begin() + 4),
-            (std::vector<std::string>{"Lens", "Fuse", "Coin", "Gem"}));
+            (std::vector<std::string>{"Gem", "Coin", "Lens", "Fuse"}))
+      << "the stored items first, in the order they were picked up";
   EXPECT_EQ(bar[4], "Trinket0");
 
   lens = item("Canvas/Bar/Lens");
@@ -227,6 +228,84 @@ TEST(ItemsRecords, BrokenItemListSkipsTheEntryWithOneErrorLine) {
   EXPECT_NE(lines[1].find("savenu 9 at item index 4"), std::string::npos);
   EXPECT_NE(lines[2].find("props[0]"), std::string::npos);
   EXPECT_EQ(lens->parent(), te.engine->tree().find("Canvas/Bar"));
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture level again, its items given a used mark and the "Already used."
+// sign (scene "items_used").
+class UsedItems : public ItemsVisit {
+ protected:
+  void SetUp() override {
+    session_ = testing_support::launch_session(kItemsAssets, "items_used", data_dir_);
+  }
+  Node* mark(const std::string& item_path) {
+    for (const auto& c : node(item_path)->children()) {
+      if (c->name() == game::kUsedMarkName) return c.get();
+    }
+    return nullptr;
+  }
+  bool mark_shown(const std::string& item_path) {
+    Node* m = mark(item_path);
+    return m && m->active_self();
+  }
+};
+
+// A used item looks used (a mark over it, not only the grey), says so when
+// pressed, and is still selected; an item with uses left does neither.
+TEST_F(UsedItems, AUsedItemIsMarkedAndSaysSoWhenPressed) {
+  play(R"(
+    click Canvas/Root/Room/Key
+    click Canvas/CloseUp/Close
+    click Canvas/Root/Room/Coin
+    click Canvas/CloseUp/Close
+    click Canvas/Bar/Key
+    click Canvas/Root/Room/Door
+    frames 1
+    expect tint Canvas/Bar/Key 0.4 0.4 0.4 1
+  )");
+  ASSERT_TRUE(mark_shown("Canvas/Bar/Key"));
+  EXPECT_EQ(mark("Canvas/Bar/Key")->get<engine::Image>()->texture->name, "close");
+  EXPECT_EQ(mark("Canvas/Bar/Coin"), nullptr) << "the coin has its uses left";
+
+  play(R"(
+    click Canvas/Bar/Coin
+    expect active Canvas/UsedSign false
+    click Canvas/Bar/Key
+    expect active Canvas/UsedSign true
+    expect parent Canvas/Bar/Key/Frame Canvas/Bar/Key
+    wait 1.0
+    click Canvas/Bar/Coin
+    click Canvas/Bar/Key
+    wait 1.0
+    expect active Canvas/UsedSign true
+    wait 0.6
+    expect active Canvas/UsedSign false
+  )");
+  EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+}
+
+// The mark lies outside the saved tree and comes from the records: the snapshot
+// still fits the level after a relaunch, and the used item comes back marked.
+TEST_F(UsedItems, TheMarkComesBackAfterARelaunchAndLeavesTheArchiveAlone) {
+  play(R"(
+    click Canvas/Root/Room/Key
+    click Canvas/CloseUp/Close
+    click Canvas/Bar/Key
+    click Canvas/Root/Room/Door
+    frames 1
+    click Canvas/Root/Room/Polish
+  )");
+  ASSERT_TRUE(mark_shown("Canvas/Bar/Key"));
+  const auto flags = game::JsonArchiveControl::instance->info.activeSelf;
+  relaunch();
+  play("frames 1");
+  EXPECT_TRUE(game::LevelControl::instance->restored());
+  EXPECT_EQ(game::JsonArchiveControl::instance->info.activeSelf, flags);
+  EXPECT_TRUE(mark_shown("Canvas/Bar/Key"));
+  EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 
 }  // namespace
