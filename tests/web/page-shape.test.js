@@ -3,12 +3,37 @@
 'use strict';
 
 const assert = require('node:assert');
+const fs = require('node:fs');
 const path = require('node:path');
 const test = require('node:test');
 const web = require('./page.js');
 
 const root = path.resolve(__dirname, '../..');
 const site = path.resolve(process.env.ESCAPE_SITE || path.join(root, 'build-web'));
+
+// A phone player's first taps, each by finger on the node's place: into a new
+// game, through the story, the tip jar tipped and its coin in the bar. The
+// picture of the counter that it ends on is the README's (ESCAPE_WEB_SHOTS=DIR).
+async function playByFinger(page) {
+  const tap = (node, settle = 2) => web.click(page, node, {touch: true, settle});
+  await tap('Canvas/Title/NewGame');
+  await tap('Canvas/Confirm/Yes');
+  await page.waitForFunction(() => Module.scene() == 'level', {timeout: 30000});
+  await web.settled(page);
+  for (let i = 0; i < 3; ++i) {
+    await tap('Canvas/Root/Intro/Next');
+    await web.settled(page);
+  }
+  await tap('Canvas/Root/Walls/Wall0/TipJar');
+  await tap('Canvas/Root/Walls/Wall0/Coin');
+  await web.settled(page);
+  const inBar = await page.evaluate(() => Module.nodeActive('Canvas/Bar/Coin'));
+  assert.strictEqual(inBar, true, 'the coin tapped by finger is in the bar');
+  if (process.env.ESCAPE_WEB_SHOTS) {
+    fs.mkdirSync(process.env.ESCAPE_WEB_SHOTS, {recursive: true});
+    await page.screenshot({path: path.join(process.env.ESCAPE_WEB_SHOTS, 'phone-landscape.png')});
+  }
+}
 
 test('the page at phone and desktop shapes', async (t) => {
   const server = await web.serve(site);
@@ -38,6 +63,7 @@ test('the page at phone and desktop shapes', async (t) => {
       }));
       assert.deepStrictEqual(seen.canvas, seen.page.map(Math.round));
       assert.strictEqual(seen.turn, shape.turn);
+      if (shape.name == 'phone in landscape') await playByFinger(page);
       if (shape.turn) {
         // Turned sideways, the card goes and the game is there to tap.
         await page.setViewport({...shape.viewport, width: 844, height: 390});
