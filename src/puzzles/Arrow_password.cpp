@@ -48,7 +48,7 @@ void Arrow_password::On_Num(int A) {
     }
     combination += std::to_string(number[i]);
   }
-  if (combination == num && locks::gate_open(Prompt_information)) start_routine(delay_time());
+  if (combination == num && locks::gate_open(Prompt_information)) locks::start_success(*this, delay_time());
   // Every press clicks, even one on an index that names no arrow.
   locks::play_sound(locks::kSoundClick);
 }

@@ -47,7 +47,7 @@ void HeadPassWord::OnbuttonClick(int n) {
   for (const auto& wheel : buttonlist) {
     if (const engine::Text* text = locks::text_of(wheel)) joined += text->text;
   }
-  if (joined == reslut) start_routine(Waitsuccess());
+  if (joined == reslut) locks::start_success(*this, Waitsuccess());
 }
 
 void HeadPassWord::Onback() {

@@ -34,7 +34,7 @@ void KeyboardControl::MyEnter() {
   if (result != answer) return;
   locks::stop_sound_effects();
   locks::play_sound(locks::kSoundSuccess);
-  start_routine(SuccessWait());
+  locks::start_success(*this, SuccessWait());
 }
 
 void KeyboardControl::Onback() { answer.clear(); }

@@ -76,7 +76,7 @@ void Letter_pass::On_Num(int A) {
   }
   std::size_t open_gates = 0;
   for (const auto& gate : Prompt_information) open_gates += locks::gate_open(gate) ? 1 : 0;
-  if (num == combination && open_gates == Prompt_information.size()) start_routine(delay_time());
+  if (num == combination && open_gates == Prompt_information.size()) locks::start_success(*this, delay_time());
   locks::play_sound(locks::kSoundClick);
 }
 

@@ -107,7 +107,7 @@ void LockControl::OnLockButton(int n) {
   // Tested on every press with an item selected, whether a key went in or not.
   if (!locks::gate_open(mobliePhoneTrue)) return;
   if (!Success()) return;
-  start_routine(Waitsuccess());
+  locks::start_success(*this, Waitsuccess());
   locks::show(Lock);
   for (const auto& key : listkey) {
     const engine::Node* key_node = key.get();

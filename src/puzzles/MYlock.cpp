@@ -69,7 +69,7 @@ void MYlock::OnMybuttonClick(int n) {
   }
   if (joined == result && locks::gate_open(true1) && locks::gate_open(true2) &&
       locks::gate_open(true3)) {
-    start_routine(Waitsuccess());
+    locks::start_success(*this, Waitsuccess());
     const std::size_t green = std::min(buttonlist.size(), mytext.size());
     for (std::size_t i = 0; i < green; ++i) {
       if (engine::Text* text = mytext[i].get()) text->color = kGreen;

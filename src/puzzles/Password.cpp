@@ -66,7 +66,7 @@ void Password::On_Num(int A) {
 
   std::string combination;
   for (const number& w : num) combination += std::to_string(w.n);
-  if (Answer == combination && locks::gate_open(Prompt_information)) start_routine(delay_time());
+  if (Answer == combination && locks::gate_open(Prompt_information)) locks::start_success(*this, delay_time());
   locks::play_sound(sounds);
 }
 

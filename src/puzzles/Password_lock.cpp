@@ -93,7 +93,7 @@ void Password_lock::OnRight_left(int rotate) {
     // Disarmed here, so turning on at the answer opens nothing more until the
     // open control is pressed again.
     Pass = false;
-    start_routine(delay_time());
+    locks::start_success(*this, delay_time());
   }
   locks::play_sound(locks::kSoundClick);
 }
@@ -104,7 +104,7 @@ void Password_lock::OnOpen() {
   Pass = true;
   if (all_at_target() && locks::gate_open(Prompt_information)) {
     Pass = false;
-    start_routine(delay_time());
+    locks::start_success(*this, delay_time());
   }
 }
 

@@ -83,6 +83,10 @@ engine::Text* text_of(const engine::Ref<engine::Node>& node) {
   return n ? n->get<engine::Text>() : nullptr;
 }
 
+engine::RoutineId start_success(engine::Behaviour& lock, engine::Routine sequence) {
+  return lock.start_routine(std::move(sequence).finish_when_app_stops());
+}
+
 engine::Routine open_after_delay(std::vector<NodeChange> changes) {
   co_await engine::WaitSeconds{0.3f};
   play_sound(kSoundSuccess);
