@@ -203,4 +203,32 @@ TEST_F(TextWheelLocks, WordWheelWithTooFewStringsKeepsItsTextAndLogs) {
   EXPECT_EQ(errors(), 2);
 }
 
+// An open word lock (its opening in the scene, as a solve or the level's restore
+// after a relaunch leaves it) reads its answer in green whatever empties or
+// turns its wheels; half an opening is no opening.
+TEST_F(TextWheelLocks, OpenWordLockShowsItsAnswerWhateverEmptiesOrTurnsItsWheels) {
+  const auto words = [this] { return word(0) + "," + word(1) + "," + word(2); };
+  set_active("Root/WordOpened", true);  // WordClosed still shown
+  click("Root/WordView/Back");
+  EXPECT_EQ(words(), ",,");
+
+  set_active("Root/WordClosed", false);
+  run_for(0.02);
+  EXPECT_EQ(words(), "B,C,A");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(engine::approx_equal(
+        node("Root/WordView/Wheel" + std::to_string(i))->get<engine::Text>()->color, kGreen));
+  }
+  click("Root/WordView/Back");
+  click("Root/WordView/Wheel0");
+  EXPECT_EQ(words(), "B,C,A");
+  EXPECT_EQ(count("chime"), 0) << "shown, not solved again";
+
+  set_active("Root/WordOpened", false);
+  click("Root/WordView/Wheel0");
+  EXPECT_EQ(words(), "C,C,A") << "the next press goes on from the answer's string";
+  click("Root/WordView/Back");
+  EXPECT_EQ(words(), ",,");
+}
+
 }  // namespace
