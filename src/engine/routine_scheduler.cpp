@@ -85,7 +85,11 @@ void RoutineScheduler::run() {
   in_pass_ = false;
 }
 
-void RoutineScheduler::finish_app_stop_routines() {
+void RoutineScheduler::finish_app_stop_routines() { finish_marked(nullptr); }
+
+void RoutineScheduler::finish_app_stop_routines(const Behaviour& owner) { finish_marked(&owner); }
+
+void RoutineScheduler::finish_marked(const Behaviour* owner) {
   // A pause that comes from inside a pass (a routine's own step) may finish the
   // others, but the list is tidied only by the outermost pass.
   const bool outermost = !in_pass_;
@@ -94,6 +98,7 @@ void RoutineScheduler::finish_app_stop_routines() {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = *entries_[i];
     if (e.dead || e.stopped || e.running || !e.handle) continue;
+    if (owner && e.owner != owner) continue;
     if (e.handle.promise().finish_when_app_stops) run_to_end(e);
   }
   if (!outermost) return;

@@ -48,6 +48,10 @@ class RoutineScheduler {
   // still going after kMaxAppStopSteps steps (one that loops) is logged and left
   // where it is. Steps taken here count in resumed_steps.
   void finish_app_stop_routines();
+  // The same early finish for the marked routines of one owner only, at its
+  // own request (a solved lock reset before its opening showed): it must be
+  // active and enabled.
+  void finish_app_stop_routines(const Behaviour& owner);
   static constexpr int kMaxAppStopSteps = 1000;
 
   // How many times a pass has resumed a routine since the scheduler was made: a
@@ -71,6 +75,7 @@ class RoutineScheduler {
   };
 
   void step(Entry& entry);
+  void finish_marked(const Behaviour* owner);  // null: every owner's
   void run_to_end(Entry& entry);
   bool owner_live(Entry& entry);
   bool ready(Entry& entry);

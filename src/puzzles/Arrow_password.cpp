@@ -54,6 +54,7 @@ void Arrow_password::On_Num(int A) {
 }
 
 void Arrow_password::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   const std::size_t arrows = arrow_count();
   for (std::size_t i = 0; i < arrows; ++i) {
     if (engine::Image* arrow = Direction[i].get()) arrow->node()->local_rotation = 0.0f;

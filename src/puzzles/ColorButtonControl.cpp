@@ -61,7 +61,10 @@ void ColorButtonControl::OnColorButtonClick(int key) {
   }
 }
 
-void ColorButtonControl::Onback() { Answer.clear(); }
+void ColorButtonControl::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
+  Answer.clear();
+}
 
 engine::Routine ColorButtonControl::changeColor(engine::Ref<engine::Image> flash) {
   if (engine::Image* image = flash.get()) image->color = engine::Color::white();

@@ -51,6 +51,7 @@ void HeadPassWord::OnbuttonClick(int n) {
 }
 
 void HeadPassWord::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   for (std::size_t i = 0; i < buttonlist.size(); ++i) {
     if (engine::Text* text = locks::text_of(buttonlist[i])) text->text = std::string();
     if (i < nub.size()) nub[i] = 0;

@@ -37,7 +37,10 @@ void KeyboardControl::MyEnter() {
   locks::start_success(*this, SuccessWait());
 }
 
-void KeyboardControl::Onback() { answer.clear(); }
+void KeyboardControl::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
+  answer.clear();
+}
 
 engine::Routine KeyboardControl::SuccessWait() {
   co_await engine::WaitSeconds{0.2f};

@@ -81,6 +81,7 @@ void Letter_pass::On_Num(int A) {
 }
 
 void Letter_pass::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   for (Letter& wheel : Le) {
     wheel.number = wheel.nums;
     if (engine::Text* text = wheel.Direction.get()) text->text = Lock_name;

@@ -130,6 +130,7 @@ bool LockControl::Success() {
 }
 
 void LockControl::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   for (const auto& slot : btlist) {
     if (engine::Image* image = locks::image_of(slot)) {
       image->texture = nullptr;

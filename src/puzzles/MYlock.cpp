@@ -80,6 +80,7 @@ void MYlock::OnMybuttonClick(int n) {
 }
 
 void MYlock::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   for (std::size_t i = 0; i < mytext.size(); ++i) {
     if (engine::Text* text = mytext[i].get()) text->text = std::string();
     if (i < UseMynumber.size()) UseMynumber[i].nub = 0;

@@ -56,6 +56,7 @@ void Matrix_password::OnPassword(int num) {
 }
 
 void Matrix_password::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   show_every_mark();
   value2.clear();
   me = 0;

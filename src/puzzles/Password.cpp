@@ -71,6 +71,7 @@ void Password::On_Num(int A) {
 }
 
 void Password::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   for (number& wheel : num) {
     // With Initial clear the wheel restarts one below Initial_value, so its next
     // press lands on Initial_value while it shows its first picture meanwhile.

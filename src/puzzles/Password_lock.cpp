@@ -109,6 +109,7 @@ void Password_lock::OnOpen() {
 }
 
 void Password_lock::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   for (Disk_cipher& disk : Disk) {
     show_digits(disk, 0);
     disk.num = 0;

@@ -352,3 +352,25 @@ TEST_F(RoutineTest, EarlyFinishStopsAtAnUnmetConditionALoopAndItsOwnersEnd) {
   EXPECT_EQ(probe::take(), (Lines{"condition held", "owner.pause"}));
   t.engine->pause(false);
 }
+
+// The early finish asked for by one behaviour (a lock's reset) runs only its own
+// marked routines.
+TEST_F(RoutineTest, EarlyFinishForOneOwnerLeavesTheOthersWaiting) {
+  auto other_node = Node::create("Other");
+  EngineProbe* other = probe::add(*other_node, "other");
+  t.engine->tree().add_root(other_node);
+  t.step();
+  owner->start_routine(two_waits("mine").finish_when_app_stops());
+  owner->start_routine(two_waits("mine unmarked"));
+  other->start_routine(two_waits("theirs").finish_when_app_stops());
+  probe::take();
+  t.engine->tree().routines().finish_app_stop_routines(*owner);
+  EXPECT_EQ(probe::take(), (Lines{"mine middle", "mine ends"}));
+  t.run_for(1.0);
+  const Lines later = probe::take();
+  EXPECT_EQ(count_of(later, "mine ends"), 0u);
+  EXPECT_EQ(count_of(later, "mine unmarked ends"), 1u);
+  EXPECT_EQ(count_of(later, "theirs ends"), 1u);
+  engine::destroy(other_node.get());
+  t.step();
+}

@@ -180,6 +180,14 @@ TEST_F(TextWheelLocks, WordLockNeedsAllThreeGates) {
 TEST_F(TextWheelLocks, WordResetEmptiesTheTextsButTheGreenStays) {
   open_word_gates();
   enter_word_answer();
+  // The reset comes before the opening showed: the opening shows at once, once.
+  click("Root/WordView/Back");
+  EXPECT_TRUE(active("Root/WordOpened"));
+  EXPECT_EQ(word(0) + word(1) + word(2), "BCA") << "an open lock reads its answer";
+  run_for(0.5);
+  EXPECT_EQ(count("chime"), 2);
+  // Closed again by something else: the reset empties the wheels, the green stays.
+  set_active("Root/WordOpened", false);
   click("Root/WordView/Back");
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(word(i), "");
