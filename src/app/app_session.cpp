@@ -44,8 +44,12 @@ bool AppSession::launch(std::string& error) {
 
 void AppSession::quit() {
   if (engine_) {
-    keep_records();
+    // The quit itself may play sounds (a lock's opening finished on the way
+    // out): the launch's sounds are kept once the engine is gone, its log lines
+    // while it still holds them.
+    const std::deque<engine::Log::Line> lines = engine_->log().lines();
     engine_.reset();
+    keep_records(lines);
   }
   backend_.reset();
 }
@@ -70,8 +74,8 @@ void AppSession::set_screen_size(engine::Vec2 size) {
   if (backend_) backend_->device.set_screen_size(size);
 }
 
-void AppSession::keep_records() {
-  history_.keep(launches_ - 1, backend_->audio.events(), backend_->device.opened_urls(), engine_->log().lines());
+void AppSession::keep_records(const std::deque<engine::Log::Line>& lines) {
+  history_.keep(launches_ - 1, backend_->audio.events(), backend_->device.opened_urls(), lines);
 }
 
 std::vector<SoundRecord> AppSession::sounds() const {

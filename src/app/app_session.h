@@ -110,7 +110,8 @@ class AppSession {
     headless::HeadlessDevice device;
     game::ScriptedAds ads;
   };
-  void keep_records();  // moves the current launch's records into the history
+  // Moves the ended launch's records into the history, with its log's lines.
+  void keep_records(const std::deque<engine::Log::Line>& lines);
 
   SessionOptions options_;
   std::string data_dir_;

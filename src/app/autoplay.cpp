@@ -118,7 +118,13 @@ class Autoplay : public ScriptHost {
   Autoplay& operator=(const Autoplay&) = delete;
 
   bool launch(std::string& error) {
-    keep_records();
+    // The quit may play sounds (a lock's opening finished on the way out): the
+    // sounds are kept once the game is gone, its log lines while it holds them.
+    if (window_.game_running()) {
+      const std::deque<engine::Log::Line> lines = window_.game().log().lines();
+      window_.quit_game();
+      history_.keep(launches_ - 1, audio_.events(), {}, lines);
+    }
     audio_.clear();
     if (!window_.launch(error)) return false;
     ++launches_;
@@ -185,10 +191,6 @@ class Autoplay : public ScriptHost {
   // share done after every turn. False once the window closed.
   template <typename Each>
   bool play_for(double seconds, Each each);
-  void keep_records() {
-    if (!window_.game_running()) return;
-    history_.keep(launches_ - 1, audio_.events(), {}, window_.game().log().lines());
-  }
 
   WindowGame& window_;
   const Options& options_;

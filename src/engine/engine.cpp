@@ -129,7 +129,9 @@ Engine::Engine(EngineConfig config, Platform platform)
 Engine::~Engine() {
   // The app's last word goes to the behaviours while the scene is whole (the
   // level saves what happened since its last save), then they get on_disable
-  // and on_destroy while every service still works.
+  // and on_destroy while every service still works. The routines marked to
+  // finish when the app stops end first, so that save sees what they did.
+  tree_->routines().finish_app_stop_routines();
   tree_->app_quit();
   tree_->clear();
   scenes_.reset();
@@ -170,6 +172,9 @@ void Engine::frame() {
 }
 
 void Engine::pause(bool paused) {
+  // What the routines marked to finish when the app stops had left to do is
+  // done before the behaviours hear of the pause, so what they save has it.
+  if (paused) tree_->routines().finish_app_stop_routines();
   tree_->app_pause(paused);
   end_event();
 }

@@ -46,6 +46,9 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
+    // Set by finish_when_app_stops: the scheduler runs the rest at once when the
+    // app goes to the background or quits.
+    bool finish_when_app_stops = false;
     // An exception that escaped the routine: it ends there, and the scheduler
     // logs it with the routine's owner.
     std::exception_ptr exception;
@@ -73,6 +76,16 @@ class Routine {
   Routine(const Routine&) = delete;
   Routine& operator=(const Routine&) = delete;
   ~Routine();
+
+  // Marks a routine whose remaining waits may all end at once: when the app goes
+  // to the background or quits, the scheduler runs it to its end before the
+  // behaviours hear of it, so what it was going to show is on screen (and
+  // saved) when the app stops. For sequences whose steps are sound to run
+  // early, such as a solved lock's opening.
+  Routine&& finish_when_app_stops() && {
+    if (handle_) handle_.promise().finish_when_app_stops = true;
+    return std::move(*this);
+  }
 
   // Hands the coroutine over to the scheduler.
   Handle release() { return std::exchange(handle_, {}); }

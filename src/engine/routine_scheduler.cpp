@@ -8,6 +8,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/guarded_call.h"
+#include "engine/log.h"
 
 namespace engine {
 
@@ -72,13 +73,7 @@ void RoutineScheduler::run() {
   for (std::size_t i = 0; i < count; ++i) {
     Entry& e = *entries_[i];
     if (e.dead) continue;
-    auto owner = e.owner_watch.lock();
-    if (!owner || owner->is_destroyed() || !e.owner->is_active_and_enabled()) {
-      // The lifecycle ends these first; this only guards against a missed case.
-      e.stopped = true;
-      finish(e);
-      continue;
-    }
+    if (!owner_live(e)) continue;
     if (ready(e)) {
       ++resumed_steps_;
       step(e);
@@ -88,6 +83,53 @@ void RoutineScheduler::run() {
                                 [](const std::unique_ptr<Entry>& e) { return e->dead; }),
                  entries_.end());
   in_pass_ = false;
+}
+
+void RoutineScheduler::finish_app_stop_routines() { finish_marked(nullptr); }
+
+void RoutineScheduler::finish_app_stop_routines(const Behaviour& owner) { finish_marked(&owner); }
+
+void RoutineScheduler::finish_marked(const Behaviour* owner) {
+  // A pause that comes from inside a pass (a routine's own step) may finish the
+  // others, but the list is tidied only by the outermost pass.
+  const bool outermost = !in_pass_;
+  in_pass_ = true;
+  // By index to the list's current end: the steps may start routines.
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = *entries_[i];
+    if (e.dead || e.stopped || e.running || !e.handle) continue;
+    if (owner && e.owner != owner) continue;
+    if (e.handle.promise().finish_when_app_stops) run_to_end(e);
+  }
+  if (!outermost) return;
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                [](const std::unique_ptr<Entry>& e) { return e->dead; }),
+                 entries_.end());
+  in_pass_ = false;
+}
+
+void RoutineScheduler::run_to_end(Entry& e) {
+  for (int steps = 0; !e.dead; ++steps) {
+    if (!owner_live(e)) return;
+    if (e.handle.promise().wait.kind == RoutineWait::Kind::kCondition && !ready(e)) return;
+    if (steps == kMaxAppStopSteps) {
+      log_error("a routine of " + describe_caller(e.owner) +
+                " marked to finish when the app stops was still going after " +
+                std::to_string(kMaxAppStopSteps) + " steps; it is left waiting");
+      return;
+    }
+    ++resumed_steps_;
+    step(e);
+  }
+}
+
+bool RoutineScheduler::owner_live(Entry& e) {
+  auto owner = e.owner_watch.lock();
+  if (owner && !owner->is_destroyed() && e.owner->is_active_and_enabled()) return true;
+  // The lifecycle ends these first; this only guards against a missed case.
+  e.stopped = true;
+  finish(e);
+  return false;
 }
 
 bool RoutineScheduler::alive(RoutineId id) const {

@@ -40,6 +40,20 @@ class RoutineScheduler {
   // Routines started during the pass wait for the next one.
   void run();
 
+  // The app is going to the background or quitting: every routine marked
+  // finish_when_app_stops runs to its end now, in the order started, each wait
+  // ending at once (time and next-frame waits; a condition wait only when its
+  // condition holds, else the routine stays there and goes on as usual later).
+  // Routines its steps start are finished too when they are marked. A routine
+  // still going after kMaxAppStopSteps steps (one that loops) is logged and left
+  // where it is. Steps taken here count in resumed_steps.
+  void finish_app_stop_routines();
+  // The same early finish for the marked routines of one owner only, at its
+  // own request (a solved lock reset before its opening showed): it must be
+  // active and enabled.
+  void finish_app_stop_routines(const Behaviour& owner);
+  static constexpr int kMaxAppStopSteps = 1000;
+
   // How many times a pass has resumed a routine since the scheduler was made: a
   // caller that remembers it sees whether any routine stepped since it looked.
   std::uint64_t resumed_steps() const { return resumed_steps_; }
@@ -61,6 +75,9 @@ class RoutineScheduler {
   };
 
   void step(Entry& entry);
+  void finish_marked(const Behaviour* owner);  // null: every owner's
+  void run_to_end(Entry& entry);
+  bool owner_live(Entry& entry);
   bool ready(Entry& entry);
   void finish(Entry& entry);
   void note_wait_start(Entry& entry);

@@ -51,6 +51,9 @@ class JsonArchiveControl : public engine::Behaviour {
   // What a press does not see is saved as well: the level is captured when a
   // routine has stepped since the last frame (a lock's success sequence showing
   // and hiding nodes), when the app goes to the background, and when it quits.
+  // A success sequence still waiting then has already run to its end (the
+  // engine finishes routines marked to finish when the app stops first), so a
+  // lock solved a moment before the quit is saved open.
   void update() override;
   void on_app_pause(bool paused) override;
   void on_app_quit() override;

@@ -48,12 +48,13 @@ void Arrow_password::On_Num(int A) {
     }
     combination += std::to_string(number[i]);
   }
-  if (combination == num && locks::gate_open(Prompt_information)) start_routine(delay_time());
+  if (combination == num && locks::gate_open(Prompt_information)) locks::start_success(*this, delay_time());
   // Every press clicks, even one on an index that names no arrow.
   locks::play_sound(locks::kSoundClick);
 }
 
 void Arrow_password::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   const std::size_t arrows = arrow_count();
   for (std::size_t i = 0; i < arrows; ++i) {
     if (engine::Image* arrow = Direction[i].get()) arrow->node()->local_rotation = 0.0f;

@@ -52,7 +52,7 @@ void ColorButtonControl::OnColorButtonClick(int key) {
   // The solving press's own click is cut off by the success sound.
   locks::stop_sound_effects();
   locks::play_sound(locks::kSoundSuccess);
-  start_routine(WaitSuccess());
+  locks::start_success(*this, WaitSuccess());
   const engine::Node* item = PS5.get();
   if (Props_button* props = item ? item->get<Props_button>() : nullptr) {
     props->Onback();
@@ -61,7 +61,10 @@ void ColorButtonControl::OnColorButtonClick(int key) {
   }
 }
 
-void ColorButtonControl::Onback() { Answer.clear(); }
+void ColorButtonControl::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
+  Answer.clear();
+}
 
 engine::Routine ColorButtonControl::changeColor(engine::Ref<engine::Image> flash) {
   if (engine::Image* image = flash.get()) image->color = engine::Color::white();

@@ -47,10 +47,11 @@ void HeadPassWord::OnbuttonClick(int n) {
   for (const auto& wheel : buttonlist) {
     if (const engine::Text* text = locks::text_of(wheel)) joined += text->text;
   }
-  if (joined == reslut) start_routine(Waitsuccess());
+  if (joined == reslut) locks::start_success(*this, Waitsuccess());
 }
 
 void HeadPassWord::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   for (std::size_t i = 0; i < buttonlist.size(); ++i) {
     if (engine::Text* text = locks::text_of(buttonlist[i])) text->text = std::string();
     if (i < nub.size()) nub[i] = 0;

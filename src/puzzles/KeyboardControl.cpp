@@ -34,10 +34,13 @@ void KeyboardControl::MyEnter() {
   if (result != answer) return;
   locks::stop_sound_effects();
   locks::play_sound(locks::kSoundSuccess);
-  start_routine(SuccessWait());
+  locks::start_success(*this, SuccessWait());
 }
 
-void KeyboardControl::Onback() { answer.clear(); }
+void KeyboardControl::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
+  answer.clear();
+}
 
 engine::Routine KeyboardControl::SuccessWait() {
   co_await engine::WaitSeconds{0.2f};

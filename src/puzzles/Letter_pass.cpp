@@ -76,11 +76,12 @@ void Letter_pass::On_Num(int A) {
   }
   std::size_t open_gates = 0;
   for (const auto& gate : Prompt_information) open_gates += locks::gate_open(gate) ? 1 : 0;
-  if (num == combination && open_gates == Prompt_information.size()) start_routine(delay_time());
+  if (num == combination && open_gates == Prompt_information.size()) locks::start_success(*this, delay_time());
   locks::play_sound(locks::kSoundClick);
 }
 
 void Letter_pass::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   for (Letter& wheel : Le) {
     wheel.number = wheel.nums;
     if (engine::Text* text = wheel.Direction.get()) text->text = Lock_name;

@@ -107,7 +107,7 @@ void LockControl::OnLockButton(int n) {
   // Tested on every press with an item selected, whether a key went in or not.
   if (!locks::gate_open(mobliePhoneTrue)) return;
   if (!Success()) return;
-  start_routine(Waitsuccess());
+  locks::start_success(*this, Waitsuccess());
   locks::show(Lock);
   for (const auto& key : listkey) {
     const engine::Node* key_node = key.get();
@@ -130,6 +130,7 @@ bool LockControl::Success() {
 }
 
 void LockControl::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   for (const auto& slot : btlist) {
     if (engine::Image* image = locks::image_of(slot)) {
       image->texture = nullptr;

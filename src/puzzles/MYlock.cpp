@@ -69,7 +69,7 @@ void MYlock::OnMybuttonClick(int n) {
   }
   if (joined == result && locks::gate_open(true1) && locks::gate_open(true2) &&
       locks::gate_open(true3)) {
-    start_routine(Waitsuccess());
+    locks::start_success(*this, Waitsuccess());
     const std::size_t green = std::min(buttonlist.size(), mytext.size());
     for (std::size_t i = 0; i < green; ++i) {
       if (engine::Text* text = mytext[i].get()) text->color = kGreen;
@@ -80,9 +80,59 @@ void MYlock::OnMybuttonClick(int n) {
 }
 
 void MYlock::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   for (std::size_t i = 0; i < mytext.size(); ++i) {
     if (engine::Text* text = mytext[i].get()) text->text = std::string();
     if (i < UseMynumber.size()) UseMynumber[i].nub = 0;
+  }
+}
+
+bool MYlock::opened() const {
+  bool any = false;
+  for (const auto& n : Open) {
+    if (!n) continue;
+    if (!locks::gate_open(n)) return false;
+    any = true;
+  }
+  for (const auto& n : close) {
+    if (!n) continue;
+    if (locks::gate_open(n)) return false;
+    any = true;
+  }
+  return any;
+}
+
+std::optional<std::vector<int>> MYlock::answer_positions() const {
+  const std::size_t wheels = std::min(UseMynumber.size(), mytext.size());
+  std::vector<int> positions(wheels, 0);
+  // Depth first over the wheels, each string that continues the answer in turn:
+  // a few wheels of five strings.
+  auto spell = [&](auto& self, std::size_t wheel, std::size_t at) -> bool {
+    if (wheel == wheels) return at == result.size();
+    const std::vector<std::string>& strings = UseMynumber[wheel].number;
+    const std::size_t count = std::min(strings.size(), static_cast<std::size_t>(kPositions));
+    for (std::size_t k = 0; k < count; ++k) {
+      if (result.compare(at, strings[k].size(), strings[k]) != 0) continue;
+      positions[wheel] = static_cast<int>(k);
+      if (self(self, wheel + 1, at + strings[k].size())) return true;
+    }
+    return false;
+  };
+  if (wheels == 0 || !spell(spell, 0, 0)) return std::nullopt;
+  return positions;
+}
+
+void MYlock::update() {
+  if (!opened()) return;
+  const std::optional<std::vector<int>> positions = answer_positions();
+  if (!positions) return;
+  for (std::size_t i = 0; i < positions->size(); ++i) {
+    Mynumber& wheel = UseMynumber[i];
+    wheel.nub = (*positions)[i];
+    if (engine::Text* text = mytext[i].get()) {
+      text->text = wheel.number[static_cast<std::size_t>(wheel.nub)];
+      text->color = kGreen;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // the wheels turn green. Needs lock_support.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,18 @@ class MYlock : public engine::Behaviour {
   // Empties every text; the green of a solved lock stays.
   void Onback();
 
+  // An open lock shows its answer on its wheels, green, whatever emptied or
+  // turned them (its Back, a relaunch, which keeps no texts): the fuse box of a
+  // game with the power on reads the wires that turned it on.
+  void update() override;
+
  private:
   engine::Routine Waitsuccess();
+  // Its opening is in the scene: every node of Open shown and of close hidden.
+  bool opened() const;
+  // For each wheel, the string that spells the answer with the others', or
+  // nothing when the wheels cannot spell it.
+  std::optional<std::vector<int>> answer_positions() const;
 };
 
 }  // namespace game

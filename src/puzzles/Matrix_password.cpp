@@ -51,11 +51,12 @@ void Matrix_password::OnPassword(int num) {
     }
     value2 += std::to_string(num);
   }
-  if (value2 == value1 && locks::gate_open(Prompt_information)) start_routine(delay_time());
+  if (value2 == value1 && locks::gate_open(Prompt_information)) locks::start_success(*this, delay_time());
   locks::play_sound(locks::kSoundClick);
 }
 
 void Matrix_password::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   show_every_mark();
   value2.clear();
   me = 0;

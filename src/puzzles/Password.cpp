@@ -66,11 +66,12 @@ void Password::On_Num(int A) {
 
   std::string combination;
   for (const number& w : num) combination += std::to_string(w.n);
-  if (Answer == combination && locks::gate_open(Prompt_information)) start_routine(delay_time());
+  if (Answer == combination && locks::gate_open(Prompt_information)) locks::start_success(*this, delay_time());
   locks::play_sound(sounds);
 }
 
 void Password::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   for (number& wheel : num) {
     // With Initial clear the wheel restarts one below Initial_value, so its next
     // press lands on Initial_value while it shows its first picture meanwhile.

@@ -93,7 +93,7 @@ void Password_lock::OnRight_left(int rotate) {
     // Disarmed here, so turning on at the answer opens nothing more until the
     // open control is pressed again.
     Pass = false;
-    start_routine(delay_time());
+    locks::start_success(*this, delay_time());
   }
   locks::play_sound(locks::kSoundClick);
 }
@@ -104,11 +104,12 @@ void Password_lock::OnOpen() {
   Pass = true;
   if (all_at_target() && locks::gate_open(Prompt_information)) {
     Pass = false;
-    start_routine(delay_time());
+    locks::start_success(*this, delay_time());
   }
 }
 
 void Password_lock::Onback() {
+  locks::finish_success(*this);  // a solve just before the reset still opens
   for (Disk_cipher& disk : Disk) {
     show_digits(disk, 0);
     disk.num = 0;

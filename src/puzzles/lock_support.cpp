@@ -7,6 +7,8 @@
 #include "audio/Volume.h"
 #include "engine/behaviour.h"
 #include "engine/log.h"
+#include "engine/routine_scheduler.h"
+#include "engine/scene_tree.h"
 
 namespace game::locks {
 
@@ -81,6 +83,16 @@ engine::Image* image_of(const engine::Ref<engine::Button>& button) {
 engine::Text* text_of(const engine::Ref<engine::Node>& node) {
   const engine::Node* n = node.get();
   return n ? n->get<engine::Text>() : nullptr;
+}
+
+engine::RoutineId start_success(engine::Behaviour& lock, engine::Routine sequence) {
+  return lock.start_routine(std::move(sequence).finish_when_app_stops());
+}
+
+void finish_success(engine::Behaviour& lock) {
+  engine::Node* node = lock.node();
+  if (!lock.is_active_and_enabled() || !node || !node->tree()) return;
+  node->tree()->routines().finish_app_stop_routines(lock);
 }
 
 engine::Routine open_after_delay(std::vector<NodeChange> changes) {

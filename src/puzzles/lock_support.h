@@ -56,6 +56,18 @@ struct NodeChange {
   bool show = false;
 };
 
+// Starts a solved lock's success sequence on the lock. The sequence is marked to
+// finish when the app stops: a player who quits (or leaves the app) within its
+// delay finds the lock open, because the level saved on the way out sees what
+// the sequence shows and hides. So every step of a success sequence must be
+// sound to run at once, one after the other.
+engine::RoutineId start_success(engine::Behaviour& lock, engine::Routine sequence);
+// Runs what the lock's success sequences still had to do at once. The locks'
+// resets call it first: a player who solves a lock and leaves its view before
+// the opening shows (Back resets the lock, then closes the view, which would end
+// the sequence) finds it open. A lock with no sequence going is left as it is.
+void finish_success(engine::Behaviour& lock);
+
 // The opening of the rotating locks and the button grid: 0.3 s, the success
 // sound, 0.4 s more, then the node changes in order. The last step finishes
 // even when one of the changes hides the node that owns the routine.

@@ -251,3 +251,126 @@ TEST_F(RoutineTest, ExceptionEndsThatRoutineOnlyAndIsLogged) {
   EXPECT_TRUE(logged);
   EXPECT_EQ(t.engine->tree().routines().alive_count(*owner), 0u);
 }
+
+namespace {
+
+// A lock's opening in small: a wait, a middle step, a second wait, the end.
+Routine two_waits(std::string name) {
+  co_await WaitSeconds{0.3f};
+  say(name + " middle");
+  co_await WaitRealSeconds{0.4};
+  co_await NextFrame{};
+  say(name + " ends");
+}
+
+Routine endless(std::string name) {
+  say(name + " begins");
+  for (;;) co_await NextFrame{};
+}
+
+std::size_t count_of(const Lines& lines, const std::string& line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+}  // namespace
+
+// The app's pause runs what a marked routine had left before any behaviour hears
+// of the pause; an unmarked one waits as before. Once finished it never steps
+// again: not after the resume, not when its waits would have ended.
+TEST_F(RoutineTest, MarkedRoutineFinishesWhenTheAppPausesBeforeThePauseIsHeard) {
+  owner->start_routine(two_waits("marked").finish_when_app_stops());
+  owner->start_routine(two_waits("plain"));
+  t.run_for(0.1);
+  probe::take();
+  const std::uint64_t steps = t.engine->tree().routines().resumed_steps();
+  t.engine->pause(true);
+  EXPECT_EQ(probe::take(), (Lines{"marked middle", "marked ends", "owner.pause"}));
+  EXPECT_GT(t.engine->tree().routines().resumed_steps(), steps);  // the level's save sees it
+  t.engine->pause(false);
+  t.run_for(1.0);
+  const Lines later = probe::take();
+  EXPECT_EQ(count_of(later, "marked middle") + count_of(later, "marked ends"), 0u);
+  EXPECT_EQ(count_of(later, "plain ends"), 1u);
+  EXPECT_EQ(t.engine->tree().routines().alive_count(*owner), 0u);
+}
+
+TEST_F(RoutineTest, MarkedRoutineFinishesWhenTheAppQuitsBeforeTheQuitIsHeard) {
+  owner->start_routine(two_waits("marked").finish_when_app_stops());
+  owner->start_routine(two_waits("plain"));
+  probe::take();
+  t.engine.reset();
+  const Lines lines = probe::take();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 3),
+            (Lines{"marked middle", "marked ends", "owner.quit"}));
+  EXPECT_EQ(count_of(lines, "plain middle"), 0u);
+}
+
+// What the early finish cannot do: a condition that does not hold stays waited
+// for (and holds the rest back), an endless routine is given up on with a log line,
+// and a step that switches its owner off ends the routine there.
+TEST_F(RoutineTest, EarlyFinishStopsAtAnUnmetConditionALoopAndItsOwnersEnd) {
+  bool open = false;
+  owner->start_routine([](const bool* flag) -> Routine {
+    co_await WaitSeconds{5.0f};
+    say("before the condition");
+    WaitUntil until{[flag] { return *flag; }};
+    co_await until;
+    say("after the condition");
+  }(&open).finish_when_app_stops());
+  owner->start_routine(endless("loop").finish_when_app_stops());
+  owner->start_routine([](Node* self) -> Routine {
+    co_await WaitSeconds{5.0f};
+    self->set_active(false);
+    say("switched off");
+    co_await WaitSeconds{5.0f};
+    say("never");
+  }(node.get()).finish_when_app_stops());
+  probe::take();
+  t.engine->log().clear_lines();
+  t.engine->pause(true);
+  EXPECT_EQ(probe::take(), (Lines{"before the condition", "owner.disable", "switched off"}));
+  std::size_t loop_lines = 0;
+  for (const auto& line : t.engine->log().lines()) {
+    loop_lines += line.level == engine::Log::Level::kError &&
+                  line.text.find("still going after 1000 steps") != std::string::npos;
+  }
+  EXPECT_EQ(loop_lines, 1u);
+
+  // Switched back on: the owner's routines ended with its node; a fresh marked
+  // routine whose condition holds goes past it at the next pause.
+  t.engine->pause(false);
+  node->set_active(true);
+  owner->start_routine([](const bool* flag) -> Routine {
+    WaitUntil until{[flag] { return *flag; }};
+    co_await until;
+    say("condition held");
+  }(&open).finish_when_app_stops());
+  open = true;
+  probe::take();
+  t.engine->pause(true);
+  EXPECT_EQ(probe::take(), (Lines{"condition held", "owner.pause"}));
+  t.engine->pause(false);
+}
+
+// The early finish asked for by one behaviour (a lock's reset) runs only its own
+// marked routines.
+TEST_F(RoutineTest, EarlyFinishForOneOwnerLeavesTheOthersWaiting) {
+  auto other_node = Node::create("Other");
+  EngineProbe* other = probe::add(*other_node, "other");
+  t.engine->tree().add_root(other_node);
+  t.step();
+  owner->start_routine(two_waits("mine").finish_when_app_stops());
+  owner->start_routine(two_waits("mine unmarked"));
+  other->start_routine(two_waits("theirs").finish_when_app_stops());
+  probe::take();
+  t.engine->tree().routines().finish_app_stop_routines(*owner);
+  EXPECT_EQ(probe::take(), (Lines{"mine middle", "mine ends"}));
+  t.run_for(1.0);
+  const Lines later = probe::take();
+  EXPECT_EQ(count_of(later, "mine ends"), 0u);
+  EXPECT_EQ(count_of(later, "mine unmarked ends"), 1u);
+  EXPECT_EQ(count_of(later, "theirs ends"), 1u);
+  engine::destroy(other_node.get());
+  t.step();
+}

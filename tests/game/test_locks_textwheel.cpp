@@ -180,6 +180,14 @@ TEST_F(TextWheelLocks, WordLockNeedsAllThreeGates) {
 TEST_F(TextWheelLocks, WordResetEmptiesTheTextsButTheGreenStays) {
   open_word_gates();
   enter_word_answer();
+  // The reset comes before the opening showed: the opening shows at once, once.
+  click("Root/WordView/Back");
+  EXPECT_TRUE(active("Root/WordOpened"));
+  EXPECT_EQ(word(0) + word(1) + word(2), "BCA") << "an open lock reads its answer";
+  run_for(0.5);
+  EXPECT_EQ(count("chime"), 2);
+  // Closed again by something else: the reset empties the wheels, the green stays.
+  set_active("Root/WordOpened", false);
   click("Root/WordView/Back");
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(word(i), "");
@@ -201,6 +209,34 @@ TEST_F(TextWheelLocks, WordWheelWithTooFewStringsKeepsItsTextAndLogs) {
   EXPECT_EQ(errors(), 1);
   words->OnMybuttonClick(7);
   EXPECT_EQ(errors(), 2);
+}
+
+// An open word lock (its opening in the scene, as a solve or the level's restore
+// after a relaunch leaves it) reads its answer in green whatever empties or
+// turns its wheels; half an opening is no opening.
+TEST_F(TextWheelLocks, OpenWordLockShowsItsAnswerWhateverEmptiesOrTurnsItsWheels) {
+  const auto words = [this] { return word(0) + "," + word(1) + "," + word(2); };
+  set_active("Root/WordOpened", true);  // WordClosed still shown
+  click("Root/WordView/Back");
+  EXPECT_EQ(words(), ",,");
+
+  set_active("Root/WordClosed", false);
+  run_for(0.02);
+  EXPECT_EQ(words(), "B,C,A");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(engine::approx_equal(
+        node("Root/WordView/Wheel" + std::to_string(i))->get<engine::Text>()->color, kGreen));
+  }
+  click("Root/WordView/Back");
+  click("Root/WordView/Wheel0");
+  EXPECT_EQ(words(), "B,C,A");
+  EXPECT_EQ(count("chime"), 0) << "shown, not solved again";
+
+  set_active("Root/WordOpened", false);
+  click("Root/WordView/Wheel0");
+  EXPECT_EQ(words(), "C,C,A") << "the next press goes on from the answer's string";
+  click("Root/WordView/Back");
+  EXPECT_EQ(words(), ",,");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // For every prefix of the level's solution: played from a new game, quit right after
-// its last click and relaunched, the level comes back with every saved field as it was.
+// its last click and relaunched, the level comes back with every saved field as it was
+// (with the opening of a lock solved by that click finished, as the quit does).
 // Needs level_play.h. The prefixes are shared among a few shards so they run in parallel.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/routine_scheduler.h"
+#include "engine/scene_tree.h"
 #include "level/level_play.h"
 
 namespace {
@@ -25,6 +28,9 @@ TEST_P(LevelPrefixes, EverySavedFieldSurvivesAQuitAfterTheLastClick) {
         << "prefix up to line " << solution.commands[end].line << "\n" << player.err.str();
     // Clicks on the title and the one that leaves the level keep nothing to compare.
     if (player.scene() != "level") continue;
+    // The quit first finishes what a solved lock's opening still had to show:
+    // that is the level the relaunch must bring back.
+    player.engine().tree().routines().finish_app_stop_routines();
     const level_play::SavedState before = level_play::saved_state(player.engine());
     player.relaunch_into_level();
     level_play::expect_same_saved_state(before, level_play::saved_state(player.engine()),
