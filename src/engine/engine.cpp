@@ -260,14 +260,10 @@ void Engine::draw() {
 }
 
 void Engine::switch_scene() {
-  const bool pending = scenes_->switch_pending();
-  scenes_->process(time_.frame_count);
   // A press does not outlive the scene it began in, not even on a node that
   // survives the switch: its release clicks nothing. (The scene's own nodes
-  // are destroyed, which ends their presses anyway.) A switch leaves nothing
-  // pending unless the new scene asks for another load as it starts: a press
-  // on a surviving node lasts through that one.
-  if (pending && !scenes_->switch_pending()) pressed_button_.reset();
+  // are destroyed, which ends their presses anyway.)
+  if (scenes_->process(time_.frame_count)) pressed_button_.reset();
 }
 
 Button* Engine::button_at(const Vec2& pixel) {

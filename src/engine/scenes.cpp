@@ -116,7 +116,7 @@ const std::string& SceneSwitcher::active_scene() const { return engine_.tree().s
 
 int SceneSwitcher::active_build_index() const { return engine_.tree().build_index(); }
 
-void SceneSwitcher::process(std::int64_t frame) {
+bool SceneSwitcher::process(std::int64_t frame) {
   std::unique_ptr<SceneData> chosen;
   std::shared_ptr<AsyncLoad> chosen_async;
   if (immediate_) {
@@ -129,7 +129,7 @@ void SceneSwitcher::process(std::int64_t frame) {
     }
     if (chosen_async) chosen = std::move(chosen_async->data_);
   }
-  if (!chosen) return;
+  if (!chosen) return false;
 
   // The loads left behind are dropped before the switch: a load asked for while
   // the new scene starts is a new one and stays.
@@ -145,6 +145,7 @@ void SceneSwitcher::process(std::int64_t frame) {
   }
   engine_.tree().replace_scene(chosen->name, chosen->build_index, std::move(chosen->roots),
                                chosen->on_load);
+  return true;
 }
 
 bool SceneSwitcher::switch_pending() const { return immediate_ != nullptr || !pending_.empty(); }

@@ -47,8 +47,9 @@ class SceneSwitcher {
   const std::string& active_scene() const;
   int active_build_index() const;
 
-  // Engine: switches in what is ready (called between events).
-  void process(std::int64_t frame);
+  // Engine: switches in what is ready (called between events); true when a
+  // scene was switched in.
+  bool process(std::int64_t frame);
   bool switch_pending() const;
 
  private:

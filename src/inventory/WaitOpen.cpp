@@ -19,7 +19,9 @@ void WaitOpen::describe(engine::ClassBuilder<WaitOpen>& b) {
       });
 }
 
-void WaitOpen::OnMyButton() { start_routine(reveal()); }
+// The spark's wait is part of opening the panel: a quit within it saves the
+// panel as the player would have seen it a moment later.
+void WaitOpen::OnMyButton() { start_routine(reveal().finish_when_app_stops()); }
 
 engine::Routine WaitOpen::reveal() {
   set_all_active(open, true, where("WaitOpen", *this), "open");

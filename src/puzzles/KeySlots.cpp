@@ -57,6 +57,8 @@ void KeySlots::OnSlot(int n) {
   }
 
   control->OnLockButton(n);
+  // A press that put no key in is heard all the same: the slot was tried.
+  if (control->awnser[slot].empty()) locks::play_sound(locks::kSoundClick);
   WrongSign* sign = wrong ? wrong->get<WrongSign>() : nullptr;
   if (!sign) return;
   const bool full = std::all_of(control->awnser.begin(), control->awnser.begin() + static_cast<std::ptrdiff_t>(slots),

@@ -22,6 +22,8 @@
 #include "engine/elements.h"
 #include "engine/engine.h"
 #include "engine/node.h"
+#include "engine/routine_scheduler.h"
+#include "engine/scene_tree.h"
 #include "game/classes.h"
 #include "inventory/Props_button.h"
 #include "persistence/JsonArchiveControl.h"
@@ -247,6 +249,14 @@ inline SavedState saved_state(engine::Engine& engine) {
                                                           : "\"" + std::get<std::string>(value) + "\"";
   }
   return state;
+}
+
+// The level as a quit leaves it: a quit first finishes what a solved lock's
+// opening (or another reveal marked so) still had to show, and a relaunch
+// must bring back that level.
+inline SavedState saved_state_at_quit(engine::Engine& engine) {
+  engine.tree().routines().finish_app_stop_routines();
+  return saved_state(engine);
 }
 
 // Reports the lines that differ (at most a few), not the whole level.

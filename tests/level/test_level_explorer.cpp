@@ -248,7 +248,7 @@ class Walk {
     level_play::SavedState before;
     if (in_level) {
       if (game::JsonArchiveControl* archive = game::JsonArchiveControl::instance.get()) archive->SaveLevelInfo();
-      before = level_play::saved_state(player_.engine());
+      before = level_play::saved_state_at_quit(player_.engine());
     }
     player_.relaunch();
     if (::testing::Test::HasFatalFailure()) return "the relaunch failed";

@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include "engine/routine_scheduler.h"
-#include "engine/scene_tree.h"
 #include "level/level_play.h"
 
 namespace {
@@ -28,10 +26,7 @@ TEST_P(LevelPrefixes, EverySavedFieldSurvivesAQuitAfterTheLastClick) {
         << "prefix up to line " << solution.commands[end].line << "\n" << player.err.str();
     // Clicks on the title and the one that leaves the level keep nothing to compare.
     if (player.scene() != "level") continue;
-    // The quit first finishes what a solved lock's opening still had to show:
-    // that is the level the relaunch must bring back.
-    player.engine().tree().routines().finish_app_stop_routines();
-    const level_play::SavedState before = level_play::saved_state(player.engine());
+    const level_play::SavedState before = level_play::saved_state_at_quit(player.engine());
     player.relaunch_into_level();
     level_play::expect_same_saved_state(before, level_play::saved_state(player.engine()),
                                         "quit after line " + std::to_string(solution.commands[end].line));

@@ -78,7 +78,7 @@ TEST(LevelSolution, FinishesWhenQuitBetweenEveryTwoPuzzles) {
     at = start;
     // Only the level keeps anything; the title's own step needs no relaunch.
     if (player.scene() != "level") continue;
-    const level_play::SavedState before = level_play::saved_state(player.engine());
+    const level_play::SavedState before = level_play::saved_state_at_quit(player.engine());
     player.relaunch_into_level();
     ++relaunches;
     level_play::expect_same_saved_state(before, level_play::saved_state(player.engine()),
