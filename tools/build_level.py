@@ -149,7 +149,7 @@ def app_controller():
                  N("Loading", active=False, size=(1920, 1080), tex="UI/loading", kids=[
                      N("Text", pos=(0, 54), size=(432, 108), text=T("Loading", 40), beh=[B("LoadingText")]),
                      N("Back", active=False, pos=(-820, 443), size=(140, 70), tex="UI/back",
-                       click=[L("AppController", "Volume", "CloseAdmob")]),
+                       click=[L("AppController", "Volume", "CloseAdmob")], beh=[B("se_back")]),
                  ]),
                  N("NetworkError", active=False, pos=(0, -216), size=(605, 140), tex="UI/network_error", kids=[
                      N("Window", beh=[B("NetworkErrorWindow")], kids=bars),
@@ -199,6 +199,7 @@ HOLDER = C + "/Holder"
 FRAME = C + "/Frame"
 CLOSEUP = C + "/CloseUp"
 NOTARGET = C + "/NoTarget"
+USED_SIGN = C + "/UsedSign"
 ARCHIVE = "Archive"
 
 ITEMS = {}  # name -> path, filled as the walls are described
@@ -221,6 +222,9 @@ def item(name, parent, pos, picture, targets=None, rep=None, zh=0, active=True, 
         "savenu": ITEM_ORDER.index(name),
         "sx": HOLDER,
         "zh": zh,
+        # A used item carries a check mark in the bar and, selected, says so.
+        "used_mark": "UI/used_mark",
+        "used_sign": USED_SIGN,
     }
     fields.update(flags)
     return N(name, pos=pos, size=size, tex="mate1/" + picture, click=[], active=active,
@@ -241,7 +245,8 @@ def opens_view(view):
 
 def hotspot(name, pos, size, tex, view, active=True, extra=()):
     """A thing on a wall that opens its puzzle view."""
-    return N(name, pos=pos, size=size, tex=tex, active=active, click=opens_view(view) + list(extra))
+    return N(name, pos=pos, size=size, tex=tex, active=active, click=opens_view(view) + list(extra),
+             beh=[B("se_button", a=10, doors=[])])
 
 
 BOARD_TEXT = "Stuck? Ask the board."
@@ -310,7 +315,7 @@ def wall1():
               N("Pin", pos=(0, 110), size=(50, 50), tex="mate1/poster_pin",
                 click=[L(w + "/Poster", "ChangeImage", "Onback", 3), show(w + "/Poster/Pin", False)]),
               N("Flip", active=False, pos=(0, -160), size=(120, 44), tex="mate1/poster_flip",
-                click=[L(w + "/Poster", "ChangeImage", "OnbuttonClick")]),
+                click=[L(w + "/Poster", "ChangeImage", "OnbuttonClick")], beh=[B("se_button", a=10, doors=[])]),
           ]),
         # What a lock gives lies in the room from the start, covered by the closed
         # lock: so each item's behaviour starts with the scene, before the archive
@@ -318,13 +323,13 @@ def wall1():
         N("BriefcaseOpen", active=False, pos=(-550, -175), size=(220, 150), tex="mate1/briefcase_open"),
         item("Key2", w, (-550, -175), "item2"),
         N("Briefcase", pos=(-550, -175), size=(220, 150), tex="mate1/briefcase",
-          click=opens_view("BriefcaseView"), kids=[N("Latch", pos=(0, 25), size=(40, 30), tex="mate1/poster_pin")]),
+          click=opens_view("BriefcaseView"), beh=[B("se_button", a=10, doors=[])], kids=[N("Latch", pos=(0, 25), size=(40, 30), tex="mate1/poster_pin")]),
         N("CabinetOpen", active=False, pos=(0, -150), size=(260, 200), tex="mate1/cabinet_open"),
         item("Cup", w, (-66, -150), "cup_empty", rep=["cup_empty", "cup_coffee"], zh=1,
              targets=[V + "/CoffeeView/CupPlace", NOTARGET], prop=True),
         item("Jug", w, (66, -150), "jug", targets=[V + "/CoffeeView/TankHole"]),
         N("CabinetClosed", pos=(0, -150), size=(260, 200), tex="mate1/cabinet_closed",
-          click=opens_view("CabinetView"), kids=[N("Padlock", size=(60, 80), tex="mate1/door_lock")]),
+          click=opens_view("CabinetView"), beh=[B("se_button", a=10, doors=[])], kids=[N("Padlock", size=(60, 80), tex="mate1/door_lock")]),
         N("CabinetLabel", active=False, pos=(0, -30), size=(120, 36), tex="mate1/cabinet_label"),
         N("FlashShadow", active=False, pos=(550, 20), size=(200, 80), tex="mate1/dust_outline"),
         item("Flashlight", w, (550, 20), "flashlight_off", rep=["flashlight_off", "flashlight_on"], zh=1,
@@ -334,7 +339,8 @@ def wall1():
         N("ShelfGate", active=False, pos=(300, 230), kids=[
             N("ShelfSpot", active=False, size=(320, 110), tex="mate1/target_glow",
               click=[show(w + "/ShelfSymbols"), show(w + "/ShelfDark", False),
-                     L(w + "/ShelfGate/ShelfSpot", "Node", "set_active", False)]),
+                     L(w + "/ShelfGate/ShelfSpot", "Node", "set_active", False)],
+              beh=[B("se_button", a=8, doors=[])]),
         ]),
         N("ShelfSymbols", active=False, pos=(300, 230), size=(320, 90), tex="mate1/shelf_symbols"),
     ])
@@ -352,11 +358,14 @@ def wall2():
         item("Battery", w, (-180, -250), "battery"),
         hotspot("DrawerClosed", (-250, -250), (300, 120), "mate1/drawer_closed", "DrawerView"),
         N("VentOpen", active=False, pos=(-250, 250), size=(220, 160), tex="mate1/vent_open"),
-        item("Note", w, (-250, 250), "note_p1", rep=leafing(["note_p1", "note_p2", "note_p3"]), zh=1, Fn=True),
+        item("Note", w, (-250, 250), "note_p1", rep=leafing(["note_p1", "note_p2", "note_p3"]), zh=1),
         N("VentCover", pos=(-250, 250), size=(220, 160), tex="mate1/vent_cover"),
         N("VentScrews", pos=(-250, 250), size=(220, 160), tex="mate1/vent_screws",
-          click=[show(w + "/VentCover", False), show(w + "/VentScrews", False), show(w + "/VentOpen")],
-          beh=[B("Bolt_driver", props=ITEMS_LATE("Screwdriver"), driver1="mate1/screwdriver", driver2=None)]),
+          # The screwdriver's one use: it greys in the bar.
+          click=[show(w + "/VentCover", False), show(w + "/VentScrews", False), show(w + "/VentOpen"),
+                 L(ITEMS_LATE("Screwdriver"), "Props_button", "Onback")],
+          beh=[B("Bolt_driver", props=ITEMS_LATE("Screwdriver"), driver1="mate1/screwdriver", driver2=None),
+               B("se_button", a=4, doors=[])]),
         N("PanelLight", active=False, pos=(-650, 250), size=(290, 290), tex="mate1/panel_light"),
         N("PanelOpen", active=False, pos=(-650, 250), size=(240, 240), tex="mate1/panel_open"),
         item("Key7", w, (-713, 250), "item7"),
@@ -426,6 +435,8 @@ WRONG_RED = (1, 0.42, 0.36, 1)
 WRONG_SOUND = 13  # a spare chime of the sound table
 DOOR_WRONG = C + "/DoorWrong"
 DOOR_NO_POWER = C + "/DoorNoPower"
+REGISTER_NO_POWER = C + "/RegisterNoPower"
+SAFE_NO_POWER = C + "/SafeNoPower"
 NO_POWER_AMBER = (1, 0.82, 0.42, 1)
 
 
@@ -513,10 +524,12 @@ def views():
                        "number": [dp + "/P0"] + [dp + "/Rest/P%d" % j for j in range(1, 10)]})
     out.append(view("SafeView", "The safe", [
         B("Password_lock", Prompt_information=POWER_ON, Disk=cipher, Disappear=W3 + "/Safe", Open=W3 + "/SafeOpen"),
-        B("WrongSign", opened=W3 + "/SafeOpen", gate=POWER_ON, sign=p + "/Wrong", sound=WRONG_SOUND)],
+        B("WrongSign", opened=W3 + "/SafeOpen", gate=POWER_ON, sign=p + "/Wrong", shut=SAFE_NO_POWER,
+          sound=WRONG_SOUND)],
         disks + [
             N("Handle", pos=(0, -250), size=(160, 70), tex="mate1/safe_handle",
-              click=[L(p, "Password_lock", "OnOpen"), L(p, "WrongSign", "OnTry")]),
+              click=[L(p, "Password_lock", "OnOpen"), L(p, "WrongSign", "OnTry")],
+              beh=[B("se_button", a=12, doors=[])]),
             # In the caption's row, left of the caption: the safe fills the panel.
             wrong_sign("The handle does not move.", (-400, 370), size=MIN_TEXT),
             N("Hint", pos=(0, 262), size=(1000, 100),
@@ -549,7 +562,8 @@ def views():
                      L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback")], beh=[B("se_button", a=9, doors=[])]),
             N("Plug", pos=(560, -200), size=(160, 70), tex="mate1/plug_out",
               click=[L(p, "ColorButtonControl", "ChangeIsTrue2"), L(p, "ColorButtonControl", "Onback"),
-                     L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback"), show(p + "/Plugged")]),
+                     L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback"), show(p + "/Plugged")],
+              beh=[B("se_button", a=8, doors=[])]),
             N("Plugged", active=False, pos=(560, -290), size=(160, 70), tex="mate1/plug_in"),
             # Pressed after a tune that did not play: the pads start afresh.
             N("Reset", active=False, click=[L(p, "ColorButtonControl", "Onback"), L(p, "MyPassword", "Onback")]),
@@ -586,7 +600,7 @@ def views():
         [N("Sticker", pos=(-400, 180), size=(260, 160), tex="mate1/fuse_sticker"),
          N("Socket", pos=(-400, -150), size=(180, 90), tex="mate1/fuse_socket"),
          N("FuseSocket", active=False, pos=(-400, -150), size=(200, 120), tex="mate1/target_glow",
-           click=[show(p + "/FuseIn")]),
+           click=[show(p + "/FuseIn")], beh=[B("se_button", a=8, doors=[])]),
          N("FuseIn", active=False, pos=(-400, -150), size=(180, 90), tex="mate1/fuse_in")] + wires,
         lock_class="MYlock", panel="mate1/fuse_panel",
         back_beh=[B("Myback0102", istrue=POWER_ON, mylist=[W3 + "/FuseBox"])]))
@@ -601,13 +615,13 @@ def views():
     keys.append(N("Enter", pos=(270, -224), size=(210, 90), tex="mate1/key_enter",
                   click=[L(p, "KeyboardControl", "MyEnter"), L(p, "WrongSign", "OnTry")]))
     keys.append(N("Clear", pos=(-270, -224), size=(210, 90), tex="mate1/wire_wheel", text=T("CLEAR", MIN_TEXT),
-                  click=[L(p, "KeyboardControl", "Onback")]))
+                  click=[L(p, "KeyboardControl", "Onback")], beh=[B("se_button", a=12, doors=[])]))
     out.append(view("RegisterView", "The cash register", [
         B("KeyboardControl", OBJactive=POWER_ON, answer="", Openlist=[W0 + "/CashDrawer"],
           Closelist=[W0 + "/CashDrawerClosed"], result="7315"),
         B("CodeDisplay", keyboard=p, text=p + "/Display/Digits", blank="----"),
-        B("WrongSign", opened=W0 + "/CashDrawer", gate=POWER_ON, sign=p + "/Wrong", reset=p + "/Clear",
-          sound=WRONG_SOUND)],
+        B("WrongSign", opened=W0 + "/CashDrawer", gate=POWER_ON, sign=p + "/Wrong", shut=REGISTER_NO_POWER,
+          reset=p + "/Clear", sound=WRONG_SOUND)],
         keys + [N("Brand", pos=(0, 300), size=(600, 50), text=T("CAFE REGISTER", MIN_TEXT),
                   beh=[B("TextSpacing", _textSpacing=6.0)]),
                 N("Display", pos=(0, 245), size=(440, 80), tex="mate1/wire_wheel", kids=[
@@ -658,15 +672,17 @@ def views():
           beh=[B("se_button", a=7, doors=[]), B("NeedsItem", item=ITEMS_LATE("Jug"), itm=FRAME)]),
         N("TankLid", pos=(-420, 170), size=(200, 70), tex="mate1/tank_lid",
           click=[L(p + "/TankLid", "WaterLidChange", "OnWaterLidChange")],
-          beh=[B("WaterLidChange", coffebutton=p + "/TankHole", WaterLid=p + "/TankLid", WaterItem=ITEMS_LATE("Jug"))]),
+          beh=[B("WaterLidChange", coffebutton=p + "/TankHole", WaterLid=p + "/TankLid", WaterItem=ITEMS_LATE("Jug")),
+               B("se_button", a=4, doors=[])]),
         N("CupPic", active=False, pos=(0, 40), size=(200, 160), tex="mate1/cup_pic"),
         N("CoffeeStream", active=False, pos=(0, 180), size=(40, 120), tex="mate1/coffee_stream"),
         N("CupPlace", active=False, pos=(0, -120), size=(190, 66), tex="mate1/target_glow",
           click=[show(p + "/CupSign"), show(p + "/CupPlace", False)],
-          beh=[B("NeedsItem", item=ITEMS_LATE("Cup"), itm=FRAME)]),
+          beh=[B("NeedsItem", item=ITEMS_LATE("Cup"), itm=FRAME), B("se_button", a=12, doors=[])]),
         N("CupFlap", pos=(0, -120), size=(200, 70), tex="mate1/cup_flap",
           click=[L(p + "/CupFlap", "LidChange", "ChangeCoffeLid")],
-          beh=[B("LidChange", Coffe=p + "/CupFlap", buttonCoffeitem=ITEMS_LATE("Cup"), buttonwater=p + "/CupPlace")]),
+          beh=[B("LidChange", Coffe=p + "/CupFlap", buttonCoffeitem=ITEMS_LATE("Cup"), buttonwater=p + "/CupPlace"),
+               B("se_button", a=4, doors=[])]),
         # Cup and water both in: the cup on the tray, the water in the tank and the
         # sign, whichever came first (CupWaterChange leaves the other one's flag).
         N("ReadyPic", active=False, kids=[
@@ -693,7 +709,8 @@ def views():
                      L(ITEMS_LATE("Cup"), "Props_button", "OnPicture"),
                      show(p + "/CoffeeDone/FullCup", False), show(p + "/CoffeeDone/TakeCup", False),
                      show(p + "/CoffeeStream", False), show(p + "/BrewOk", False)],
-              beh=[B("changeCupState", cupstate=p + "/CupPic", changecupstate=p + "/CoffeeTaken")]),
+              beh=[B("changeCupState", cupstate=p + "/CupPic", changecupstate=p + "/CoffeeTaken"),
+                   B("se_button", a=1, doors=[])]),
         ]),
         N("CoffeeTaken", active=False, pos=(0, 40), size=(200, 40), tex="mate1/coffee_taken"),
         N("Signs", kids=[N("WaterSign", active=False), N("CupSign", active=False), N("CupIsSet", active=False)]),
@@ -841,6 +858,14 @@ def level_scene():
         # Beside it, the sign of a dead lock: a key put in before the power is back.
         N(DOOR_NO_POWER.rsplit("/", 1)[1], active=False, pos=(0, -80), size=(700, 60),
           text=T("No power: the lock is dead.", MIN_TEXT, NO_POWER_AMBER)),
+        # The same for the register and the safe (their views lie 70 units up). The
+        # register's is where its Wrong sign shows, on the counter under the keys.
+        # The safe's is too long for its Wrong sign's place beside the caption: it
+        # lies on a dark plaque across the top of the safe's door, under the hint.
+        N(REGISTER_NO_POWER.rsplit("/", 1)[1], active=False, pos=(0, -290), size=(700, 60),
+          text=T("No power: the register is dead.", MIN_TEXT, NO_POWER_AMBER)),
+        N(SAFE_NO_POWER.rsplit("/", 1)[1], active=False, pos=(0, 257), size=(700, 56), tex="UI/curtain",
+          color=(1, 1, 1, 0.8), text=T("No power: the safe's lock is dead.", MIN_TEXT, NO_POWER_AMBER)),
         # The title's sound switch again, outside Root: entering the room applies the
         # stored choice to the room's own music, and the player can change it here.
         N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],
@@ -849,8 +874,13 @@ def level_scene():
         # the small phone's 1920 units.
         N("Bar", pos=(0, -468), size=(1916, 150), tex="UI/bar",
           layout={"kind": "row", "cell_size": [118, 118], "spacing": [MIN_HIT - 118, 0], "padding": [16, 16]}),
+        # Shown for a moment when a used item is selected: just over the bar, on a
+        # dark plaque of its own, since it lies on whatever wall or view is open.
+        N(USED_SIGN.rsplit("/", 1)[1], active=False, pos=(0, -358), size=(360, 58), tex="UI/curtain",
+          color=(1, 1, 1, 0.85), text=T("Already used.", 40, NO_POWER_AMBER)),
         N("Holder", active=False),
-        N("Frame", active=False, size=(124, 124), tex="UI/frame", click=[]),
+        # Its press opens the close-up.
+        N("Frame", active=False, size=(124, 124), tex="UI/frame", click=[], beh=[B("se_button", a=10, doors=[])]),
         closeup(),
         N("NoTarget", active=False, click=[]),
         N("Congrats", animator={"clips": [clip("js", 1.0, [
@@ -888,7 +918,7 @@ def start_scene():
               for name, i in games]
     scense = lambda target: B("Scense", a=1, anim=C + "/Transition", scene=target)
     cv = canvas([
-        N("Title", size=(1920, 1080), tex="UI/title", beh=[B("start", m=False)], kids=[
+        N("Title", size=(1920, 1080), tex="UI/title", beh=[B("start", m=False, warning=confirm + "/Warning")], kids=[
             N("Name", pos=(0, 380), size=(1400, 120), text=T("THE NIGHT CAFE", 96, (1, 0.92, 0.6, 1)),
               beh=[B("TextSpacing", _textSpacing=8.0)]),
             N("NewGame", pos=(-520, -330), size=(320, 90), tex="UI/btn_new", click=[show(confirm)],
@@ -898,7 +928,8 @@ def start_scene():
             N("Settings", pos=(180, -330), size=(320, 90), tex="UI/btn_settings",
               click=[L(t + "/Settings", "PlayTOPMusic", "OnSettingButtonClick"), L(t + "/Settings", "Scense", "OnPlay")],
               beh=[B("PlayTOPMusic"), scense("setting")]),
-            N("More", pos=(530, -330), size=(320, 90), tex="UI/btn_more", click=[L(more, "MoreGame", "Show")]),
+            N("More", pos=(530, -330), size=(320, 90), tex="UI/btn_more", click=[L(more, "MoreGame", "Show")],
+              beh=[B("se_button", a=12, doors=[])]),
             N("Finished", beh=[B("FinishedMark", mark=t + "/Finished/Mark")], kids=[
                 N("Mark", active=False, pos=(0, 280), size=(1200, 60),
                   text=T("You escaped the Night Cafe. Well done!", 44, (1, 0.92, 0.6, 1)))]),
@@ -911,13 +942,15 @@ def start_scene():
               N("Caption", pos=(0, 300), size=(800, 60), text=T("More games", 48)),
               N("List", pos=(0, 20), size=(800, 420),
                 layout={"kind": "column", "cell_size": [800, 120], "spacing": [0, 16], "padding": [0, 0]},
-                kids=[N("Entry", size=(800, 120), tex="UI/more_entry", click=[], kids=[
+                kids=[N("Entry", size=(800, 120), tex="UI/more_entry", click=[],
+                        beh=[B("se_button", a=12, doors=[])], kids=[
                     N("Icon", pos=(-330, 0), size=(100, 100), tex="UI/game_icon_0"),
                     N("Name", pos=(60, 0), size=(600, 80), text=T("", 40, INK, "left")),
                 ])]),
               N("Close", pos=(460, 310), size=(80, 80), tex="UI/close", click=[L(more, "MoreGame", "OnBtnCloseClick")],
                 beh=[B("se_back")]),
-              N("Privacy", pos=(0, -290), size=(320, 90), tex="UI/btn_privacy", click=[L(more, "MoreGame", "Onprav")]),
+              N("Privacy", pos=(0, -290), size=(320, 90), tex="UI/btn_privacy", click=[L(more, "MoreGame", "Onprav")],
+                beh=[B("se_button", a=12, doors=[])]),
           ]),
         # A new game erases the saved one: it asks first, and nothing else on the
         # title takes a press meanwhile.
@@ -942,13 +975,17 @@ def setting_scene():
     p = C + "/Panel"
     cv = canvas([
         N("Backdrop", size=(1920, 1080), tex="UI/title"),
-        N("Panel", size=(1000, 700), tex="UI/panel", click=[],
-          beh=[B("setting", music="Music", on="UI/sound_on", off="UI/sound_off", mute=p + "/Sound")], kids=[
+        N("Panel", size=(1000, 700), tex="UI/panel", kids=[
+              # `setting` hangs the music's mute on its own node's button: on a node
+              # without an area no finger ever presses it, so a tap on the panel
+              # leaves the music playing.
+              N("Setting", size=(0, 0), click=[],
+                beh=[B("setting", music="Music", on="UI/sound_on", off="UI/sound_off", mute=p + "/Sound")]),
               N("Caption", pos=(0, 280), size=(800, 60), text=T("Settings", 56)),
               N("SoundLabel", pos=(-150, 100), size=(300, 60), text=T("Sound", 40)),
               N("Sound", pos=(150, 100), size=(100, 100), tex="UI/sound_on", click=[]),
               N("Save", pos=(0, -60), size=(320, 90), tex="UI/btn_save",
-                click=[L(p, "setting", "OnSava"), show(p + "/Saved")], beh=[B("se_button", a=5, doors=[])]),
+                click=[L(p + "/Setting", "setting", "OnSava"), show(p + "/Saved")], beh=[B("se_button", a=5, doors=[])]),
               N("Saved", active=False, pos=(0, -142), size=(800, 50),
                 text=T("Your game is saved.", MIN_TEXT, (0.6, 1, 0.6, 1))),
               N("Back", pos=(0, -220), size=(140, 70), tex="UI/back",

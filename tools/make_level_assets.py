@@ -727,6 +727,11 @@ def ui():
     img, d = canvas(120, 120)
     d.rounded_rectangle((4, 4, 116, 116), radius=18, outline=YELLOW, width=8)
     out["frame"] = img
+    # A used item's check mark, in its bottom-right corner, over the greyed item.
+    img, d = canvas(120, 120)
+    d.ellipse((66, 66, 116, 116), fill=(20, 18, 30, 230), outline=BRASS, width=4)
+    d.line([(78, 92), (88, 102), (104, 80)], fill=CREAM, width=7)
+    out["used_mark"] = img
     out["close"] = box(80, 80, BUTTON_RED, "X", 40, text_fill=CREAM, radius=40)
     out["back"] = box(140, 70, (90, 90, 100, 255), "BACK", 28, text_fill=CREAM)
     out["assemble"] = box(200, 70, GREEN, "COMBINE", 26)
@@ -769,7 +774,8 @@ def ui():
         out[name] = box(320, 90, CREAM, text, 34)
     out["sound_on"] = box(100, 100, GREEN, "ON", 30, radius=50)
     out["sound_off"] = box(100, 100, BUTTON_RED, "OFF", 30, text_fill=CREAM, radius=50)
-    out["panel"] = box(1000, 700, (40, 34, 50, 245), outline=BRASS, radius=30)
+    # Opaque: what lies behind a panel never shows through its texts.
+    out["panel"] = box(1000, 700, (40, 34, 50, 255), outline=BRASS, radius=30)
     out["more_entry"] = box(800, 120, CREAM, radius=16)
     for i, colour in enumerate((BLUE, GREEN, RED)):
         img, d = card(100, 100, colour, radius=20)

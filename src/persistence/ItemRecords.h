@@ -12,12 +12,6 @@
 
 namespace game {
 
-namespace pref_keys {
-// The item's place in the bar's order of collection: 1 for the first item
-// collected, then one more than the highest in the bar at each first pick-up.
-inline constexpr const char* kBarOrderPrefix = "bar_order";
-}  // namespace pref_keys
-
 // Every field is optional: empty means the record is absent (reading) or is not
 // written (writing), so a capture leaves the records it has nothing to say about.
 struct ItemRecords {

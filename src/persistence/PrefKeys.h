@@ -21,6 +21,9 @@ inline constexpr const char* kSaveitmPrefix = "saveitm";
 inline constexpr const char* kColorTruePrefix = "ColorTrue";
 inline constexpr const char* kItmCololPrefix = "itm_colol";
 inline constexpr const char* kPropsFjnamePrefix = "Props_fjname";
+// The item's place in the bar's order of collection: 1 for the first item
+// collected, then one more than the highest in the bar at each first pick-up.
+inline constexpr const char* kBarOrderPrefix = "bar_order";
 
 inline std::string save(int index) { return indexed(kSavePrefix, index); }
 inline std::string butto(int index) { return indexed(kButtoPrefix, index); }
@@ -29,6 +32,7 @@ inline std::string saveitm(int index) { return indexed(kSaveitmPrefix, index); }
 inline std::string ColorTrue(int index) { return indexed(kColorTruePrefix, index); }
 inline std::string itm_colol(int index) { return indexed(kItmCololPrefix, index); }
 inline std::string Props_fjname(int index) { return indexed(kPropsFjnamePrefix, index); }
+inline std::string bar_order(int index) { return indexed(kBarOrderPrefix, index); }
 
 // 1 or more clears `Assemble` on every assembly recipe.
 inline constexpr const char* kPropsFj = "Props_fj";

@@ -1,8 +1,7 @@
 // The register and the safe say that they have no power, as the front door does:
-// the shipped level with the signs its WrongSigns lack put in, as the level's
-// description is to give them (a "shut" sign over each view, outside Root, like
-// Canvas/DoorNoPower). A right code and a wrong one get the same answer while
-// the power is off. Needs the app session and runner.
+// each view's WrongSign has a "shut" sign over the view, outside Root, like
+// Canvas/DoorNoPower. A right code and a wrong one get the same answer while
+// the power is off. Plays the shipped level; needs the app session and runner.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,29 +25,26 @@ class NoPowerSigns : public ::testing::Test {
  protected:
   void SetUp() override {
     session_ = testing_support::launch_session(kAssets, "level", folder_.path());
-    give_shut_sign("RegisterView", "RegisterNoPower", "No power: the register is dead.");
-    give_shut_sign("SafeView", "SafeNoPower", "No power: the safe's lock is dead.");
+    expect_shut_sign("RegisterView", "RegisterNoPower", "No power: the register is dead.");
+    expect_shut_sign("SafeView", "SafeNoPower", "No power: the safe's lock is dead.");
     ASSERT_EQ(play("frames 2\nclick Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\n"
                    "click Canvas/Root/Intro/Next\nwait 1.2\n"),
               0);
   }
   void TearDown() override { session_.reset(); }
 
-  // The sign node under Canvas, unless the level has it already, and the view's
-  // WrongSign pointed at it.
-  void give_shut_sign(const std::string& view, const std::string& name, const std::string& text) {
+  // The level's own sign under Canvas, hidden until a try, is the view's shut sign.
+  void expect_shut_sign(const std::string& view, const std::string& name, const std::string& text) {
     engine::SceneTree& tree = session_->engine().tree();
     engine::Node* sign = tree.find("Canvas/" + name);
-    if (!sign) {
-      auto made = engine::Node::create(name);
-      made->set_active(false);
-      made->size = {700.0f, 60.0f};
-      made->add<engine::Text>()->text = text;
-      sign = tree.find("Canvas")->add_child(std::move(made));
-    }
+    ASSERT_NE(sign, nullptr) << name;
+    EXPECT_FALSE(sign->active_self()) << name;
+    const auto* words = sign->get<engine::Text>();
+    ASSERT_NE(words, nullptr) << name;
+    EXPECT_EQ(words->text.get(), text);
     game::WrongSign* wrong = tree.find(kViews + view)->get<game::WrongSign>();
     ASSERT_NE(wrong, nullptr) << view;
-    if (!wrong->shut) wrong->shut = sign;
+    EXPECT_EQ(wrong->shut.get(), sign) << view;
   }
 
   int play(const std::string& script) {

@@ -187,7 +187,8 @@ struct Derived {
       "Canvas/Root/Views/FuseView/FuseSocket",       "Canvas/Root/Walls/Wall0/PourSpot",
       "Canvas/Root/Power/PowerOn/PowerFlash",
   };
-  // The vent screws work while the close-up shows the screwdriver (Bolt_driver);
+  // The vent screws work while the screwdriver is in hand, selected in the bar or
+  // shown in the close-up (Bolt_driver);
   // the coffee machine's tank opening and cup place while the jug or the cup is
   // selected (NeedsItem).
   std::set<std::string> enabled = {"Canvas/Root/Walls/Wall2/VentScrews", "Canvas/Root/Views/CoffeeView/TankHole",

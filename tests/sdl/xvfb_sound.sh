@@ -114,19 +114,20 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
   --data-dir "$data" >"$work/play.out" 2>"$work/play.err" || fail "the autoplay failed"
 grep -q "sound frame" "$data/escape.log" || fail "no sound device: the disk driver did not open"
 
-# Lines 3, 12, 14, 16, 18, 20, 22, 24, 28, 34, 36, 38, 40, 44: the back sound, New
-# Game and its Yes, three pages, the tip jar's coin, the chalk, the register's first
-# key, the view's back, two arrows, the lamp switch, the drawer lock's first arrow.
-# Lines 2 (the More button), 26 and 42 (opening a view) play nothing. Lines 5 to 10:
-# muted, with a back press at line 8 that stays silent, until the switch (line 10)
-# plays its own sound. The keys at lines 29 to 32 and the arrows at 45 to 49
+# Lines 2, 12, 14, 16, 18, 20, 22, 24, 26, 28, 34, 36, 38, 40, 42, 44: the More
+# button, New Game and its Yes, three pages, the tip jar's coin, the chalk, opening
+# the register, its first key, the view's back, two arrows, the lamp switch, opening
+# the drawer, its lock's first arrow. Line 3's back press follows the More button's
+# sound too closely to be told from it, so it is not checked. Lines 5 to 10:
+# muted, with the More button and its back press (lines 7 and 8) silent, until
+# the switch (line 10) plays its own sound. The keys at lines 29 to 32 and the arrows at 45 to 49
 # overlap, and the last arrow opens the drawer with its lock's sound over the clicks
 # and the music: nothing may clip.
 check=("$python" "$here/sound_check.py" "$work/sound.raw" --log "$data/escape.log"
        --music "$root/assets/sounds/music_loop.wav"
-       --effect 3 --effect 12 --effect 14 --effect 16 --effect 18 --effect 20 --effect 22
-       --effect 24 --effect 28 --effect 34 --effect 36 --effect 38 --effect 40 --effect 44
-       --quiet 2 --quiet 26 --quiet 42 --mute 5 --unmute 10)
+       --effect 2 --effect 12 --effect 14 --effect 16 --effect 18 --effect 20 --effect 22
+       --effect 24 --effect 26 --effect 28 --effect 34 --effect 36 --effect 38 --effect 40
+       --effect 42 --effect 44 --mute 5 --unmute 10)
 "${check[@]}" >"$work/check.out" || fail "$(cat "$work/check.out")"
 cat "$work/check.out"
 
@@ -138,7 +139,7 @@ expect_fault() {
   [ "$code" -eq 1 ] || fail "--inject $kind exited with $code, not 1: $(cat "$work/$kind.out")"
   grep -q "$message" "$work/$kind.out" || fail "--inject $kind: no \"$message\" in: $(cat "$work/$kind.out")"
 }
-expect_fault missing-effect "line 3: no sound starts within 50 ms of the press"
+expect_fault missing-effect "line 2: no sound starts within 50 ms of the press"
 expect_fault mute-ignored "lines 5 to 10: sound while muted"
 expect_fault hot-gain "samples at full scale"
 expect_fault loop-click "the loop's seam jumps"
