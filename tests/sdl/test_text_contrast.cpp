@@ -91,6 +91,12 @@ const Screen kScreens[] = {
     {"door", "start", WALL3 "click Canvas/Root/Walls/Wall3/DoorClosedPic\n"},
     {"settings_saved", "start",
      "click Canvas/Title/Settings\nwait 5\nclick AppController/Loading/Back\nclick Canvas/Panel/Save\n"},
+    // The signs that answer a try: a lock without power, a used item pressed.
+    {"register_no_power", "start",
+     INTO_THE_ROOM "click Canvas/Root/Walls/Wall0/Register\nclick Canvas/Root/Views/RegisterView/Key7\n"
+                   "click Canvas/Root/Views/RegisterView/Enter\n"},
+    {"safe_no_power", "start", WALL3 "click Canvas/Root/Walls/Wall3/Safe\nclick Canvas/Root/Views/SafeView/Handle\n"},
+    {"used_sign", "start", "", "click Canvas/Bar/Screwdriver"},
     {"door_unlocked", "start", "", "expect active Canvas/Root/Views/DoorView/Unlocked true"},
     {"escaped", "start", "", ""},
 };
