@@ -21,7 +21,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "assets"))
 
-SAVE_VERSION = "night-cafe-6"
+SAVE_VERSION = "night-cafe-7"
 NOARG = object()
 
 # Phone sizes, in canvas units (the canvases match the screen's height: 1080 units).
@@ -406,10 +406,12 @@ def wall3():
         N("JukeboxLit", active=False, pos=(-620, 250), size=(240, 240), tex="mate1/jukebox_lit"),
         hotspot("Jukebox", (-620, -180), (220, 300), "mate1/jukebox", "JukeboxView"),
         hotspot("FuseBox", (580, 180), (200, 240), "mate1/fusebox", "FuseView"),
+        # The open safe lies over the closed one and takes its presses: the safe's
+        # lock hides its view, not the closed safe, when it opens.
+        hotspot("Safe", (600, -250), (200, 200), "mate1/safe_closed", "SafeView"),
         N("SafeOpen", active=False, pos=(600, -250), size=(200, 200), tex="mate1/safe_open", kids=[
             N("Card", size=(180, 120), tex="mate1/safe_card"),
         ]),
-        hotspot("Safe", (600, -250), (200, 200), "mate1/safe_closed", "SafeView"),
     ])
 
 
@@ -523,7 +525,7 @@ def views():
         cipher.append({"num": 0, "n": (-5, -2, -8)[d],
                        "number": [dp + "/P0"] + [dp + "/Rest/P%d" % j for j in range(1, 10)]})
     out.append(view("SafeView", "The safe", [
-        B("Password_lock", Prompt_information=POWER_ON, Disk=cipher, Disappear=W3 + "/Safe", Open=W3 + "/SafeOpen"),
+        B("Password_lock", Prompt_information=POWER_ON, Disk=cipher, Disappear=p, Open=W3 + "/SafeOpen"),
         B("WrongSign", opened=W3 + "/SafeOpen", gate=POWER_ON, sign=p + "/Wrong", shut=SAFE_NO_POWER,
           sound=WRONG_SOUND)],
         disks + [
@@ -548,7 +550,7 @@ def views():
         pads.append(N("Light%d" % i, pos=(-330 + i * 220, 150), size=(60, 60), tex="mate1/jukebox_light", color=DIM))
     out.append(view("JukeboxView", "The jukebox", [
         B("ColorButtonControl", result="2031", Openlist=[W3 + "/JukeboxLit", W2 + "/PanelLight"],
-          Closelist=[W3 + "/JukeboxDark"], ButtonList=[p + "/Pad%d/Flash" % i for i in range(4)],
+          Closelist=[W3 + "/JukeboxDark", p], ButtonList=[p + "/Pad%d/Flash" % i for i in range(4)],
           PS5=ITEMS_LATE("Coin")),
         B("MyPassword", myNumbers=[{"image": p + "/Light%d" % i, "number": 0} for i in range(4)]),
         B("WrongSign", opened=W3 + "/JukeboxLit", sign=p + "/Wrong", reset=p + "/Reset", sound=WRONG_SOUND,
@@ -618,7 +620,7 @@ def views():
                   click=[L(p, "KeyboardControl", "Onback")], beh=[B("se_button", a=12, doors=[])]))
     out.append(view("RegisterView", "The cash register", [
         B("KeyboardControl", OBJactive=POWER_ON, answer="", Openlist=[W0 + "/CashDrawer"],
-          Closelist=[W0 + "/CashDrawerClosed"], result="7315"),
+          Closelist=[W0 + "/CashDrawerClosed", p], result="7315"),
         B("CodeDisplay", keyboard=p, text=p + "/Display/Digits", blank="----"),
         B("WrongSign", opened=W0 + "/CashDrawer", gate=POWER_ON, sign=p + "/Wrong", shut=REGISTER_NO_POWER,
           reset=p + "/Clear", sound=WRONG_SOUND)],
@@ -636,7 +638,7 @@ def views():
     digits = [N("Digit%d" % i, pos=(-200 + i * 200, 0), size=(130, 130), tex="mate1/bust_wheel",
                 text=T(BUST_FACE, 80, INK), click=[L(p, "HeadPassWord", "OnbuttonClick", i)]) for i in range(3)]
     out.append(view("BustView", "The plaster bust", [
-        B("HeadPassWord", Open=[W2 + "/BustOpen"], close=[W2 + "/Bust"], nub=[0, 0, 0],
+        B("HeadPassWord", Open=[W2 + "/BustOpen"], close=[W2 + "/Bust", p], nub=[0, 0, 0],
           buttonlist=[p + "/Digit%d" % i for i in range(3)], reslut="615", fileboxtrue=W3 + "/SafeOpen"),
         B("WheelFace", wheels=[p + "/Digit%d" % i for i in range(3)], face=BUST_FACE)],
         digits, lock_class="HeadPassWord", panel="mate1/bust_panel"))

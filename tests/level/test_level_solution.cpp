@@ -183,7 +183,7 @@ TEST(LevelArchive, InitialArchiveIsTheFreshLevelsCapture) {
   };
   count(*player.engine().tree().find(level_play::kRootPath));
   EXPECT_EQ(shipped["activeSelf"].size(), static_cast<std::size_t>(nodes));
-  EXPECT_EQ(shipped["SaveVersion"], "night-cafe-6");
+  EXPECT_EQ(shipped["SaveVersion"], "night-cafe-7");
 }
 
 }  // namespace
