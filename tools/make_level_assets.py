@@ -100,9 +100,12 @@ def label_contrast(img, xy, text, f, fill, anchor):
     return contrast_ratio(colour, back), back, colour
 
 
-def label(d, xy, text, size=28, fill=INK, bold=False, anchor="mm"):
+def label(d, xy, text, size=28, fill=INK, bold=False, anchor="mm", mark=None):
+    """Draws `text` centred on xy, `size` px from ascender to descender (the font
+    size, as a text element's font_size). `mark` says why a word is no text to be
+    read (a maker's print, a decoration): the lettering check leaves it out."""
     img = getattr(d, "_image", None)
-    LABELS.append((id(img if img is not None else d), text, size))
+    LABELS.append((id(img if img is not None else d), text, size, mark))
     if img is not None and text.strip():
         found = label_contrast(img, xy, text, font(size, bold), fill, anchor)
         if found and found[0] < MIN_CONTRAST:
@@ -1205,6 +1208,22 @@ def render_svg(source):
 
 
 SVG_TEXT = re.compile(rb'<text\b[^>]*\bfill="#([0-9a-fA-F]{6})"[^>]*>(.*?)</text>', re.S)
+SVG_TEXT_TAG = re.compile(rb'<text\b([^>]*)>(.*?)</text>', re.S)
+SVG_HEIGHT = re.compile(rb'<svg\b[^>]*\bviewBox="[-0-9.]+ [-0-9.]+ [0-9.]+ ([0-9.]+)"')
+
+
+def svg_attribute(attributes, name):
+    m = re.search(rb'\b' + name + rb'="([^"]*)"', attributes)
+    return m.group(1).decode() if m else None
+
+
+def record_svg_lettering(source, img):
+    """Each <text>'s font size in the rendered picture's pixels, for the lettering
+    table (a data-mark attribute says why a word is no text to be read)."""
+    scale = img.height / float(SVG_HEIGHT.search(source).group(1))
+    for m in SVG_TEXT_TAG.finditer(source):
+        size = float(svg_attribute(m.group(1), b"font-size")) * scale
+        LABELS.append((id(img), m.group(2).decode().strip(), size, svg_attribute(m.group(1), b"data-mark")))
 
 
 def check_svg_text_contrast(name, source, img):
@@ -1239,6 +1258,7 @@ def vector_art():
             source = f.read()
         img = render_svg(source)
         check_svg_text_contrast(name, source, img)
+        record_svg_lettering(source, img)
         out[name[:-4]] = img
     return out
 
@@ -1281,7 +1301,7 @@ def check_text_sizes(textures, item_names):
     picture_of = {id(img): (folder + "/" + name, img.size)
                   for folder, group in textures.items() for name, img in group.items()}
     small = set()
-    for picture, text, size in LABELS:
+    for picture, text, size, _ in LABELS:
         if picture not in picture_of or not text:
             continue
         name, (w, h) = picture_of[picture]
@@ -1291,6 +1311,26 @@ def check_text_sizes(textures, item_names):
                 small.add("%s: \"%s\" is %.1f px tall where it is %gx%g units" % (name, text, px, dw, dh))
     if small:
         sys.exit("text too small to read at 1280 x 720:\n  " + "\n  ".join(sorted(small)))
+
+
+def lettering_table(textures):
+    """What tests/level/test_level_lettering.cpp measures on a phone: for every
+    lettered picture its size in pixels and each word drawn in it with its font
+    size in the picture's pixels; words that are no text to be read carry the
+    reason as "mark"."""
+    picture_of = {id(img): (folder + "/" + name, img.size)
+                  for folder, group in textures.items() for name, img in group.items()}
+    table = {}
+    for picture, text, size, mark in LABELS:
+        if picture not in picture_of or not text.strip():
+            continue
+        name, (w, h) = picture_of[picture]
+        entry = table.setdefault(name, {"width": w, "height": h, "letters": []})
+        word = {"text": text, "px": round(size, 2)}
+        if mark:
+            word["mark"] = mark
+        entry["letters"].append(word)
+    return (json.dumps(table, indent=1, sort_keys=True) + "\n").encode()
 
 
 def check_contrast(textures):
@@ -1332,6 +1372,7 @@ def main():
         for name, img in sorted(pictures.items()):
             write(os.path.join(out, "textures", folder, name + ".png"), png_bytes(img))
             count += 1
+    write(os.path.join(out, "textures", "lettering.json"), lettering_table(textures))
     if only_textures:
         print("wrote %d textures under %s" % (count, os.path.normpath(out)))
         return
