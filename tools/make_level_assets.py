@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # Draws every picture of the Night Café (flat shapes, icons, labels; the larger
 # pieces are SVG files in tools/art/) and synthesises its sound effects and music
-# loop. Needs Debian's python3-pil, fonts-dejavu-core and librsvg2-bin.
-"""Writes assets/textures/mate1/*.png, assets/textures/UI/*.png, assets/sounds/*.wav and
-assets/fonts/DejaVuSans.ttf. The output is the same, byte for byte, on every run: no
+# loop. Needs Debian's python3-pil, fonts-dejavu-core, fonts-dejavu-extra (the
+# condensed bold) and librsvg2-bin.
+"""Writes assets/textures/mate1/*.png, assets/textures/UI/*.png, the lettering table
+assets/textures/lettering.json, assets/sounds/*.wav and assets/fonts/DejaVuSans.ttf. The output is the same, byte for byte, on every run: no
 time stamps, fixed seeds. The game uses the committed files; run this only to change
 them: /usr/bin/python3 tools/make_level_assets.py [--sounds | --textures] [ASSET_DIR]"""
 
