@@ -59,19 +59,19 @@ bool waiting(const std::string& scene, const std::string& node, const std::strin
 // Pictures the game puts on a node in place of the one the scene file gives it,
 // measured at that node too.
 struct ShownInstead {
-  const char* picture;   // the scene file's
-  const char* instead;   // what the game shows there at times
+  const char* where;    // a picture of the scene file (at every node showing it), or a node's path
+  const char* instead;  // what the game shows there at times
 };
 const ShownInstead kShownInstead[] = {
     {"UI/sound_on", "UI/sound_off"},          // the sound buttons, muted
     {"mate1/poster_a", "mate1/poster_b"},     // the poster, flipped
     // The close-up shows the item a player opens (its picture, 480 units square).
-    {"UI/no_target", "mate1/note_p1"},
-    {"UI/no_target", "mate1/note_p2"},
-    {"UI/no_target", "mate1/note_p3"},
-    {"UI/no_target", "mate1/receipt_front"},
-    {"UI/no_target", "mate1/receipt_back"},
-    {"UI/no_target", "mate1/coin"},
+    {"Canvas/CloseUp", "mate1/note_p1"},
+    {"Canvas/CloseUp", "mate1/note_p2"},
+    {"Canvas/CloseUp", "mate1/note_p3"},
+    {"Canvas/CloseUp", "mate1/receipt_front"},
+    {"Canvas/CloseUp", "mate1/receipt_back"},
+    {"Canvas/CloseUp", "mate1/coin"},
 };
 // An item's picture in the bar (100 units) is its thumbnail: a page's words are
 // read in the close-up, which the bar opens, and are not measured in the bar.
@@ -110,7 +110,7 @@ void walk(const engine::Node& n, const std::string& scene, const nlohmann::json&
   if (texture && size.y != 0.0f) {
     shown.push_back(texture->path);
     for (const ShownInstead& s : kShownInstead) {
-      if (texture->path == s.picture) shown.push_back(s.instead);
+      if (texture->path == s.where || n.path() == s.where) shown.push_back(s.instead);
     }
   }
   for (const std::string& path : shown) {
