@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # Draws every picture of the Night Café (flat shapes, icons, labels; the larger
 # pieces are SVG files in tools/art/) and synthesises its sound effects and music
-# loop. Needs Debian's python3-pil, fonts-dejavu-core and librsvg2-bin.
-"""Writes assets/textures/mate1/*.png, assets/textures/UI/*.png, assets/sounds/*.wav and
-assets/fonts/DejaVuSans.ttf. The output is the same, byte for byte, on every run: no
+# loop. Needs Debian's python3-pil, fonts-dejavu-core, fonts-dejavu-extra (the
+# condensed bold) and librsvg2-bin.
+"""Writes assets/textures/mate1/*.png, assets/textures/UI/*.png, the lettering table
+assets/textures/lettering.json, assets/sounds/*.wav and assets/fonts/DejaVuSans.ttf. The output is the same, byte for byte, on every run: no
 time stamps, fixed seeds. The game uses the committed files; run this only to change
 them: /usr/bin/python3 tools/make_level_assets.py [--sounds | --textures] [ASSET_DIR]"""
 
@@ -25,6 +26,8 @@ DEFAULT_OUT = os.path.join(HERE, "..", "assets")
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONT = os.path.join(FONT_DIR, "DejaVuSans.ttf")
 FONT_BOLD = os.path.join(FONT_DIR, "DejaVuSans-Bold.ttf")
+# For a word that is too wide in the bold face (Debian's fonts-dejavu-extra).
+FONT_CONDENSED = os.path.join(FONT_DIR, "DejaVuSansCondensed-Bold.ttf")
 
 # The café's palette
 INK = (34, 28, 40, 255)
@@ -50,10 +53,27 @@ _fonts = {}
 
 
 def font(size, bold=False):
+    """bold: True, False or "condensed" (a condensed bold)."""
     key = (size, bold)
     if key not in _fonts:
-        _fonts[key] = ImageFont.truetype(FONT_BOLD if bold else FONT, size)
+        path = FONT_CONDENSED if bold == "condensed" else FONT_BOLD if bold else FONT
+        _fonts[key] = ImageFont.truetype(path, size)
     return _fonts[key]
+
+
+# Words meant to be read are at least 14 sp on the 6.1-inch reference phone: about
+# 37 canvas units, so 38 px in a picture shown at its own size (the lettering
+# check in tests/level/ measures each where the scenes show it).
+WORD = 38
+
+
+def fitting(text, size, room):
+    """The bold face if `text` at `size` fits `room` px wide, else the condensed
+    bold; a word that fits neither is shortened or its picture made wider."""
+    for face in (True, "condensed"):
+        if font(size, face).getlength(text) <= room:
+            return face
+    sys.exit("\"%s\" at %d px is wider than %d px: shorten it or widen its picture" % (text, size, room))
 
 
 def canvas(w, h, fill=CLEAR):
@@ -100,9 +120,12 @@ def label_contrast(img, xy, text, f, fill, anchor):
     return contrast_ratio(colour, back), back, colour
 
 
-def label(d, xy, text, size=28, fill=INK, bold=False, anchor="mm"):
+def label(d, xy, text, size=28, fill=INK, bold=False, anchor="mm", mark=None):
+    """Draws `text` centred on xy, `size` px from ascender to descender (the font
+    size, as a text element's font_size). `mark` says why a word is no text to be
+    read (a maker's print, a decoration): the lettering check leaves it out."""
     img = getattr(d, "_image", None)
-    LABELS.append((id(img if img is not None else d), text, size))
+    LABELS.append((id(img if img is not None else d), text, size, mark))
     if img is not None and text.strip():
         found = label_contrast(img, xy, text, font(size, bold), fill, anchor)
         if found and found[0] < MIN_CONTRAST:
@@ -241,11 +264,15 @@ def item_card(title, draw_fn, fill=CREAM):
 
 
 # A page's words are big: in the bar a page is 100 units wide, and its words must
-# still be 14 px tall at 1280 x 720 there (56 of the card's 256 pixels).
+# still be 14 px tall at 1280 x 720 there (56 of the card's 256 pixels). The
+# pages that lie in the room before they are picked up (the note's first, the
+# receipt's front) are shown 110 units wide there: their word is 86 px, 14 sp on
+# the 6.1-inch phone.
 PAGE_TEXT = 56
+LYING_PAGE_TEXT = 86
 
 
-def page(lines, fill=(250, 246, 230, 255), torn=False, drawing=None, top=64):
+def page(lines, fill=(250, 246, 230, 255), torn=False, drawing=None, top=64, size=PAGE_TEXT):
     """A page of the note or the receipt: a line or two of big words, and a
     drawing that says what they are for."""
     img, d = card(256, 256, fill)
@@ -256,7 +283,7 @@ def page(lines, fill=(250, 246, 230, 255), torn=False, drawing=None, top=64):
         drawing(d)
     y = top
     for text in lines:
-        label(d, (128, y), text, PAGE_TEXT, bold=True)
+        label(d, (128, y), text, size, bold=fitting(text, size, 238))
         y += 70
     return img
 
@@ -312,16 +339,16 @@ def items():
         d.polygon([(204, 76), (254, 40), (254, 200), (204, 164)], fill=GLOW),
         d.rounded_rectangle((40, 100, 160, 140), radius=10, fill=STEEL, outline=INK, width=4),
         d.polygon([(160, 92), (204, 76), (204, 164), (160, 148)], fill=YELLOW, outline=INK)))
-    out["note_p1"] = page(["TURN", "OVER"], torn=True, top=46,
-                          drawing=lambda d: turn_arrow(d, 128, 182, 54))
+    out["note_p1"] = page(["FLIP"], torn=True, top=66, size=LYING_PAGE_TEXT,
+                          drawing=lambda d: turn_arrow(d, 128, 168, 54))
     out["note_p2"] = page(["CASE:"], torn=True, top=56, drawing=lambda d: briefcase_icon(d, 128, 140, 62))
     out["note_p3"] = page(["MOKA"], torn=True, top=96,
                           drawing=lambda d: d.line((48, 140, 208, 140), fill=RED, width=6))
     out["coin"] = item_card("COIN", lambda d: (
         d.ellipse((68, 48, 188, 168), fill=BRASS, outline=INK, width=5),
-        label(d, (128, 108), "1", 64, bold=True)))
-    out["receipt_front"] = page(["7315"], fill=(255, 255, 250, 255), top=196,
-                                drawing=lambda d: register_icon(d, 128, 96, 72))
+        label(d, (128, 108), "1", 64, bold=True, mark="the coin's face value, part of the drawing of a coin")))
+    out["receipt_front"] = page(["7315"], fill=(255, 255, 250, 255), top=184, size=LYING_PAGE_TEXT,
+                                drawing=lambda d: register_icon(d, 128, 76, 60))
     out["receipt_back"] = page(["5 8 2"], fill=(255, 255, 250, 255), top=196,
                                drawing=lambda d: safe_icon(d, 128, 92, 70))
     out["cup_empty"] = item_card("CUP", lambda d: cup(d, 118, 110, 70, WHITE))
@@ -377,10 +404,11 @@ def walls():
 
 # ---- furniture and hotspots ----
 
-def box(w, h, fill, title="", size=24, outline=INK, text_fill=INK, radius=12):
-    img, d = card(w, h, fill, outline=outline, radius=radius)
+def box(w, h, fill, title="", size=WORD, outline=INK, text_fill=INK, radius=12, width=5):
+    img, d = card(w, h, fill, outline=outline, radius=radius, width=width)
     if title:
-        label(d, (w // 2, h // 2), title, size, fill=text_fill, bold=True)
+        face = fitting(title, size, w - 2 * width - 8)
+        label(d, (w // 2, h // 2), title, size, fill=text_fill, bold=face)
     return img
 
 
@@ -390,7 +418,7 @@ def furniture():
     img, d = canvas(140, 180)
     # Frosted glass: the coin that lies under the jar does not show through it.
     d.polygon([(20, 20), (120, 20), (110, 170), (30, 170)], fill=(200, 230, 240, 245), outline=INK)
-    label(d, (70, 60), "TIPS", 22, bold=True)
+    label(d, (70, 60), "TIPS", WORD, bold=fitting("TIPS", WORD, 92))
     for x, y in ((50, 140), (80, 150), (95, 128)):
         d.ellipse((x - 12, y - 12, x + 12, y + 12), fill=BRASS, outline=INK)
     out["tipjar"] = img
@@ -398,20 +426,25 @@ def furniture():
     d.polygon([(10, 90), (40, 20), (190, 60), (170, 110)], fill=(200, 230, 240, 140), outline=INK)
     out["tipjar_tipped"] = img
     img, d = card(420, 300, BOARD, outline=WOOD, width=10)
-    label(d, (210, 30), "TODAY", 26, fill=CHALK, bold=True)
+    # The board is shown 560 units wide: 32 px here are 40 units there.
+    label(d, (210, 30), "TODAY", 32, fill=CHALK, bold=True)
     out["menu_board"] = img
     out["chalk_hint"] = text_strip("Look at the painting", 360, 40, CLEAR, CHALK, 24)
-    out["btn_coffee"] = box(110, 50, BOARD, "COFFEE", 21, outline=CHALK, text_fill=CHALK)
-    out["btn_keys"] = box(110, 50, BOARD, "KEYS", 21, outline=CHALK, text_fill=CHALK)
-    out["btn_power"] = box(110, 50, BOARD, "POWER", 21, outline=CHALK, text_fill=CHALK)
-    out["btn_wipe"] = box(110, 50, (70, 90, 80, 255), "WIPE", 21, outline=CHALK, text_fill=CHALK)
+    # The board's buttons are 110 units wide: a word of four letters at most, in a
+    # thin chalk frame. The hints they show are about the coffee, the keys and the
+    # power (the fuse box).
+    out["btn_coffee"] = box(110, 50, BOARD, "CUP", 37, outline=CHALK, text_fill=CHALK, width=2)
+    out["btn_keys"] = box(110, 50, BOARD, "KEYS", 37, outline=CHALK, text_fill=CHALK, width=2)
+    out["btn_power"] = box(110, 50, BOARD, "FUSE", 37, outline=CHALK, text_fill=CHALK, width=2)
+    out["btn_wipe"] = box(110, 50, (70, 90, 80, 255), "WIPE", 37, outline=CHALK, text_fill=CHALK, width=2)
     img, d = card(200, 120, (252, 250, 244, 255))
     d.line((30, 40, 170, 40), fill=(220, 220, 220, 255), width=3)
     d.line((30, 70, 170, 70), fill=(220, 220, 220, 255), width=3)
     out["napkin"] = img
     img, d = canvas(200, 120)
-    d.ellipse((40, 20, 160, 100), fill=(104, 66, 38, 230), outline=INK, width=3)
-    label(d, (100, 60), "POUR", 26, fill=CREAM, bold=True)
+    # Shown 168 units wide: 45 px here are 38 units there.
+    d.ellipse((8, 10, 192, 110), fill=(104, 66, 38, 230), outline=INK, width=3)
+    label(d, (100, 60), "POUR", 45, fill=CREAM, bold=fitting("POUR", 45, 150))
     out["pour_spot"] = img
     # Wall1
     # The briefcase as its close-up (tools/art/briefcase_panel.svg) draws it: the
@@ -442,18 +475,18 @@ def furniture():
     out["cabinet_closed"] = img
     img, d = card(260, 200, WOOD_DARK)
     out["cabinet_open"] = img
-    out["cabinet_label"] = text_strip("OPEN", 120, 36, CLEAR, CREAM, 24)
+    out["cabinet_label"] = text_strip("OPEN", 120, 36, CLEAR, CREAM)
     img, d = card(300, 200, (236, 224, 196, 255), outline=BRASS, width=10)
     for i, direction in enumerate((2, 1, 3, 0)):
         arrow_shape(d, 50 + i * 67, 100, 26, direction, RED)
     out["painting_arrows"] = img
     img, d = card(200, 260, (230, 210, 170, 255))
-    label(d, (100, 60), "LIVE", 30, bold=True)
-    label(d, (100, 110), "MUSIC", 30, bold=True)
-    label(d, (100, 170), "every night", 21)
+    label(d, (100, 60), "LIVE", 44, bold=True)
+    label(d, (100, 115), "MUSIC", 44, bold=fitting("MUSIC", 44, 184))
+    label(d, (100, 185), "NIGHTLY", WORD, bold=fitting("NIGHTLY", WORD, 184))
     out["poster_a"] = img
     img, d = card(200, 260, (230, 210, 170, 255))
-    label(d, (100, 34), "OUR TUNE", 22, bold=True)
+    label(d, (100, 36), "TUNE", 44, bold=True)
     # The tune's notes: each head is its pad's colour and its pad's shape.
     for y in (98, 118, 138, 158, 178):
         d.line((14, y, 186, y), fill=(150, 130, 100, 255), width=2)
@@ -462,17 +495,17 @@ def furniture():
         y = 158 - (i % 2) * 40
         d.line((x + 15, y, x + 15, y - 64), fill=INK, width=3)
         colour_mark(d, name, x, y, 17, colour, width=3)
-        label(d, (x, 214), str(i + 1), 22, bold=True)
+        label(d, (x, 220), str(i + 1), WORD, bold=True)
     out["poster_b"] = img
     img, d = canvas(40, 40)
     d.ellipse((6, 6, 34, 34), fill=RED, outline=INK, width=3)
     out["poster_pin"] = img
-    out["poster_flip"] = box(120, 44, CREAM, "FLIP", 21)
+    out["poster_flip"] = box(120, 44, CREAM, "FLIP")
     img, d = canvas(200, 80)
     d.rounded_rectangle((10, 20, 190, 60), radius=16, outline=(200, 190, 170, 200), width=4)
     out["dust_outline"] = img
     img, d = canvas(320, 90, (10, 10, 20, 220))
-    label(d, (160, 45), "too dark to see", 22, fill=(120, 120, 140, 255))
+    label(d, (160, 45), "TOO DARK", WORD, fill=(120, 120, 140, 255), bold=fitting("TOO DARK", WORD, 300))
     out["shelf_spot"] = img
     img, d = canvas(320, 90, (255, 244, 190, 230))
     sun(d, 60, 45, 32, (230, 150, 60, 255))
@@ -493,7 +526,7 @@ def furniture():
     img, d = canvas(300, 260)
     d.polygon([(120, 0), (180, 0), (300, 260), (0, 260)], fill=(255, 240, 170, 110))
     out["lamp_light"] = img
-    out["lamp_switch"] = box(80, 50, CREAM, "ON", 21)
+    out["lamp_switch"] = box(80, 50, CREAM, "ON")
     img, d = card(220, 160, STEEL)
     for y in range(30, 140, 22):
         d.line((20, y, 200, y), fill=INK, width=4)
@@ -527,7 +560,7 @@ def furniture():
     d.rectangle((20, 170, 160, 250), fill=(200, 196, 186, 255), outline=INK, width=4)
     for i in range(3):
         d.rounded_rectangle((38 + i * 38, 178, 66 + i * 38, 204), radius=3, fill=(90, 88, 82, 255), outline=INK, width=2)
-    label(d, (90, 228), "0-7", 26, bold=True)
+    label(d, (90, 222), "0-7", WORD, bold=True)
     out["bust"] = img
     img, d = canvas(180, 260)
     d.rectangle((20, 170, 160, 250), fill=(200, 196, 186, 255), outline=INK, width=4)
@@ -575,18 +608,54 @@ def furniture():
     path = [cell(c, r) for c, r in pts]
     d.line(path, fill=GLOW, width=8)
     for i, (x, y) in enumerate(path):
-        d.ellipse((x - 16, y - 16, x + 16, y + 16), fill=GLOW, outline=INK)
-        label(d, (x, y), str(i + 1), 21, bold=True)
+        d.ellipse((x - 25, y - 25, x + 25, y + 25), fill=GLOW, outline=INK)
+        label(d, (x, y), str(i + 1), WORD, bold=True)
     out["jukebox_lit"] = img
+    # What the bust remembers: its code, in two lines that fill the card.
     img, d = card(180, 120, CREAM)
-    label(d, (90, 30), "the bust", 21)
-    label(d, (90, 56), "remembers", 21)
-    label(d, (90, 92), "6  1  5", 30, bold=True)
+    label(d, (90, 34), "BUST", WORD, bold=True)
+    label(d, (90, 84), "6 1 5", 44, bold=fitting("6 1 5", 44, 160))
     out["safe_card"] = img
-    out["power_off"] = text_strip("NO POWER", 200, 50, (60, 20, 20, 255), (255, 140, 140, 255), 24)
-    out["power_on"] = text_strip("POWER", 200, 50, (20, 60, 20, 255), (150, 255, 150, 255), 24)
+    out["power_off"] = power_sign("OFF", (60, 20, 20, 255), (255, 140, 140, 255))
+    out["power_on"] = power_sign("ON", (20, 60, 20, 255), (150, 255, 150, 255))
     out["power_flash"] = text_strip("POWER ON", 600, 120, (20, 40, 20, 220), GLOW, 60)
     return out
+
+
+def power_sign(word, fill, colour):
+    """The power sign (200 x 50): a lightning bolt and ON or OFF, short enough to be
+    large on the sign's narrow strip."""
+    img, d = canvas(200, 50, fill)
+    bolt = [(58, 6), (40, 28), (52, 28), (44, 46), (66, 20), (54, 20), (62, 6)]
+    d.polygon(bolt, fill=colour)
+    label(d, (124, 25), word, WORD, fill=colour, bold=True)
+    return img
+
+
+def turn_button(w, h):
+    """A round arrow on a steel key: turns the safe's disk (110 units wide: the
+    word TURN would not fit it large)."""
+    img, d = card(w, h, STEEL)
+    cx, cy, r = w / 2, h / 2, min(w, h) * 0.32
+    d.arc((cx - r, cy - r, cx + r, cy + r), 40, 320, fill=INK, width=6)
+    a = math.radians(320)
+    x, y = cx + r * math.cos(a), cy + r * math.sin(a)
+    d.polygon([(x + 10, y + 6), (x - 8, y + 8), (x + 2, y - 10)], fill=INK)
+    return img
+
+
+def speaker(fill, on, back):
+    """The sound button: a loudspeaker, with its sound waves, or crossed out."""
+    img, d = card(100, 100, back, radius=50)
+    d.rectangle((24, 40, 38, 60), fill=fill)
+    d.polygon([(38, 40), (56, 24), (56, 76), (38, 60)], fill=fill)
+    if on:
+        for r in (12, 22):
+            d.arc((56 - r, 50 - r, 56 + r, 50 + r), -50, 50, fill=fill, width=5)
+    else:
+        d.line((64, 38, 82, 62), fill=fill, width=6)
+        d.line((82, 38, 64, 62), fill=fill, width=6)
+    return img
 
 
 def standing_cup(coffee):
@@ -608,9 +677,9 @@ def standing_cup(coffee):
     return img
 
 
-def text_strip(text, w, h, fill, colour, size):
+def text_strip(text, w, h, fill, colour, size=WORD):
     img, d = canvas(w, h, fill)
-    label(d, (w // 2, h // 2), text, size, fill=colour, bold=True)
+    label(d, (w // 2, h // 2), text, size, fill=colour, bold=fitting(text, size, w - 8))
     return img
 
 
@@ -637,13 +706,13 @@ def views():
     out["wheel"] = box(140, 140, CREAM)
     for digit in range(10):
         out["_%d" % digit] = box(110, 130, CREAM, str(digit), 72)
-    out["disk_button"] = box(110, 60, STEEL, "TURN", 22)
-    out["safe_handle"] = box(160, 70, BRASS, "OPEN", 28)
+    out["disk_button"] = turn_button(110, 60)
+    out["safe_handle"] = box(160, 70, BRASS, "OPEN")
     out["grid_mark"] = box(130, 130, (250, 240, 190, 255), radius=20)
     out["grid_base"] = box(130, 130, (70, 70, 80, 255), radius=20)
     for digit in range(10):
         out["key_%d" % digit] = box(100, 90, CREAM, str(digit), 44)
-    out["key_enter"] = box(210, 90, GREEN, "ENTER", 34)
+    out["key_enter"] = box(210, 90, GREEN, "ENTER")
     for name, colour in (("red", RED), ("green", GREEN), ("blue", BLUE), ("yellow", YELLOW)):
         img = box(140, 140, colour, radius=70)
         colour_mark(ImageDraw.Draw(img), name, 70, 72, 38, CREAM, width=5)
@@ -654,22 +723,21 @@ def views():
     img, d = canvas(60, 60)
     d.ellipse((6, 6, 54, 54), fill=GLOW, outline=INK, width=3)
     out["jukebox_light"] = img
-    out["coin_slot"] = box(120, 160, (60, 60, 70, 255), "COIN", 22, text_fill=BRASS)
-    out["plug_out"] = box(160, 70, (90, 90, 100, 255), "PLUG IN", 24, text_fill=CREAM)
-    out["plug_in"] = box(160, 70, GREEN, "PLUGGED", 24)
-    out["fuse_socket"] = box(180, 90, (40, 40, 48, 255), "socket", 22, text_fill=STEEL)
+    out["coin_slot"] = box(120, 160, (60, 60, 70, 255), "COIN", text_fill=BRASS)
+    out["plug_out"] = box(160, 70, (90, 90, 100, 255), "PLUG", text_fill=CREAM)
+    out["plug_in"] = box(160, 70, GREEN, "ON")
+    out["fuse_socket"] = box(180, 90, (40, 40, 48, 255), "socket", text_fill=STEEL)
     img, d = card(180, 90, (40, 40, 48, 255))
     d.rounded_rectangle((30, 20, 150, 70), radius=12, fill=(230, 230, 210, 255), outline=INK, width=3)
     out["fuse_in"] = img
     img, d = card(260, 160, (250, 250, 230, 255))
-    label(d, (130, 28), "WIRES", 22, bold=True)
-    # Each wire drawn in its colour with its colour's shape, and named.
+    # The wires in their order: each its colour's shape in its colour, and named,
+    # three lines that fill the sticker.
     for i, (name, colour) in enumerate((("BLUE", BLUE), ("WHITE", WHITE), ("RED", RED))):
-        y = 66 + i * 32
-        d.line((16, y, 78, y), fill=INK, width=12)
-        d.line((18, y, 76, y), fill=colour, width=8)
-        colour_mark(d, name.lower(), 92, y, 12, colour, width=2)
-        label(d, (168, y), "%d  %s" % (i + 1, name), 21, bold=True)
+        y = 32 + i * 48
+        colour_mark(d, name.lower(), 30, y, 16, colour, width=3)
+        text = "%d %s" % (i + 1, name)
+        label(d, (56, y), text, WORD, bold=fitting(text, WORD, 190), anchor="lm")
     out["fuse_sticker"] = img
     out["wire_wheel"] = box(200, 90, (40, 40, 48, 255), outline=STEEL)
     out["bust_wheel"] = box(110, 110, (230, 226, 216, 255))
@@ -690,7 +758,7 @@ def views():
     for i, key in enumerate(("sun", "moon", "heart", "star")):
         SYMBOLS[key](d, 70 + i * 140, 50, 32)
     out["door_symbols"] = img
-    out["door_unlocked"] = text_strip("UNLOCKED", 300, 60, (20, 60, 20, 255), (150, 255, 150, 255), 30)
+    out["door_unlocked"] = text_strip("UNLOCKED", 300, 60, (20, 60, 20, 255), (150, 255, 150, 255))
     # The coffee machine, up close
     out["tank_hole"] = box(200, 70, (40, 60, 80, 255), "pour water", 22, text_fill=CREAM)
     # (The water in the tank is tools/art/water_pic.svg.)
@@ -699,18 +767,19 @@ def views():
     # drip tray (y 110 of these pictures), the brewed one where the empty one stood.
     out["cup_pic"] = standing_cup(coffee=False)
     out["full_cup"] = standing_cup(coffee=True)
-    out["ready_pic"] = text_strip("READY TO BREW", 300, 50, (20, 40, 20, 255), (150, 255, 150, 255), 24)
-    out["brew_btn"] = box(200, 80, BUTTON_RED, "BREW", 34, text_fill=CREAM)
-    out["brew_ok"] = text_strip("BREWING", 200, 40, (20, 40, 20, 255), GLOW, 22)
-    out["no_water"] = text_strip("NO WATER", 200, 40, (60, 20, 20, 255), (255, 150, 150, 255), 22)
+    out["ready_pic"] = text_strip("READY", 300, 50, (20, 40, 20, 255), (150, 255, 150, 255))
+    out["brew_btn"] = box(200, 80, BUTTON_RED, "BREW", text_fill=CREAM)
+    out["brew_ok"] = text_strip("BREWING", 200, 40, (20, 40, 20, 255), GLOW)
+    # The tank is empty (NO WATER would not fit the strip large).
+    out["no_water"] = text_strip("EMPTY", 200, 40, (60, 20, 20, 255), (255, 150, 150, 255))
     # The stream runs from the spout's tip (y 62 of the picture) into the cup;
     # above the tip it would paint over the spout.
     img, d = canvas(40, 120)
     d.polygon([(13, 62), (27, 62), (24, 120), (16, 120)], fill=(96, 58, 30, 255))
     d.line((18, 66, 18, 118), fill=(150, 100, 60, 255), width=2)
     out["coffee_stream"] = img
-    out["take_cup"] = box(200, 70, CREAM, "TAKE CUP", 24)
-    out["coffee_taken"] = text_strip("ENJOY", 200, 40, CLEAR, CREAM, 22)
+    out["take_cup"] = box(200, 70, CREAM, "TAKE")
+    out["coffee_taken"] = text_strip("ENJOY", 200, 40, CLEAR, CREAM)
     out["sign_dot"] = box(30, 30, GREEN, radius=15)
     # Where the selected item can be used: a glowing ring
     img, d = canvas(200, 120)
@@ -733,17 +802,17 @@ def ui():
     d.line([(78, 92), (88, 102), (104, 80)], fill=CREAM, width=7)
     out["used_mark"] = img
     out["close"] = box(80, 80, BUTTON_RED, "X", 40, text_fill=CREAM, radius=40)
-    out["back"] = box(140, 70, (90, 90, 100, 255), "BACK", 28, text_fill=CREAM)
-    out["assemble"] = box(200, 70, GREEN, "COMBINE", 26)
-    out["turn"] = box(160, 60, CREAM, "TURN", 26)
+    out["back"] = box(140, 70, (90, 90, 100, 255), "BACK", text_fill=CREAM)
+    out["assemble"] = box(200, 70, GREEN, "COMBINE")
+    out["turn"] = box(160, 60, CREAM, "TURN")
     img, d = canvas(100, 200)
     d.polygon([(80, 20), (20, 100), (80, 180)], fill=(255, 255, 255, 200), outline=INK)
     out["arrow_left"] = img
     img, d = canvas(100, 200)
     d.polygon([(20, 20), (80, 100), (20, 180)], fill=(255, 255, 255, 200), outline=INK)
     out["arrow_right"] = img
-    out["menu"] = box(140, 70, (90, 90, 100, 255), "MENU", 28, text_fill=CREAM)
-    out["next"] = box(200, 80, BRASS, "NEXT", 34)
+    out["menu"] = box(140, 70, (90, 90, 100, 255), "MENU", text_fill=CREAM)
+    out["next"] = box(200, 80, BRASS, "NEXT")
     out["intro_panel"] = box(1200, 600, (20, 18, 30, 240), outline=BRASS, radius=30)
     out["no_target"] = box(8, 8, CLEAR, outline=CLEAR)
     out["loading"] = canvas(480, 270, (10, 10, 16, 255))[0]
@@ -771,9 +840,11 @@ def ui():
     out["title"] = img
     for name, text in (("btn_new", "NEW GAME"), ("btn_continue", "CONTINUE"), ("btn_settings", "SETTINGS"),
                        ("btn_more", "MORE GAMES"), ("btn_privacy", "PRIVACY"), ("btn_save", "SAVE")):
-        out[name] = box(320, 90, CREAM, text, 34)
-    out["sound_on"] = box(100, 100, GREEN, "ON", 30, radius=50)
-    out["sound_off"] = box(100, 100, BUTTON_RED, "OFF", 30, text_fill=CREAM, radius=50)
+        out[name] = box(320, 90, CREAM, text)
+    # A loudspeaker rather than ON / OFF: the button is drawn 80 units wide in the
+    # room, where a word would be under 14 sp.
+    out["sound_on"] = speaker(INK, True, GREEN)
+    out["sound_off"] = speaker(CREAM, False, BUTTON_RED)
     # Opaque: what lies behind a panel never shows through its texts.
     out["panel"] = box(1000, 700, (40, 34, 50, 255), outline=BRASS, radius=30)
     out["more_entry"] = box(800, 120, CREAM, radius=16)
@@ -1211,6 +1282,22 @@ def render_svg(source):
 
 
 SVG_TEXT = re.compile(rb'<text\b[^>]*\bfill="#([0-9a-fA-F]{6})"[^>]*>(.*?)</text>', re.S)
+SVG_TEXT_TAG = re.compile(rb'<text\b([^>]*)>(.*?)</text>', re.S)
+SVG_HEIGHT = re.compile(rb'<svg\b[^>]*\bviewBox="[-0-9.]+ [-0-9.]+ [0-9.]+ ([0-9.]+)"')
+
+
+def svg_attribute(attributes, name):
+    m = re.search(rb'\b' + name + rb'="([^"]*)"', attributes)
+    return m.group(1).decode() if m else None
+
+
+def record_svg_lettering(source, img):
+    """Each <text>'s font size in the rendered picture's pixels, for the lettering
+    table (a data-mark attribute says why a word is no text to be read)."""
+    scale = img.height / float(SVG_HEIGHT.search(source).group(1))
+    for m in SVG_TEXT_TAG.finditer(source):
+        size = float(svg_attribute(m.group(1), b"font-size")) * scale
+        LABELS.append((id(img), m.group(2).decode().strip(), size, svg_attribute(m.group(1), b"data-mark")))
 
 
 def check_svg_text_contrast(name, source, img):
@@ -1245,6 +1332,7 @@ def vector_art():
             source = f.read()
         img = render_svg(source)
         check_svg_text_contrast(name, source, img)
+        record_svg_lettering(source, img)
         out[name[:-4]] = img
     return out
 
@@ -1287,7 +1375,7 @@ def check_text_sizes(textures, item_names):
     picture_of = {id(img): (folder + "/" + name, img.size)
                   for folder, group in textures.items() for name, img in group.items()}
     small = set()
-    for picture, text, size in LABELS:
+    for picture, text, size, _ in LABELS:
         if picture not in picture_of or not text:
             continue
         name, (w, h) = picture_of[picture]
@@ -1297,6 +1385,26 @@ def check_text_sizes(textures, item_names):
                 small.add("%s: \"%s\" is %.1f px tall where it is %gx%g units" % (name, text, px, dw, dh))
     if small:
         sys.exit("text too small to read at 1280 x 720:\n  " + "\n  ".join(sorted(small)))
+
+
+def lettering_table(textures):
+    """What tests/level/test_level_lettering.cpp measures on a phone: for every
+    lettered picture its size in pixels and each word drawn in it with its font
+    size in the picture's pixels; words that are no text to be read carry the
+    reason as "mark"."""
+    picture_of = {id(img): (folder + "/" + name, img.size)
+                  for folder, group in textures.items() for name, img in group.items()}
+    table = {}
+    for picture, text, size, mark in LABELS:
+        if picture not in picture_of or not text.strip():
+            continue
+        name, (w, h) = picture_of[picture]
+        entry = table.setdefault(name, {"width": w, "height": h, "letters": []})
+        word = {"text": text, "px": round(size, 2)}
+        if mark:
+            word["mark"] = mark
+        entry["letters"].append(word)
+    return (json.dumps(table, indent=1, sort_keys=True) + "\n").encode()
 
 
 def check_contrast(textures):
@@ -1338,6 +1446,7 @@ def main():
         for name, img in sorted(pictures.items()):
             write(os.path.join(out, "textures", folder, name + ".png"), png_bytes(img))
             count += 1
+    write(os.path.join(out, "textures", "lettering.json"), lettering_table(textures))
     if only_textures:
         print("wrote %d textures under %s" % (count, os.path.normpath(out)))
         return

@@ -3,7 +3,7 @@
 // its SVG sources, none is left over from a name the generator no longer draws,
 // and the generator's own checks (no label under 14 px, none under 4.5 : 1
 // against its picture) held for what ships. Needs Debian's python3-pil,
-// fonts-dejavu-core and librsvg2-bin, as the generator does.
+// fonts-dejavu-core, fonts-dejavu-extra and librsvg2-bin, as the generator does.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

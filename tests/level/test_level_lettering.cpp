@@ -1,0 +1,177 @@
+// The words drawn inside the shipped pictures (a button's label, a sign, a clue
+// on a card) are text like any other: at least 14 sp on the 6.1-inch reference
+// phone (2340 x 1080 px at 420 dpi, held sideways), measured as the renderer
+// draws them: the word's font size in its picture's pixels (the generator's
+// table assets/textures/lettering.json, written with the pictures), times the
+// node's height on screen (through every parent's scale and the canvas's fit)
+// over the picture's height. The font size is the measure text elements are held
+// to (their font_size), so a word in a picture and a text beside it read alike.
+// Hidden nodes count too: panels, signs and views show later. Words the
+// generator marks as no text to be read (a maker's print on a machine) are left
+// out; the table says why for each.
+// Needs the test engine and the shipped assets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "../support/test_engine.h"
+#include "engine/camera.h"
+#include "engine/elements.h"
+#include "engine/node.h"
+#include "engine/resources.h"
+#include "game/classes.h"
+#include "level_play.h"
+
+namespace {
+
+constexpr float kScreenW = 2340.0f, kScreenH = 1080.0f;
+constexpr float kPxPerDp = 420.0f / 160.0f;
+constexpr float kMinSp = 14.0f;
+
+// Waiting for a bigger node: pictures whose words cannot reach 14 sp inside the
+// picture as the node is now sized (the words already fill the picture), each
+// with the node change that lets them (tools/build_level.py owns the node).
+// Remove an entry once its node has grown: the test says when one meets the rule.
+struct Waiting {
+  const char* scene;
+  const char* node;
+  const char* picture;
+  const char* change;
+};
+const Waiting kWaitingForABiggerNode[] = {
+    {"", "", "", ""},  // none: every lettered picture meets it as its node is sized now
+};
+
+bool waiting(const std::string& scene, const std::string& node, const std::string& picture) {
+  for (const Waiting& w : kWaitingForABiggerNode) {
+    if (scene == w.scene && node == w.node && picture == w.picture) return true;
+  }
+  return false;
+}
+
+// Pictures the game puts on a node in place of the one the scene file gives it,
+// measured at that node too.
+struct ShownInstead {
+  const char* where;    // a picture of the scene file (at every node showing it), or a node's path
+  const char* instead;  // what the game shows there at times
+};
+const ShownInstead kShownInstead[] = {
+    {"UI/sound_on", "UI/sound_off"},          // the sound buttons, muted
+    {"mate1/poster_a", "mate1/poster_b"},     // the poster, flipped
+    // The close-up shows the item a player opens (its picture, 480 units square).
+    {"Canvas/CloseUp", "mate1/note_p1"},
+    {"Canvas/CloseUp", "mate1/note_p2"},
+    {"Canvas/CloseUp", "mate1/note_p3"},
+    {"Canvas/CloseUp", "mate1/receipt_front"},
+    {"Canvas/CloseUp", "mate1/receipt_back"},
+    {"Canvas/CloseUp", "mate1/coin"},
+};
+// An item's picture in the bar (100 units) is its thumbnail: a page's words are
+// read in the close-up, which the bar opens, and are not measured in the bar.
+
+// Lettered pictures no scene shows (kept for a later use): not measured.
+const char* const kNotShown[] = {
+    "mate1/chalk_hint",  // the chalk board shows its hint as a text element
+    "mate1/cup_place",
+    "mate1/tank_hole",
+};
+
+engine::Vec2 to_px(const engine::Node& n, const engine::Vec3& p, const engine::Vec3& camera) {
+  return engine::Camera::world_to_screen(n.to_world(p), {kScreenW, kScreenH}, camera);
+}
+
+// Screen pixels per local unit along the node's y axis.
+float px_per_unit_y(const engine::Node& n, const engine::Vec3& camera) {
+  const engine::Vec2 o = to_px(n, {0, 0, 0}, camera);
+  const engine::Vec2 y = to_px(n, {0, 1, 0}, camera);
+  return std::hypot(y.x - o.x, y.y - o.y);
+}
+
+struct Findings {
+  int words = 0;
+  std::set<std::string> pictures_seen;
+  std::set<std::string> waiting_seen_small;
+  std::vector<std::string> lines;
+};
+
+void walk(const engine::Node& n, const std::string& scene, const nlohmann::json& table, const engine::Vec3& camera,
+          Findings& f) {
+  const auto* image = n.get<engine::Image>();
+  const engine::Vec2 size = n.size.get();
+  const std::shared_ptr<engine::Texture> texture = image ? image->texture.get() : nullptr;
+  std::vector<std::string> shown;
+  if (texture && size.y != 0.0f) {
+    shown.push_back(texture->path);
+    for (const ShownInstead& s : kShownInstead) {
+      if (texture->path == s.where || n.path() == s.where) shown.push_back(s.instead);
+    }
+  }
+  for (const std::string& path : shown) {
+    if (!table.contains(path)) continue;
+    const nlohmann::json& picture = table[path];
+    f.pictures_seen.insert(path);
+    const float on_screen_px = std::abs(size.y) * px_per_unit_y(n, camera);
+    const float picture_h = picture["height"].get<float>();
+    for (const nlohmann::json& word : picture["letters"]) {
+      if (word.contains("mark")) continue;
+      ++f.words;
+      const float sp = word["px"].get<float>() * on_screen_px / picture_h / kPxPerDp;
+      if (sp + 0.01f >= kMinSp) continue;
+      if (waiting(scene, n.path(), path)) {
+        f.waiting_seen_small.insert(scene + " " + n.path() + " " + path);
+        continue;
+      }
+      char line[512];
+      std::snprintf(line, sizeof line, "%s: %s shows %s: \"%s\" is %.1f sp, under 14 sp", scene.c_str(),
+                    n.path().c_str(), path.c_str(), word["text"].get<std::string>().c_str(),
+                    static_cast<double>(sp));
+      f.lines.push_back(line);
+    }
+  }
+  for (const auto& child : n.children()) walk(*child, scene, table, camera, f);
+}
+
+TEST(LevelLettering, WordsInPicturesAreAtLeast14SpOnThe61InchPhone) {
+  game::register_game_classes();
+  const nlohmann::json table =
+      nlohmann::json::parse(level_play::read_text(std::string(level_play::kAssets) + "/textures/lettering.json"));
+  ASSERT_FALSE(table.empty());
+  Findings f;
+  for (const char* scene : {"start", "level", "setting"}) {
+    SCOPED_TRACE(scene);
+    TestEngine te(ESCAPE_SOURCE_DIR "/assets");
+    te.device.set_screen_size({kScreenW, kScreenH});
+    ASSERT_TRUE(te.engine->start(scene));
+    // Long enough for the canvases to fit the screen and the opening fades to settle.
+    te.run_for(2.0);
+    for (const engine::Node* root : te.engine->tree().roots_in_draw_order()) {
+      walk(*root, scene, table, te.engine->camera().position, f);
+    }
+  }
+  EXPECT_GT(f.words, 0) << "no lettered pictures found: the walk is not reaching the scenes";
+  std::string report;
+  for (const std::string& line : f.lines) report += "\n  " + line;
+  EXPECT_TRUE(f.lines.empty()) << f.lines.size() << " words in pictures under 14 sp:" << report;
+  for (const auto& [path, picture] : table.items()) {
+    bool kept = false;
+    for (const char* name : kNotShown) kept = kept || path == name;
+    EXPECT_TRUE(f.pictures_seen.count(path) || kept)
+        << path << " is lettered but no node of the shipped scenes shows it: say where the game shows it "
+        << "(kShownInstead) or that nothing does (kNotShown)";
+  }
+  for (const Waiting& w : kWaitingForABiggerNode) {
+    if (!*w.scene) continue;
+    EXPECT_TRUE(f.waiting_seen_small.count(std::string(w.scene) + " " + w.node + " " + w.picture))
+        << w.scene << ": " << w.node << " (" << w.picture << ") is listed as waiting for a bigger node ("
+        << w.change << ") but meets 14 sp now or is gone: take it off the list";
+  }
+}
+
+}  // namespace
