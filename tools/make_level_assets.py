@@ -153,13 +153,18 @@ def arrow_shape(d, cx, cy, r, direction, fill):
     d.polygon(out, fill=fill, outline=INK)
 
 
-def star(d, cx, cy, r, fill):
+def star_points(cx, cy, r):
+    """A five-pointed star's ten corners, its first point up."""
     pts = []
     for i in range(10):
         rr = r if i % 2 == 0 else r * 0.45
         a = -math.pi / 2 + i * math.pi / 5
         pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-    d.polygon(pts, fill=fill, outline=INK)
+    return pts
+
+
+def star(d, cx, cy, r, fill):
+    d.polygon(star_points(cx, cy, r), fill=fill, outline=INK)
 
 
 def sun(d, cx, cy, r, fill):
@@ -221,11 +226,7 @@ def colour_mark(d, colour_name, cx, cy, r, fill, outline=INK, width=3):
             d.line([(cx, cy - r), (cx + r * 0.95, cy + r * 0.7), (cx - r * 0.95, cy + r * 0.7), (cx, cy - r)],
                    fill=outline, width=width, joint="curve")
     elif kind == "star":
-        pts = []
-        for i in range(10):
-            rr = r if i % 2 == 0 else r * 0.45
-            a = -math.pi / 2 + i * math.pi / 5
-            pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+        pts = star_points(cx, cy, r)
         d.polygon(pts, fill=fill, outline=outline)
         if width > 1:
             d.line(pts + [pts[0]], fill=outline, width=width, joint="curve")
