@@ -469,7 +469,7 @@ def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None, 
     ] + kids + (
         # On a dark plaque: it lies on each view's own close-up, light or dark. Drawn
         # before Back, so Back's hit area stays on top of it.
-        [N("BackHint", pos=(520, 300), size=(340, 52), tex="UI/curtain", color=(1, 1, 1, 0.72),
+        [N("BackHint", pos=(480, 300), size=(340, 52), tex="UI/curtain", color=(1, 1, 1, 0.72),
            text=T("resets the lock", MIN_TEXT, (0.85, 0.8, 0.7, 1)))] if lock_class else []) + [
         N("Back", pos=(540, 370), size=(160, 80), tex="UI/back", click=back,
           beh=[B("se_back")] + list(back_beh)),
@@ -795,15 +795,18 @@ def root():
 
 def closeup():
     ps = CLOSEUP
-    # Its buttons lie on its own picture, which takes the presses around them: they
-    # never sit beside a button of the room or of a view.
+    # Its buttons lie on its own picture or on the rail at its left, which take the
+    # presses around them: they never sit beside a button of the room or of a view.
+    # Close and the turns stand on the rail, off the picture, where they would hide
+    # a word of the note or a digit of the receipt.
     return N("CloseUp", active=False, pos=(600, 230), size=(480, 480), tex="UI/no_target",
              beh=[B("ykj", itm=FRAME, de=[{
                  "ma1": "mate1/flashlight_off", "ma2": "mate1/battery", "ps": ps + "/Assemble",
                  "prop1": ITEMS_LATE("Flashlight"), "prop2": ITEMS_LATE("Battery"), "driver1": None,
                  "driver2": "mate1/flashlight_on", "pa": False, "Assemble": False}])],
              kids=[
-                 N("Close", pos=(180, 120), size=(100, 100), tex="UI/close", click=[show(ps, False)],
+                 N("Rail", pos=(-325, 0), size=(170, 480), tex="UI/curtain", color=(1, 1, 1, 0.72)),
+                 N("Close", pos=(-325, 170), size=(100, 100), tex="UI/close", click=[show(ps, False)],
                    beh=[B("se_back")]),
                  N("Assemble", active=False, pos=(-75, -165), size=(200, 70), tex="UI/assemble",
                    click=[L(ITEMS_LATE("Flashlight"), "Props_button", "OnPicture"),
@@ -811,19 +814,19 @@ def closeup():
                           L(ITEMS_LATE("Battery"), "Props_button", "Onback"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")],
                    beh=[B("se_button", a=12, doors=[])]),
-                 N("TurnNoteA", active=False, pos=(120, -165), size=(160, 60), tex="UI/turn",
+                 N("TurnNoteA", active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
                    click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
-                 N("TurnNoteB", active=False, pos=(120, -165), size=(160, 60), tex="UI/turn",
+                 N("TurnNoteB", active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
                    click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
-                 N("TurnNoteC", active=False, pos=(120, -165), size=(160, 60), tex="UI/turn",
+                 N("TurnNoteC", active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
                    click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
-                 N("TurnReceipt", active=False, pos=(120, -165), size=(160, 60), tex="UI/turn",
+                 N("TurnReceipt", active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
                    click=[L(ITEMS_LATE("Receipt"), "Props_button", "OnPicture"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
-                 N("TurnReceiptB", active=False, pos=(120, -165), size=(160, 60), tex="UI/turn",
+                 N("TurnReceiptB", active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
                    click=[L(ITEMS_LATE("Receipt"), "Props_button", "OnPicture"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
              ])
@@ -850,8 +853,9 @@ def level_scene():
         # Outside Root, so the room's saved tree keeps its shape: the mark of a
         # finished level, shown when the player comes back into the open room.
         N("Finished", beh=[B("FinishedMark", mark=C + "/Finished/Mark")], kids=[
-            # Left of the close-up's place (it starts at x 360): never under it.
-            N("Mark", active=False, pos=(-230, 400), size=(1000, 50),
+            # On a plaque low on the wall, clear of the room's pictures and of the
+            # close-up (and above the used sign's place).
+            N("Mark", active=False, pos=(0, -300), size=(1000, 58), tex="UI/curtain", color=(1, 1, 1, 0.72),
               text=T("You escaped! NEW GAME on the title plays again.", MIN_TEXT, (1, 0.92, 0.6, 1)))]),
         # The front door's wrong sign, drawn over its view: outside Root too, so
         # saves of the room made before the sign existed still fit its tree.

@@ -57,6 +57,9 @@ struct Rect {
     constexpr float e = 0.5f;
     return x0 <= o.x0 + e && y0 <= o.y0 + e && x1 + e >= o.x1 && y1 + e >= o.y1;
   }
+  Rect intersection(const Rect& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
 };
 
 // One node of the walk, in drawing order (the order the hit test shares).
@@ -135,7 +138,10 @@ bool shown_with(const Placed& cover, const engine::Node& n, const std::map<const
 // whenever `b` shows, it takes every press meant for `a`. This is the walls (each
 // wall's picture covers the ones before it; one shows at a time), a view's or a
 // panel's shade over the room, a lid over what lies under it, and alternates at
-// the same spot. And a button on its own backdrop is no neighbour of it: a
+// the same spot. A picture other than `b`, shown with `b` and drawn after `a`,
+// that covers the part where the two overlap does as well: a press there never
+// reaches `a` (the close-up's rail, under its Close and turn buttons, over the
+// room). And a button on its own backdrop is no neighbour of it: a
 // button wholly inside a parent's hit area takes the presses on itself, the
 // parent those around it (the settings panel).
 bool exempt(const Placed& a, const Placed& b, const std::vector<Placed>& all,
@@ -147,6 +153,9 @@ bool exempt(const Placed& a, const Placed& b, const std::vector<Placed>& all,
     if (c.order <= a.order || !(c.picture || c.hit_area)) continue;
     const Rect& takes = c.hit_area ? c.hit : c.rect;
     if (takes.covers(a.hit) && shown_with(c, *b.node, order)) return true;
+    if (c.picture && c.node != b.node && c.rect.covers(a.hit.intersection(b.hit)) && shown_with(c, *b.node, order)) {
+      return true;
+    }
   }
   return false;
 }
