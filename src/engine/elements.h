@@ -2,6 +2,7 @@
 // animation player, UI root, collider and layout.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -84,6 +85,8 @@ class Button : public Component {
   // so a small picture can still take a finger-sized press. (0, 0): the rect.
   // Only an enabled button enlarges its node's hit area.
   Vec2 hit_size;
+  // The hit area of a node of rect size `rect` with this button on it.
+  Vec2 hit_area(Vec2 rect) const { return {std::max(rect.x, hit_size.x), std::max(rect.y, hit_size.y)}; }
 };
 
 class Text : public Component {

@@ -60,9 +60,7 @@ void hit_test(Node& n, WorldTransform& map, const Vec3& world, Node*& top) {
   if ((image && image->enabled()) || takes_press) {
     const Vec3 scale = map.scale();
     // A button's hit area may be larger than its picture (never smaller).
-    const Vec2 area = takes_press ? Vec2{std::max(n.size->x, button->hit_size.x),
-                                         std::max(n.size->y, button->hit_size.y)}
-                                  : n.size.get();
+    const Vec2 area = takes_press ? button->hit_area(n.size.get()) : n.size.get();
     const float half_w = std::abs(area.x * scale.x) * 0.5f;
     const float half_h = std::abs(area.y * scale.y) * 0.5f;
     if (half_w > 0.0f && half_h > 0.0f) {

@@ -290,10 +290,7 @@ bool Props_button::used_up() const {
 void Props_button::sync_used_mark() {
   engine::Node* self = node();
   if (!self) return;
-  engine::Node* mark = nullptr;
-  for (const auto& child : self->children()) {
-    if (child->name() == kUsedMarkName) mark = child.get();
-  }
+  engine::Node* mark = used_mark_node_.get();
   const bool shown = used_mark && self->parent() && self->parent() == Props.get() && used_up();
   if (!shown) {
     if (mark) mark->set_active(false);
@@ -303,6 +300,7 @@ void Props_button::sync_used_mark() {
     auto made = engine::Node::create(kUsedMarkName);
     made->add<engine::Image>()->texture = used_mark;
     mark = self->add_child(std::move(made));
+    used_mark_node_.reset(mark);
   }
   mark->size = self->size;
   mark->set_active(true);

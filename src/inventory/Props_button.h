@@ -107,6 +107,7 @@ class Props_button : public engine::Behaviour {
   // Shows the used mark over the item exactly while it is used up in the bar.
   void sync_used_mark();
   engine::Routine show_used_sign();
+  engine::Ref<engine::Node> used_mark_node_;  // made by sync_used_mark, a child of the item
   engine::Node* primary_target() const;
   engine::Node* secondary_target() const;
   engine::Node* secondary_or_report();

@@ -98,7 +98,7 @@ void walk(const engine::Node& n, const Measure& m, std::vector<Placed>& out) {
   const engine::Vec2 size = n.size.get();
   p.rect = m.rect(n, size);
   if (const auto* b = n.get<engine::Button>()) {
-    const engine::Vec2 area{std::max(size.x, b->hit_size.x), std::max(size.y, b->hit_size.y)};
+    const engine::Vec2 area = b->hit_area(size);
     // A button without an area is pressed by the game itself, never by a finger.
     if (area.x > 0.0f && area.y > 0.0f) {
       p.hit_area = true;
