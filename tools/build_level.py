@@ -56,7 +56,7 @@ def B(cls, **fields):
 
 def N(name, pos=None, size=None, tex=NOARG, active=True, color=None, click=None, text=None,
       beh=None, kids=None, animator=None, rotation=None, layout=None, ui_root=None, audio=None,
-      button_enabled=True, scale=None, hit=None):
+      button_enabled=True, scale=None):
     n = {"name": name}
     if not active:
         n["active"] = False
@@ -78,9 +78,9 @@ def N(name, pos=None, size=None, tex=NOARG, active=True, color=None, click=None,
         # Every button takes a finger-sized press: its hit area is at least
         # MIN_HIT on each axis, centred on a picture that may stay smaller.
         if size is not None and size[0] > 0 and size[1] > 0:
-            want = hit or (max(size[0], MIN_HIT), max(size[1], MIN_HIT))
-            if want[0] > size[0] or want[1] > size[1]:
-                btn["hit_size"] = [max(want[0], size[0]), max(want[1], size[1])]
+            want = [max(size[0], MIN_HIT), max(size[1], MIN_HIT)]
+            if want != list(size):
+                btn["hit_size"] = want
         if not button_enabled:
             btn["enabled"] = False
         n["button"] = btn
@@ -447,9 +447,15 @@ def wrong_sign(text, pos, name="Wrong", size=44):
     return N(name, active=False, pos=pos, size=(700, 60), text=T(text, size, WRONG_RED))
 
 
+def plaque(name, pos, size, alpha=0.72, **fields):
+    """A dark see-through plaque: behind a text that lies on pictures light and dark,
+    or a veil. It takes the presses on it, as every picture does."""
+    return N(name, pos=pos, size=size, tex="UI/curtain", color=(1, 1, 1, alpha), **fields)
+
+
 def shade(pos=(0, 0)):
     """A dark full-screen veil that takes every press behind a modal panel."""
-    return N("Shade", pos=pos, size=(1920, 1080), tex="UI/curtain", color=(1, 1, 1, 0.82))
+    return plaque("Shade", pos, (1920, 1080), alpha=0.82)
 
 
 def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None, panel="mate1/view_panel"):
@@ -469,8 +475,8 @@ def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None, 
     ] + kids + (
         # On a dark plaque: it lies on each view's own close-up, light or dark. Drawn
         # before Back, so Back's hit area stays on top of it.
-        [N("BackHint", pos=(480, 300), size=(340, 52), tex="UI/curtain", color=(1, 1, 1, 0.72),
-           text=T("resets the lock", MIN_TEXT, (0.85, 0.8, 0.7, 1)))] if lock_class else []) + [
+        [plaque("BackHint", (480, 300), (340, 52), text=T("resets the lock", MIN_TEXT, (0.85, 0.8, 0.7, 1)))]
+        if lock_class else []) + [
         N("Back", pos=(540, 370), size=(160, 80), tex="UI/back", click=back,
           beh=[B("se_back")] + list(back_beh)),
     ])
@@ -805,7 +811,7 @@ def closeup():
                  "prop1": ITEMS_LATE("Flashlight"), "prop2": ITEMS_LATE("Battery"), "driver1": None,
                  "driver2": "mate1/flashlight_on", "pa": False, "Assemble": False}])],
              kids=[
-                 N("Rail", pos=(-325, 0), size=(170, 480), tex="UI/curtain", color=(1, 1, 1, 0.72)),
+                 plaque("Rail", (-325, 0), (170, 480)),
                  N("Close", pos=(-325, 170), size=(100, 100), tex="UI/close", click=[show(ps, False)],
                    beh=[B("se_back")]),
                  N("Assemble", active=False, pos=(-75, -165), size=(200, 70), tex="UI/assemble",
@@ -814,21 +820,14 @@ def closeup():
                           L(ITEMS_LATE("Battery"), "Props_button", "Onback"),
                           L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")],
                    beh=[B("se_button", a=12, doors=[])]),
-                 N("TurnNoteA", active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
-                   click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
-                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
-                 N("TurnNoteB", active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
-                   click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
-                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
-                 N("TurnNoteC", active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
-                   click=[L(ITEMS_LATE("Note"), "Props_button", "OnPicture"),
-                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
-                 N("TurnReceipt", active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
-                   click=[L(ITEMS_LATE("Receipt"), "Props_button", "OnPicture"),
-                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
-                 N("TurnReceiptB", active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
-                   click=[L(ITEMS_LATE("Receipt"), "Props_button", "OnPicture"),
-                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])]),
+             ] + [
+                 # One turn button for each page an item may show in the close-up:
+                 # watchers() shows the one of the page on screen.
+                 N(name, active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
+                   click=[L(ITEMS_LATE(item_name), "Props_button", "OnPicture"),
+                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])])
+                 for name, item_name in (("TurnNoteA", "Note"), ("TurnNoteB", "Note"), ("TurnNoteC", "Note"),
+                                         ("TurnReceipt", "Receipt"), ("TurnReceiptB", "Receipt"))
              ])
 
 
@@ -855,8 +854,8 @@ def level_scene():
         N("Finished", beh=[B("FinishedMark", mark=C + "/Finished/Mark")], kids=[
             # On a plaque low on the wall, clear of the room's pictures and of the
             # close-up (and above the used sign's place).
-            N("Mark", active=False, pos=(0, -300), size=(1000, 58), tex="UI/curtain", color=(1, 1, 1, 0.72),
-              text=T("You escaped! NEW GAME on the title plays again.", MIN_TEXT, (1, 0.92, 0.6, 1)))]),
+            plaque("Mark", (0, -300), (1000, 58), active=False,
+                   text=T("You escaped! NEW GAME on the title plays again.", MIN_TEXT, (1, 0.92, 0.6, 1)))]),
         # The front door's wrong sign, drawn over its view: outside Root too, so
         # saves of the room made before the sign existed still fit its tree.
         # Both fit the lock's display (about 680 units wide) at MIN_TEXT.
@@ -870,8 +869,8 @@ def level_scene():
         # lies on a dark plaque across the top of the safe's door, under the hint.
         N(REGISTER_NO_POWER.rsplit("/", 1)[1], active=False, pos=(0, -290), size=(700, 60),
           text=T("No power: the register is dead.", MIN_TEXT, NO_POWER_AMBER)),
-        N(SAFE_NO_POWER.rsplit("/", 1)[1], active=False, pos=(0, 257), size=(700, 56), tex="UI/curtain",
-          color=(1, 1, 1, 0.8), text=T("No power: the safe's lock is dead.", MIN_TEXT, NO_POWER_AMBER)),
+        plaque(SAFE_NO_POWER.rsplit("/", 1)[1], (0, 257), (700, 56), alpha=0.8, active=False,
+               text=T("No power: the safe's lock is dead.", MIN_TEXT, NO_POWER_AMBER)),
         # The title's sound switch again, outside Root: entering the room applies the
         # stored choice to the room's own music, and the player can change it here.
         N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],
@@ -882,8 +881,8 @@ def level_scene():
           layout={"kind": "row", "cell_size": [118, 118], "spacing": [MIN_HIT - 118, 0], "padding": [16, 16]}),
         # Shown for a moment when a used item is selected: just over the bar, on a
         # dark plaque of its own, since it lies on whatever wall or view is open.
-        N(USED_SIGN.rsplit("/", 1)[1], active=False, pos=(0, -358), size=(360, 58), tex="UI/curtain",
-          color=(1, 1, 1, 0.85), text=T("Already used.", 40, NO_POWER_AMBER)),
+        plaque(USED_SIGN.rsplit("/", 1)[1], (0, -358), (360, 58), alpha=0.85, active=False,
+               text=T("Already used.", 40, NO_POWER_AMBER)),
         N("Holder", active=False),
         # Its press opens the close-up.
         N("Frame", active=False, size=(124, 124), tex="UI/frame", click=[], beh=[B("se_button", a=10, doors=[])]),
