@@ -120,10 +120,13 @@ def label_contrast(img, xy, text, f, fill, anchor):
     return contrast_ratio(colour, back), back, colour
 
 
-def label(d, xy, text, size=28, fill=INK, bold=False, anchor="mm", mark=None):
+def label(d, xy, text, size=28, fill=INK, bold=False, anchor="mm", mark=None, room=None):
     """Draws `text` centred on xy, `size` px from ascender to descender (the font
-    size, as a text element's font_size). `mark` says why a word is no text to be
-    read (a maker's print, a decoration): the lettering check leaves it out."""
+    size, as a text element's font_size). `room`: the width it must fit, which
+    chooses its face (`fitting`). `mark` says why a word is no text to be read (a
+    maker's print, a decoration): the lettering check leaves it out."""
+    if room is not None:
+        bold = fitting(text, size, room)
     img = getattr(d, "_image", None)
     LABELS.append((id(img if img is not None else d), text, size, mark))
     if img is not None and text.strip():
@@ -284,7 +287,7 @@ def page(lines, fill=(250, 246, 230, 255), torn=False, drawing=None, top=64, siz
         drawing(d)
     y = top
     for text in lines:
-        label(d, (128, y), text, size, bold=fitting(text, size, 238))
+        label(d, (128, y), text, size, room=238)
         y += 70
     return img
 
@@ -419,7 +422,7 @@ def furniture():
     img, d = canvas(140, 180)
     # Frosted glass: the coin that lies under the jar does not show through it.
     d.polygon([(20, 20), (120, 20), (110, 170), (30, 170)], fill=(200, 230, 240, 245), outline=INK)
-    label(d, (70, 60), "TIPS", WORD, bold=fitting("TIPS", WORD, 92))
+    label(d, (70, 60), "TIPS", WORD, room=92)
     for x, y in ((50, 140), (80, 150), (95, 128)):
         d.ellipse((x - 12, y - 12, x + 12, y + 12), fill=BRASS, outline=INK)
     out["tipjar"] = img
@@ -445,7 +448,7 @@ def furniture():
     img, d = canvas(200, 120)
     # Shown 168 units wide: 45 px here are 38 units there.
     d.ellipse((8, 10, 192, 110), fill=(104, 66, 38, 230), outline=INK, width=3)
-    label(d, (100, 60), "POUR", 45, fill=CREAM, bold=fitting("POUR", 45, 150))
+    label(d, (100, 60), "POUR", 45, fill=CREAM, room=150)
     out["pour_spot"] = img
     # Wall1
     # The briefcase as its close-up (tools/art/briefcase_panel.svg) draws it: the
@@ -483,8 +486,8 @@ def furniture():
     out["painting_arrows"] = img
     img, d = card(200, 260, (230, 210, 170, 255))
     label(d, (100, 60), "LIVE", 44, bold=True)
-    label(d, (100, 115), "MUSIC", 44, bold=fitting("MUSIC", 44, 184))
-    label(d, (100, 185), "NIGHTLY", WORD, bold=fitting("NIGHTLY", WORD, 184))
+    label(d, (100, 115), "MUSIC", 44, room=184)
+    label(d, (100, 185), "NIGHTLY", WORD, room=184)
     out["poster_a"] = img
     img, d = card(200, 260, (230, 210, 170, 255))
     label(d, (100, 36), "TUNE", 44, bold=True)
@@ -506,7 +509,7 @@ def furniture():
     d.rounded_rectangle((10, 20, 190, 60), radius=16, outline=(200, 190, 170, 200), width=4)
     out["dust_outline"] = img
     img, d = canvas(320, 90, (10, 10, 20, 220))
-    label(d, (160, 45), "TOO DARK", WORD, fill=(120, 120, 140, 255), bold=fitting("TOO DARK", WORD, 300))
+    label(d, (160, 45), "TOO DARK", WORD, fill=(120, 120, 140, 255), room=300)
     out["shelf_spot"] = img
     img, d = canvas(320, 90, (255, 244, 190, 230))
     sun(d, 60, 45, 32, (230, 150, 60, 255))
@@ -615,7 +618,7 @@ def furniture():
     # What the bust remembers: its code, in two lines that fill the card.
     img, d = card(180, 120, CREAM)
     label(d, (90, 34), "BUST", WORD, bold=True)
-    label(d, (90, 84), "6 1 5", 44, bold=fitting("6 1 5", 44, 160))
+    label(d, (90, 84), "6 1 5", 44, room=160)
     out["safe_card"] = img
     out["power_off"] = power_sign("OFF", (60, 20, 20, 255), (255, 140, 140, 255))
     out["power_on"] = power_sign("ON", (20, 60, 20, 255), (150, 255, 150, 255))
@@ -680,7 +683,7 @@ def standing_cup(coffee):
 
 def text_strip(text, w, h, fill, colour, size=WORD):
     img, d = canvas(w, h, fill)
-    label(d, (w // 2, h // 2), text, size, fill=colour, bold=fitting(text, size, w - 8))
+    label(d, (w // 2, h // 2), text, size, fill=colour, room=w - 8)
     return img
 
 
@@ -738,7 +741,7 @@ def views():
         y = 32 + i * 48
         colour_mark(d, name.lower(), 30, y, 16, colour, width=3)
         text = "%d %s" % (i + 1, name)
-        label(d, (56, y), text, WORD, bold=fitting(text, WORD, 190), anchor="lm")
+        label(d, (56, y), text, WORD, room=190, anchor="lm")
     out["fuse_sticker"] = img
     out["wire_wheel"] = box(200, 90, (40, 40, 48, 255), outline=STEEL)
     out["bust_wheel"] = box(110, 110, (230, 226, 216, 255))
@@ -1373,8 +1376,7 @@ def check_text_sizes(textures, item_names):
                 walk(node)
     for name in item_names:
         shown.setdefault("mate1/" + name, []).append([BAR_CELL, BAR_CELL])
-    picture_of = {id(img): (folder + "/" + name, img.size)
-                  for folder, group in textures.items() for name, img in group.items()}
+    picture_of = picture_names(textures)
     small = set()
     for picture, text, size, _ in LABELS:
         if picture not in picture_of or not text:
@@ -1388,13 +1390,18 @@ def check_text_sizes(textures, item_names):
         sys.exit("text too small to read at 1280 x 720:\n  " + "\n  ".join(sorted(small)))
 
 
+def picture_names(textures):
+    """Each drawn picture by its id (as LABELS and FAINT_LABELS name it): its
+    texture name ("mate1/wall0") and its size in pixels."""
+    return {id(img): (folder + "/" + name, img.size) for folder, group in textures.items() for name, img in group.items()}
+
+
 def lettering_table(textures):
     """What tests/level/test_level_lettering.cpp measures on a phone: for every
     lettered picture its size in pixels and each word drawn in it with its font
     size in the picture's pixels; words that are no text to be read carry the
     reason as "mark"."""
-    picture_of = {id(img): (folder + "/" + name, img.size)
-                  for folder, group in textures.items() for name, img in group.items()}
+    picture_of = picture_names(textures)
     table = {}
     for picture, text, size, mark in LABELS:
         if picture not in picture_of or not text.strip():
@@ -1409,7 +1416,7 @@ def lettering_table(textures):
 
 
 def check_contrast(textures):
-    picture_of = {id(img): folder + "/" + name for folder, group in textures.items() for name, img in group.items()}
+    picture_of = {picture: name for picture, (name, _) in picture_names(textures).items()}
     faint = []
     for picture, text, (ratio, back, colour) in FAINT_LABELS:
         hex_ = lambda c: "#%02x%02x%02x" % tuple(int(round(v)) for v in c[:3])
