@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/level_play.h"
+#include "support/level_scripts.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ using level_play::commands_of;
 using level_play::Player;
 
 // From the title into the level, past the story, onto the first wall.
-const char* kEnterLevel =
-    "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"
-    "click Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\nwait 1.2\n";
+const char* kEnterLevel = ESCAPE_INTO_THE_ROOM;
 
 std::string repeat(const std::string& line, int times) {
   std::string out;

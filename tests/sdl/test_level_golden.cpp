@@ -13,6 +13,7 @@
 
 #include "app/runner.h"
 #include "sdl/image_compare.h"
+#include "support/level_scripts.h"
 #include "support/test_session.h"
 
 namespace {
@@ -25,10 +26,7 @@ const char* kGoldenDir = ESCAPE_SOURCE_DIR "/tests/fixtures/level/golden";
 constexpr int kChannelTolerance = 24;
 constexpr double kAllowedShare = 0.004;
 
-const char* kIntoTheRoom =
-    "screen 640 360\n"
-    "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"
-    "click Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\nwait 1.2\n";
+const char* kIntoTheRoom = "screen 640 360\n" ESCAPE_INTO_THE_ROOM;
 
 struct Shot {
   const char* name;

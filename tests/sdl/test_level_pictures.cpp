@@ -8,11 +8,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
+#include "engine/files.h"
 #include "support/test_session.h"
 
 namespace {
@@ -28,10 +27,7 @@ std::set<std::string> pictures_under(const fs::path& folder) {
   return out;
 }
 
-std::string bytes_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string bytes_of(const fs::path& file) { return engine::read_file(file.string()).value_or(""); }
 
 TEST(LevelPictures, AreTheGeneratorsOutputByteForByte) {
   testing_support::TempFolder out("level-pictures");

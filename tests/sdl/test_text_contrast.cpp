@@ -33,6 +33,7 @@
 #include "engine/node.h"
 #include "platform/sdl/font.h"
 #include "sdl/software_target.h"
+#include "support/level_scripts.h"
 #include "support/test_session.h"
 
 namespace {
@@ -60,13 +61,9 @@ struct Screen {
   const char* solution_until = nullptr;
 };
 
-#define INTO_THE_ROOM                                                             \
-  "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"               \
-  "click Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\n"                  \
-  "click Canvas/Root/Intro/Next\nwait 1.2\n"
-#define WALL1 INTO_THE_ROOM "click Canvas/Root/Nav/Right\n"
+#define WALL1 ESCAPE_INTO_THE_ROOM "click Canvas/Root/Nav/Right\n"
 #define WALL2 WALL1 "click Canvas/Root/Nav/Right\n"
-#define WALL3 INTO_THE_ROOM "click Canvas/Root/Nav/Left\n"
+#define WALL3 ESCAPE_INTO_THE_ROOM "click Canvas/Root/Nav/Left\n"
 
 const Screen kScreens[] = {
     {"title", "start", ""},
@@ -74,12 +71,12 @@ const Screen kScreens[] = {
     {"loading", "start", "click Canvas/Title/Settings\nwait 1.2\n"},
     {"settings", "start", "click Canvas/Title/Settings\nwait 5\nclick AppController/Loading/Back\n"},
     {"story", "start", "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"},
-    {"wall0", "start", INTO_THE_ROOM},
+    {"wall0", "start", ESCAPE_INTO_THE_ROOM},
     {"wall1", "start", WALL1},
     {"wall2", "start", WALL2},
     {"wall3", "start", WALL3},
-    {"coffee", "start", INTO_THE_ROOM "click Canvas/Root/Walls/Wall0/CoffeeMachine\n"},
-    {"register", "start", INTO_THE_ROOM "click Canvas/Root/Walls/Wall0/Register\n"},
+    {"coffee", "start", ESCAPE_INTO_THE_ROOM "click Canvas/Root/Walls/Wall0/CoffeeMachine\n"},
+    {"register", "start", ESCAPE_INTO_THE_ROOM "click Canvas/Root/Walls/Wall0/Register\n"},
     {"briefcase", "start", WALL1 "click Canvas/Root/Walls/Wall1/Briefcase\n"},
     {"cabinet", "start", WALL1 "click Canvas/Root/Walls/Wall1/CabinetClosed\n"},
     {"drawer", "start", WALL2 "click Canvas/Root/Walls/Wall2/DrawerClosed\n"},
@@ -93,7 +90,7 @@ const Screen kScreens[] = {
      "click Canvas/Title/Settings\nwait 5\nclick AppController/Loading/Back\nclick Canvas/Panel/Save\n"},
     // The signs that answer a try: a lock without power, a used item pressed.
     {"register_no_power", "start",
-     INTO_THE_ROOM "click Canvas/Root/Walls/Wall0/Register\nclick Canvas/Root/Views/RegisterView/Key7\n"
+     ESCAPE_INTO_THE_ROOM "click Canvas/Root/Walls/Wall0/Register\nclick Canvas/Root/Views/RegisterView/Key7\n"
                    "click Canvas/Root/Views/RegisterView/Enter\n"},
     {"safe_no_power", "start", WALL3 "click Canvas/Root/Walls/Wall3/Safe\nclick Canvas/Root/Views/SafeView/Handle\n"},
     {"used_sign", "start", "", "click Canvas/Bar/Screwdriver"},
