@@ -27,13 +27,13 @@
 #include "engine/node.h"
 #include "engine/resources.h"
 #include "game/classes.h"
+#include "level/on_screen.h"
 #include "level_play.h"
 
 namespace {
 
-constexpr float kScreenW = 2340.0f, kScreenH = 1080.0f;
-constexpr float kPxPerDp = 420.0f / 160.0f;
-constexpr float kMinSp = 14.0f;
+// The 6.1-inch phone: lettering is held to 14 sp there, as texts are.
+const on_screen::Phone& kPhone = on_screen::kPhones[0];
 
 // Waiting for a bigger node: pictures whose words cannot reach 14 sp inside the
 // picture as the node is now sized (the words already fill the picture), each
@@ -83,17 +83,6 @@ const char* const kNotShown[] = {
     "mate1/tank_hole",
 };
 
-engine::Vec2 to_px(const engine::Node& n, const engine::Vec3& p, const engine::Vec3& camera) {
-  return engine::Camera::world_to_screen(n.to_world(p), {kScreenW, kScreenH}, camera);
-}
-
-// Screen pixels per local unit along the node's y axis.
-float px_per_unit_y(const engine::Node& n, const engine::Vec3& camera) {
-  const engine::Vec2 o = to_px(n, {0, 0, 0}, camera);
-  const engine::Vec2 y = to_px(n, {0, 1, 0}, camera);
-  return std::hypot(y.x - o.x, y.y - o.y);
-}
-
 struct Findings {
   int words = 0;
   std::set<std::string> pictures_seen;
@@ -101,7 +90,7 @@ struct Findings {
   std::vector<std::string> lines;
 };
 
-void walk(const engine::Node& n, const std::string& scene, const nlohmann::json& table, const engine::Vec3& camera,
+void walk(const engine::Node& n, const std::string& scene, const nlohmann::json& table, const on_screen::Measure& m,
           Findings& f) {
   const auto* image = n.get<engine::Image>();
   const engine::Vec2 size = n.size.get();
@@ -117,13 +106,13 @@ void walk(const engine::Node& n, const std::string& scene, const nlohmann::json&
     if (!table.contains(path)) continue;
     const nlohmann::json& picture = table[path];
     f.pictures_seen.insert(path);
-    const float on_screen_px = std::abs(size.y) * px_per_unit_y(n, camera);
+    const float on_screen_px = std::abs(size.y) * m.px_per_unit(n).y;
     const float picture_h = picture["height"].get<float>();
     for (const nlohmann::json& word : picture["letters"]) {
       if (word.contains("mark")) continue;
       ++f.words;
-      const float sp = word["px"].get<float>() * on_screen_px / picture_h / kPxPerDp;
-      if (sp + 0.01f >= kMinSp) continue;
+      const float sp = word["px"].get<float>() * on_screen_px / picture_h / kPhone.px_per_dp;
+      if (sp + 0.01f >= on_screen::kMinTextSp) continue;
       if (waiting(scene, n.path(), path)) {
         f.waiting_seen_small.insert(scene + " " + n.path() + " " + path);
         continue;
@@ -135,7 +124,7 @@ void walk(const engine::Node& n, const std::string& scene, const nlohmann::json&
       f.lines.push_back(line);
     }
   }
-  for (const auto& child : n.children()) walk(*child, scene, table, camera, f);
+  for (const auto& child : n.children()) walk(*child, scene, table, m, f);
 }
 
 TEST(LevelLettering, WordsInPicturesAreAtLeast14SpOnThe61InchPhone) {
@@ -147,13 +136,9 @@ TEST(LevelLettering, WordsInPicturesAreAtLeast14SpOnThe61InchPhone) {
   for (const char* scene : {"start", "level", "setting"}) {
     SCOPED_TRACE(scene);
     TestEngine te(ESCAPE_SOURCE_DIR "/assets");
-    te.device.set_screen_size({kScreenW, kScreenH});
-    ASSERT_TRUE(te.engine->start(scene));
-    // Long enough for the canvases to fit the screen and the opening fades to settle.
-    te.run_for(2.0);
-    for (const engine::Node* root : te.engine->tree().roots_in_draw_order()) {
-      walk(*root, scene, table, te.engine->camera().position, f);
-    }
+    ASSERT_TRUE(on_screen::start_settled(te, scene, kPhone.screen));
+    const on_screen::Measure m{kPhone.screen, te.engine->camera().position};
+    for (const engine::Node* root : te.engine->tree().roots_in_draw_order()) walk(*root, scene, table, m, f);
   }
   EXPECT_GT(f.words, 0) << "no lettered pictures found: the walk is not reaching the scenes";
   std::string report;

@@ -23,21 +23,16 @@
 #include "engine/node.h"
 #include "game/classes.h"
 #include "inventory/Props_button.h"
+#include "level/on_screen.h"
 
 namespace {
 
-struct Phone {
-  const char* name;
-  engine::Vec2 screen;  // px, held sideways
-  float px_per_dp;      // dpi / 160
-  float min_hit_dp;
-  bool checks_text;
-};
-const Phone kPhones[] = {
-    {"6.1-inch phone 2340 x 1080 @ 420 dpi", {2340.0f, 1080.0f}, 420.0f / 160.0f, 48.0f, true},
-    {"small phone 1920 x 1080 @ 480 dpi", {1920.0f, 1080.0f}, 480.0f / 160.0f, 40.0f, false},
-};
-constexpr float kMinTextSp = 14.0f;
+using on_screen::kMinTextSp;
+using on_screen::kPhones;
+using on_screen::Measure;
+using on_screen::Phone;
+using on_screen::Rect;
+
 
 // Nodes the game moves at run time, whose place in the scene file is a parking
 // spot: their size is checked, their overlaps where they really go, elsewhere.
@@ -45,22 +40,6 @@ constexpr float kMinTextSp = 14.0f;
 //   its hit area (see the bar's check below).
 const char* const kPlacedAtRunTime[] = {"Canvas/Frame"};
 
-struct Rect {
-  float x0, y0, x1, y1;  // screen px
-  float w() const { return x1 - x0; }
-  float h() const { return y1 - y0; }
-  bool overlaps(const Rect& o) const {
-    constexpr float e = 0.5f;  // touching edges are no overlap
-    return x0 + e < o.x1 && o.x0 + e < x1 && y0 + e < o.y1 && o.y0 + e < y1;
-  }
-  bool covers(const Rect& o) const {
-    constexpr float e = 0.5f;
-    return x0 <= o.x0 + e && y0 <= o.y0 + e && x1 + e >= o.x1 && y1 + e >= o.y1;
-  }
-  Rect intersection(const Rect& o) const {
-    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-  }
-};
 
 // One node of the walk, in drawing order (the order the hit test shares).
 struct Placed {
@@ -72,26 +51,6 @@ struct Placed {
   Rect rect;      // the node's rect
 };
 
-struct Measure {
-  engine::Vec2 screen;
-  engine::Vec3 camera;
-  // Pixels per local unit along the node's x and y axes.
-  engine::Vec2 px_per_unit(const engine::Node& n) const {
-    const engine::Vec2 o = to_px(n, {0, 0, 0});
-    const engine::Vec2 x = to_px(n, {1, 0, 0});
-    const engine::Vec2 y = to_px(n, {0, 1, 0});
-    return {std::hypot(x.x - o.x, x.y - o.y), std::hypot(y.x - o.x, y.y - o.y)};
-  }
-  engine::Vec2 to_px(const engine::Node& n, const engine::Vec3& p) const {
-    return engine::Camera::world_to_screen(n.to_world(p), screen, camera);
-  }
-  Rect rect(const engine::Node& n, engine::Vec2 size) const {
-    const engine::Vec2 c = to_px(n, {0, 0, 0});
-    const engine::Vec2 k = px_per_unit(n);
-    const float hw = std::abs(size.x) * k.x * 0.5f, hh = std::abs(size.y) * k.y * 0.5f;
-    return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
-  }
-};
 
 void walk(const engine::Node& n, const Measure& m, std::vector<Placed>& out) {
   Placed p{&n, static_cast<int>(out.size()), false, {}, false, {}};
@@ -174,10 +133,7 @@ struct Findings {
 
 void check_scene(const char* scene, const Phone& phone, Findings& f) {
   TestEngine te(ESCAPE_SOURCE_DIR "/assets");
-  te.device.set_screen_size(phone.screen);
-  ASSERT_TRUE(te.engine->start(scene));
-  // Long enough for the canvases to fit the screen and the opening fades to settle.
-  te.run_for(2.0);
+  ASSERT_TRUE(on_screen::start_settled(te, scene, phone.screen));
   const Measure m{phone.screen, te.engine->camera().position};
   std::vector<Placed> all;
   for (const engine::Node* root : te.engine->tree().roots_in_draw_order()) walk(*root, m, all);
