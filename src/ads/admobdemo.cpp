@@ -128,6 +128,28 @@ void admobdemo::ShowRewardedVideo() {
   }
 }
 
+void admobdemo::ShowRewardedVideoFor(const engine::Object* owner, std::function<void(bool)> done) {
+  if (!rewarded_video_) {
+    // No network on this platform: there is no video to wait for.
+    if (done) done(false);
+    return;
+  }
+  reward_ = RewardRequest{engine::Ref<const engine::Object>(owner), std::move(done)};
+  DisplayVideo = true;
+  if (rewarded_video_->is_loaded()) {
+    rewarded_video_->show();
+  } else {
+    rewarded_video_->load(rewarded_video_request_, videoID);
+  }
+}
+
+void admobdemo::finish_reward(bool completed) {
+  if (!reward_) return;
+  RewardRequest request = std::move(*reward_);
+  reward_.reset();
+  if (request.owner.get() && request.done) request.done(completed);
+}
+
 void admobdemo::update() {
   if (!once || !Opened) return;
   engine::Engine& e = engine::Engine::current();
@@ -163,6 +185,11 @@ void admobdemo::HandleRewardedVideoLoaded() {
 }
 
 void admobdemo::HandleRewardedVideoFailedToLoad() {
+  if (reward_) {
+    DisplayVideo = false;
+    finish_reward(false);
+    return;
+  }
   if (DisplayVideo && rewarded_video_) rewarded_video_->load(rewarded_video_request_, videoID);
 }
 
@@ -175,11 +202,14 @@ void admobdemo::HandleRewardedVideoClosed() {
   engine::Engine::current().time().time_scale = 1.0f;
   isRewardedVideoCompleted = false;
   DisplayVideo = false;
+  // Closed before its end: a completed video has answered already.
+  finish_reward(false);
 }
 
 void admobdemo::HandleRewardedVideoCompleted() {
   engine::Engine::current().time().time_scale = 1.0f;
   isRewardedVideoCompleted = true;
+  finish_reward(true);
 }
 
 }  // namespace game

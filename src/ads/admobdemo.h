@@ -2,7 +2,9 @@
 // turns its events into flags the game polls. Needs engine/ads.h and the build settings.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ads.h"
@@ -44,6 +46,13 @@ class admobdemo : public engine::Behaviour {
   void ShowBannerTop();
   void RemoveBanner();
   void ShowRewardedVideo();
+  // The rewarded video for a reward the game gives itself (a hint's answer):
+  // loads and shows it, then calls `done` once, with true when it played to its
+  // end and false when it was closed early or could not load (offline, no
+  // fill): a failed load is not retried for such a request, so the player who
+  // asked is never left waiting. Nothing happens for a request whose owner is
+  // gone by then. A request made while one is pending replaces it.
+  void ShowRewardedVideoFor(const engine::Object* owner, std::function<void(bool)> done);
 
   // The network's objects, for the game's own checks and tests.
   engine::InterstitialAd* interstitial() const { return interstitial_.get(); }
@@ -52,6 +61,8 @@ class admobdemo : public engine::Behaviour {
 
  private:
   void show_banner(engine::AdPosition position);
+  // Ends the pending reward request, if any, with its result.
+  void finish_reward(bool completed);
 
   // The eight event handlers registered by initAdmob.
   void HandleInterstitialLoaded();
@@ -70,6 +81,12 @@ class admobdemo : public engine::Behaviour {
   engine::AdRequest banner_request_;
   engine::AdRequest interstitial_request_;
   engine::AdRequest rewarded_video_request_;
+
+  struct RewardRequest {
+    engine::Ref<const engine::Object> owner;
+    std::function<void(bool)> done;
+  };
+  std::optional<RewardRequest> reward_;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 //   Node         set_active(flag)      (node keys are read by the scene loader)
 //   Image        -                     texture, color
 //   Button       SetEnabled(flag)      (on_click is read by the scene loader)
-//   Text         -                     text, color, font_size, align
+//   Text         -                     text, color, font_size, align, wrap
 //   AudioPlayer  Play(), Stop()        clip, loop, play_on_awake, volume
 //   Animator     Play(string)          play_on_start (clips: scene loader)
 //   UiRoot       -                     reference_resolution, match
@@ -82,7 +82,8 @@ void register_builtin_classes(Registry& r) {
     b.field("text", &Text::text)
         .field("color", &Text::color)
         .field("font_size", &Text::font_size)
-        .field("align", &Text::align);
+        .field("align", &Text::align)
+        .field("wrap", &Text::wrap);
   });
   r.add<AudioPlayer>("AudioPlayer", [](ClassBuilder<AudioPlayer>& b) {
     b.field("clip", &AudioPlayer::clip)

@@ -44,7 +44,7 @@ bool same_vertex(const DrawVertex& p, const DrawVertex& q) {
 }  // namespace
 
 bool DrawList::TextKey::operator==(const TextKey& o) const {
-  return text == o.text && font_size == o.font_size && align == o.align &&
+  return text == o.text && font_size == o.font_size && align == o.align && wrap == o.wrap &&
          color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
          color.a == o.color.a && width == o.width && map == o.map && camera.x == o.camera.x &&
          camera.y == o.camera.y && camera.z == o.camera.z && screen.x == o.screen.x &&
@@ -291,6 +291,7 @@ bool DrawList::text_key(const Node& node, const Text& text, TextKey& key) const 
   key.text = text.text;
   key.font_size = text.font_size;
   key.align = static_cast<int>(text.align.get());
+  key.wrap = text.wrap;
   key.color = text.color;
   key.width = node.size->x;
   key.map = map_.steps();

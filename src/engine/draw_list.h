@@ -152,8 +152,9 @@ class DrawList {
     std::string text;
     float font_size = 0.0f;
     int align = 0;
+    bool wrap = false;
     Color color;
-    float width = 0.0f;  // the node's rect (alignment)
+    float width = 0.0f;  // the node's rect (alignment and wrapping)
     std::vector<WorldTransform::Step> map;
     Vec3 camera;
     Vec2 screen;

@@ -97,9 +97,13 @@ class Text : public Component {
   Drawn<float> font_size = 32.0f;
   enum class Align { kLeft, kCenter, kRight };
   Drawn<Align> align = Align::kCenter;
+  // Breaks lines at spaces so that none is wider than the node (a word wider
+  // than the node stays whole on its own line). Off: lines break at newlines only.
+  Drawn<bool> wrap = false;
 
-  // One quad per character (a newline gets a zero-size quad), in string order,
-  // centred on the node; then each behaviour of the node may modify them.
+  // One quad per character (a newline, and a space a wrapped line breaks at,
+  // gets a zero-size quad), in string order, centred on the node; then each
+  // behaviour of the node may modify them.
   std::vector<TextVertex> build_geometry(const TextMetrics& metrics) const;
   // With the headless rule (advance 0.5 x, line height 1.2 x the font size):
   // what code that draws nothing (tests, tools) sees. Each renderer passes its

@@ -33,17 +33,38 @@ std::vector<TextVertex> Text::build_geometry(const TextMetrics& metrics) const {
   const std::u32string chars = decode_utf8(text.get());
   const auto& advance = metrics.advance;
   const float line_height = metrics.line_height(font_size);
+  const float box_w = node() ? node()->size->x : 0.0f;
 
-  // Line widths first, for the alignment.
+  // Where lines break: at every newline, and with wrapping at the last space
+  // before a line grows wider than the node. The space a line breaks at is
+  // dropped from both lines' widths.
+  std::vector<bool> breaks(chars.size(), false);
   std::vector<float> widths(1, 0.0f);
-  for (char32_t c : chars) {
+  std::size_t last_space = std::string::npos;  // in the current line
+  float width_at_space = 0.0f;                 // the line's width before that space
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
     if (c == U'\n') {
+      breaks[i] = true;
       widths.push_back(0.0f);
-    } else {
-      widths.back() += advance(c, font_size);
+      last_space = std::string::npos;
+      continue;
     }
+    const float w = advance(c, font_size);
+    if (wrap && c != U' ' && widths.back() + w > box_w && last_space != std::string::npos) {
+      breaks[last_space] = true;
+      const float carried = widths.back() - width_at_space - advance(U' ', font_size);
+      widths.back() = width_at_space;
+      widths.push_back(carried);
+      last_space = std::string::npos;
+    }
+    if (c == U' ') {
+      last_space = i;
+      width_at_space = widths.back();
+    }
+    widths.back() += w;
   }
-  const float half_w = node() ? node()->size->x * 0.5f : 0.0f;
+  const float half_w = box_w * 0.5f;
   auto line_start = [&](std::size_t line) {
     switch (align) {
       case Align::kLeft:
@@ -61,8 +82,9 @@ std::vector<TextVertex> Text::build_geometry(const TextMetrics& metrics) const {
   std::size_t line = 0;
   float top = static_cast<float>(widths.size()) * line_height * 0.5f;  // y up
   float pen = line_start(0);
-  for (char32_t c : chars) {
-    const bool newline = c == U'\n';
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
+    const bool newline = breaks[i];
     const float w = newline ? 0.0f : advance(c, font_size);
     const float bottom = newline ? top : top - line_height;
     // Corners 0 to 3: top-left, top-right, bottom-right, bottom-left.

@@ -2,12 +2,19 @@
 #include "flow/FinishedMark.h"
 
 #include "engine/engine.h"
+#include "persistence/HintRecords.h"
 #include "persistence/PrefKeys.h"
 
 namespace game {
 
 void FinishedMark::describe(engine::ClassBuilder<FinishedMark>& b) {
   b.field("mark", &FinishedMark::mark)
+      .field("hints", &FinishedMark::hints)
+      .note("optional: the text that says how many hints were used")
+      .field("hints_none", &FinishedMark::hints_none)
+      .field("hints_one", &FinishedMark::hints_one)
+      .field("hints_many", &FinishedMark::hints_many)
+      .note("{n} is replaced by the number")
       .method("Onfinished", &FinishedMark::Onfinished)
       .method("Onnewgame", &FinishedMark::Onnewgame)
       .validate([](const FinishedMark& self, engine::ReadContext& ctx) {
@@ -22,6 +29,18 @@ bool FinishedMark::finished() { return engine::Engine::current().prefs().get_int
 
 void FinishedMark::start() {
   if (engine::Node* n = mark.get()) n->set_active(finished());
+  if (engine::Text* t = hints.get()) t->text = hints_line(hints_used(engine::Engine::current().prefs()));
+}
+
+std::string FinishedMark::hints_line(int used) const {
+  if (used <= 0) return hints_none;
+  if (used == 1) return hints_one;
+  std::string line = hints_many;
+  const std::string n = std::to_string(used);
+  for (std::size_t at = line.find("{n}"); at != std::string::npos; at = line.find("{n}", at + n.size())) {
+    line.replace(at, 3, n);
+  }
+  return line;
 }
 
 void FinishedMark::Onfinished() { engine::Engine::current().prefs().set_int(pref_keys::kFinished, 1); }

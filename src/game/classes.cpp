@@ -20,6 +20,7 @@
 #include "flow/Scense.h"
 #include "flow/animt.h"
 #include "flow/start.h"
+#include "hints/Hints.h"
 #include "inventory/AutomaticSave.h"
 #include "inventory/Bolt_driver.h"
 #include "inventory/ChangeImage.h"
@@ -140,6 +141,9 @@ void register_game_classes() {
   r.add<LevelGame>("LevelGame");
   r.add<FinishedMark>("FinishedMark");
   r.add<animt>("animt");
+
+  // hints/
+  r.add<Hints>("Hints");
 
   // ui/
   r.add<MyCanvas>("MyCanvas");

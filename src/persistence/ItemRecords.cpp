@@ -3,6 +3,8 @@
 
 #include <type_traits>
 
+#include "persistence/HintRecords.h"
+
 namespace game {
 
 namespace {
@@ -55,6 +57,7 @@ void clear_level_records(engine::Prefs& prefs, int item_count) {
   prefs.set_int(pref_keys::kM, 0);
   prefs.set_int(pref_keys::kPropsFj, 0);
   for (int i = 0; i < item_count; ++i) clear_item_records(prefs, i);
+  clear_hint_records(prefs);
 }
 
 }  // namespace game

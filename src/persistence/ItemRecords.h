@@ -54,9 +54,9 @@ void write_item_records(engine::Prefs& prefs, int index, const ItemRecords& reco
 ItemRecords read_item_records(const engine::Prefs& prefs, int index);
 // What a new game leaves of item `index`'s records.
 void clear_item_records(engine::Prefs& prefs, int index);
-// The level's progress as a new game clears it: "M", "Props_fj" and the records
-// of items 0 to `item_count` - 1. ("level" and "mute" are the title's and the
-// player's.)
+// The level's progress as a new game clears it: "M", "Props_fj", the records
+// of items 0 to `item_count` - 1 and the hints seen. ("level" and "mute" are
+// the title's and the player's.)
 void clear_level_records(engine::Prefs& prefs, int item_count);
 
 }  // namespace game

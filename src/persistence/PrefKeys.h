@@ -45,6 +45,11 @@ inline constexpr const char* kMute = "mute";
 // 1: the player has walked out of the level's door; a new game clears it.
 inline constexpr const char* kFinished = "finished";
 
+// The hints: "hint_" followed by a puzzle's id holds how many of its hint's
+// tiers the player has seen (1 to 3). The level's progress: a new game clears them.
+inline constexpr const char* kHintPrefix = "hint_";
+inline std::string hint(const std::string& puzzle_id) { return std::string(kHintPrefix) + puzzle_id; }
+
 // A new game clears the item records of indices 0 up to this count (exclusive).
 inline constexpr int kNewGameItemCount = 15;
 

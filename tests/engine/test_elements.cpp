@@ -72,6 +72,47 @@ TEST(TextGeometry, AlignmentUsesTheRectAndMultiByteCharactersAreOneQuad) {
   EXPECT_TRUE(text->build_geometry().empty());
 }
 
+TEST(TextGeometry, WrappedLinesBreakAtTheLastSpaceThatKeepsThemInsideTheNode) {
+  auto n = Node::create("T");
+  n->size = {40.0f, 100.0f};
+  auto* text = n->add<Text>();
+  text->font_size = 10.0f;  // advance 5: 8 letters fill the node
+  text->text = "aa bb cc dddddddddd e\nf g";
+  // The lines as laid out: each quad's letter under the top of its line.
+  const auto lines_of = [&](const std::vector<engine::TextVertex>& v) {
+    std::vector<std::pair<float, std::string>> lines;  // top, letters (a break is '|')
+    const std::string s = text->text.get();
+    for (std::size_t q = 0; q < s.size(); ++q) {
+      const float top = v[q * 4].position.y;
+      const bool zero = v[q * 4].position.x == v[q * 4 + 1].position.x;
+      if (lines.empty() || lines.back().first != top) lines.emplace_back(top, "");
+      lines.back().second += zero ? '|' : s[q];
+    }
+    return lines;
+  };
+  text->wrap = true;
+  auto v = text->build_geometry();
+  ASSERT_EQ(v.size(), text->text.get().size() * 4);  // still one quad per character
+  auto lines = lines_of(v);
+  // "aa bb cc" is exactly 40 wide and stays; a word wider than the node keeps
+  // a line of its own; the written break still breaks.
+  const std::vector<std::string> want = {"aa bb cc|", "dddddddddd|", "e|", "f g"};
+  ASSERT_EQ(lines.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(lines[i].second, want[i]) << "line " << i;
+    EXPECT_FLOAT_EQ(lines[i].first, 24.0f - 12.0f * static_cast<float>(i)) << "line " << i;
+  }
+  // Centred on their own widths, without the space they broke at.
+  EXPECT_FLOAT_EQ(v[0].position.x, -20.0f);
+  EXPECT_FLOAT_EQ(v[9 * 4].position.x, -25.0f);
+  EXPECT_FLOAT_EQ(v[20 * 4].position.x, -2.5f);
+
+  text->wrap = false;
+  lines = lines_of(text->build_geometry());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].second, "aa bb cc dddddddddd e|");
+}
+
 TEST(TextGeometry, BehavioursOfTheNodeReshapeTheQuadsAfterLayout) {
   auto n = Node::create("T");
   auto* text = n->add<Text>();

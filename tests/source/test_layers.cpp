@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 const fs::path kSource = fs::path(ESCAPE_SOURCE_DIR) / "src";
 
 // The folders of the game's behaviours. They sit on the engine, side by side.
-const std::set<std::string> kGameFolders = {"ads",    "audio",   "flow",     "inventory",
+const std::set<std::string> kGameFolders = {"ads",         "audio",   "flow",     "hints",    "inventory",
                                             "persistence", "puzzles", "settings", "ui"};
 
 // Game folders that include each other because the game's singletons reach
