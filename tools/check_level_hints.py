@@ -5,8 +5,9 @@
 Reads assets/scenes/level.json and tests/level/finish.script and checks the hints:
 every condition's node and item is in the level (items are nodes with a
 Props_button), every picture is a texture file, ids are unique and well formed,
-names and tiers fit the card, and the puzzles' steps, block by block, are the
-finisher's blocks in order. Prints each problem and exits 1 when there is one."""
+names and tiers fit the card, every open condition is what an earlier puzzle
+leaves done, and the puzzles' steps, block by block, are the finisher's blocks in
+order. Prints each problem and exits 1 when there is one."""
 
 import json
 import os
@@ -138,6 +139,20 @@ def puzzle_problems(puzzles, nodes):
     return problems
 
 
+def order_problems(puzzles):
+    """Every open condition must be one that an earlier puzzle has among its done
+    ones. As nothing done comes undone in this room, whenever a puzzle is undone and
+    closed, a puzzle before it is undone too, and by going back the first undone puzzle is open: the hints never run out
+    before the level does, whatever order the player took."""
+    problems = []
+    for n, puzzle in enumerate(puzzles):
+        earlier = {c for p in puzzles[:n] for c in p["done"]}
+        for c in puzzle["open"]:
+            if c not in earlier:
+                problems.append("puzzle %d (%s): no earlier puzzle is done with %r" % (n, puzzle["id"], c))
+    return problems
+
+
 def steps_problems(puzzles, finisher_text):
     """The puzzles' steps, block by block, against the finisher's blocks. Only the
     first block that differs is named: a block lost or added shifts all after it."""
@@ -160,12 +175,13 @@ def main():
         nodes = scene_nodes(json.load(f))
     with open(FINISHER, encoding="utf-8") as f:
         finisher = f.read()
-    problems = puzzle_problems(level_hints.PUZZLES, nodes) + steps_problems(level_hints.PUZZLES, finisher)
+    puzzles = level_hints.PUZZLES
+    problems = puzzle_problems(puzzles, nodes) + order_problems(puzzles) + steps_problems(puzzles, finisher)
     for p in problems:
         print(p)
     if problems:
         return 1
-    print("%d puzzles, %d blocks: the hints fit the level" % (len(level_hints.PUZZLES), len(script_blocks(finisher))))
+    print("%d puzzles, %d blocks: the hints fit the level" % (len(puzzles), len(script_blocks(finisher))))
     return 0
 
 

@@ -114,13 +114,14 @@ PUZZLES = [
           "click " + W2 + "/VentScrews", "expect active " + W2 + "/VentOpen true"],
          pick_up("2", NOTE))},
 
-    # The flashlight lies in the open on the shelf; it is picked up with the moon key.
+    # The flashlight lies in the open on the shelf and is picked up with the moon key,
+    # so the briefcase is done only once both are taken, and its tiers name both.
     {"id": "briefcase",
      "name": "The briefcase",
      "open": ["taken " + NOTE],
      "done": ["active " + W1 + "/BriefcaseOpen", "taken " + KEY2, "taken " + FLASHLIGHT],
-     "tiers": ["The briefcase on the shelves wants a four-letter word. Have you read all you found?",
-               "Open the torn note close up (tap it twice in the bar) and turn it to its last page.",
+     "tiers": ["The briefcase on the shelves wants a four-letter word. And something else lies loose there.",
+               "The torn note's last page has the word (tap it twice in the bar). A flashlight lies on a shelf.",
                "Set the briefcase's wheels to MOKA and take the moon key. Take the flashlight from the "
                "shelf too."],
      "steps": steps(
@@ -216,9 +217,9 @@ PUZZLES = [
     {"id": "jukebox",
      "name": "The jukebox",
      "open": ["taken " + COIN],
-     "done": ["active " + W3 + "/JukeboxLit"],
+     "done": ["active " + W3 + "/JukeboxLit", "active " + W2 + "/PanelLight"],
      "tiers": ["The jukebox wants its plug in, a coin and a tune on its four coloured pads.",
-               "Not the painting: the tune is on the back of the poster. Pull its little pin, then turn it.",
+               "Not the painting: the tune is on the back of the poster by the shelves. Pull its little pin, then turn it.",
                "Plug the jukebox in, put the coin in the slot, then press the pads blue, red, yellow, green."],
      "steps": steps(
          ["tidy", "skip-if active " + W3 + "/JukeboxLit true", "wall 3", "click " + W3 + "/Jukebox",
@@ -248,7 +249,7 @@ PUZZLES = [
      "name": "The fuse box",
      "open": ["taken " + FUSE, "active " + W2 + "/LampLight"],
      "done": ["active " + POWER_ON],
-     "tiers": ["The register, the safe and the door lock are dead: the cafe has no power. See the fuse box.",
+     "tiers": ["The register, the safe and the door lock are dead: the cafe has no power. Look at the fuse box.",
                "Open the small panel beside the door, put the fuse in the fuse box, then read its sticker.",
                "Open the door panel. In the fuse box put the fuse in, then set the wires blue, white, red."],
      "steps": steps(
