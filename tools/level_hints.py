@@ -219,7 +219,8 @@ PUZZLES = [
      "open": ["taken " + COIN],
      "done": ["active " + W3 + "/JukeboxLit", "active " + W2 + "/PanelLight"],
      "tiers": ["The jukebox wants its plug in, a coin and a tune on its four coloured pads.",
-               "Not the painting: the tune is on the back of the poster by the shelves. Pull its little pin, then turn it.",
+               "Not the painting: the tune is on the back of the poster by the shelves. Pull its little pin, "
+               "then turn it.",
                "Plug the jukebox in, put the coin in the slot, then press the pads blue, red, yellow, green."],
      "steps": steps(
          ["tidy", "skip-if active " + W3 + "/JukeboxLit true", "wall 3", "click " + W3 + "/Jukebox",
