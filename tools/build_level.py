@@ -18,6 +18,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_hints  # noqa: E402  (the hint model: tools/level_hints.py)
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "assets"))
 
@@ -844,6 +847,45 @@ def watchers():
     ])
 
 
+HINT_CARD = C + "/HintCard"
+HINT_AMBER = (1, 0.92, 0.6, 1)
+
+
+def hint_button():
+    # Beside the menu, on every wall and over every view (it is drawn after Root),
+    # in the one gap of the top edge that no wall or view has a button under.
+    return N("Hint", pos=(-437, 470), size=(140, 70), tex="UI/hint", click=[L("Hints", "Hints", "Open")],
+             beh=[B("se_button", a=10, doors=[])])
+
+
+def hint_card():
+    # Modal: its shade takes every press behind it. The body wraps within its node.
+    return N(HINT_CARD.rsplit("/", 1)[1], active=False, kids=[
+        shade(),
+        N("Panel", pos=(0, 40), size=(1300, 700), tex="UI/panel"),
+        N("Title", pos=(0, 300), size=(1100, 60), text=T("", 44, HINT_AMBER)),
+        N("Body", pos=(0, 90), size=(1120, 300), text=dict(T("", 42), wrap=True)),
+        N("More", pos=(0, -200), size=(200, 80), tex="UI/hint_more",
+          click=[L("Hints", "Hints", "More")], beh=[B("se_button", a=10, doors=[])]),
+        N("Video", active=False, pos=(0, -200), size=(440, 80), tex="UI/hint_video",
+          click=[L("Hints", "Hints", "More")], beh=[B("se_button", a=10, doors=[])]),
+        N("Close", pos=(585, 325), size=(80, 80), tex="UI/close",
+          click=[L("Hints", "Hints", "Close")], beh=[B("se_back")]),
+    ])
+
+
+def hints_model():
+    return N("Hints", beh=[B(
+        "Hints", puzzles=level_hints.PUZZLES, quiet=["active " + R + "/Intro"],
+        card=HINT_CARD, title=HINT_CARD + "/Title", body=HINT_CARD + "/Body", more=HINT_CARD + "/More",
+        video=HINT_CARD + "/Video", answer_after_video=False,
+        title_format="Hint {tier} of {tiers}: {name}", idle_title="Hints",
+        quiet_text="Read the story first: the hints start once you are in the cafe.",
+        done_text="Nothing left to solve: the front door is open. Walk out!",
+        waiting_text="The answer comes after the video.",
+        no_video_text="No video just now. Try again in a moment.")])
+
+
 def level_scene():
     ITEMS.clear()
     info = {"SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0}
@@ -875,6 +917,7 @@ def level_scene():
         # stored choice to the room's own music, and the player can change it here.
         N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],
           beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
+        hint_button(),
         # 15 slots of MIN_HIT pitch (the items keep their hit size in the bar) within
         # the small phone's 1920 units.
         N("Bar", pos=(0, -468), size=(1916, 150), tex="UI/bar",
@@ -888,6 +931,7 @@ def level_scene():
         N("Frame", active=False, size=(124, 124), tex="UI/frame", click=[], beh=[B("se_button", a=10, doors=[])]),
         closeup(),
         N("NoTarget", active=False, click=[]),
+        hint_card(),
         N("Congrats", animator={"clips": [clip("js", 1.0, [
             track("Banner", "active", [(0, [1])]),
             track("Banner", "scale", [(0, [0.4, 0.4, 1]), (0.6, [1.1, 1.1, 1]), (1.0, [1, 1, 1])]),
@@ -899,6 +943,7 @@ def level_scene():
         N("Archive", beh=[B("JsonArchiveControl", prpo=BAR, dy=HOLDER,
                             props=[ITEMS_LATE(n) for n in ITEM_ORDER], info=info, initInfo=info)]),
         N("Level", beh=[B("LevelControl", Root=R)]),
+        hints_model(),
         watchers(),
         music(),
     ]
@@ -935,9 +980,12 @@ def start_scene():
               beh=[B("PlayTOPMusic"), scense("setting")]),
             N("More", pos=(530, -330), size=(320, 90), tex="UI/btn_more", click=[L(more, "MoreGame", "Show")],
               beh=[B("se_button", a=12, doors=[])]),
-            N("Finished", beh=[B("FinishedMark", mark=t + "/Finished/Mark")], kids=[
+            N("Finished", beh=[B("FinishedMark", mark=t + "/Finished/Mark", hints=t + "/Finished/Mark/Hints",
+                                 hints_none="And without a single hint!", hints_one="With 1 hint.",
+                                 hints_many="With {n} hints.")], kids=[
                 N("Mark", active=False, pos=(0, 280), size=(1200, 60),
-                  text=T("You escaped the Night Cafe. Well done!", 44, (1, 0.92, 0.6, 1)))]),
+                  text=T("You escaped the Night Cafe. Well done!", 44, (1, 0.92, 0.6, 1)), kids=[
+                      N("Hints", pos=(0, -62), size=(1000, 56), text=T("", 40, (1, 0.92, 0.6, 1)))])]),
             N("Sound", pos=(850, 450), size=(100, 100), tex="UI/sound_on", click=[L(t + "/Sound", "Mute", "Onmute")],
               beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
         ]),

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-# Checks the hints of tools/level_hints.py against the built level and the finisher.
+# Checks the hints of tools/level_hints.py against the built level. A test of its own.
 """Usage: tools/check_level_hints.py
 
-Reads assets/scenes/level.json and tests/level/finish.script and checks the hints:
-every condition's node and item is in the level (items are nodes with a
-Props_button), every picture is a texture file, ids are unique and well formed,
-names and tiers fit the card, every open condition is what an earlier puzzle
-leaves done, and the puzzles' steps, block by block, are the finisher's blocks in
-order. Prints each problem and exits 1 when there is one."""
+Reads assets/scenes/level.json and checks the hints: every condition's node and
+item is in the level (items are nodes with a Props_button), every picture is a
+texture file, ids are unique and well formed, names and tiers are short enough for
+the card, and every open condition is what an earlier puzzle leaves done, so the
+hints never run out before the level does. (The game checks the conditions again
+when the scene loads; the card's fit is measured in the window's font by
+tests/sdl/test_hint_card_fit.cpp.) Prints each problem and exits 1 when there is one."""
 
 import json
 import os
@@ -22,7 +23,6 @@ import level_hints  # noqa: E402
 
 LEVEL = os.path.join(REPO, "assets", "scenes", "level.json")
 TEXTURES = os.path.join(REPO, "assets", "textures")
-FINISHER = os.path.join(REPO, "tests", "level", "finish.script")
 
 NAME_MAX = 26
 TIER_MAX = 110
@@ -88,25 +88,6 @@ def condition_problems(text, nodes):
     return problems
 
 
-def script_blocks(text):
-    """A finisher script's blocks: lines without comments, split at blank lines (a
-    comment line does not end a block), as the explorer reads them."""
-    blocks = [[]]
-    for line in text.split("\n"):
-        if "#" in line:
-            whole_comment = not line[:line.index("#")].strip()
-            line = line[:line.index("#")]
-            if whole_comment:
-                continue
-        line = line.strip()
-        if not line:
-            if blocks[-1]:
-                blocks.append([])
-            continue
-        blocks[-1].append(line)
-    return [b for b in blocks if b]
-
-
 def puzzle_problems(puzzles, nodes):
     problems = []
     seen = set()
@@ -153,35 +134,16 @@ def order_problems(puzzles):
     return problems
 
 
-def steps_problems(puzzles, finisher_text):
-    """The puzzles' steps, block by block, against the finisher's blocks. Only the
-    first block that differs is named: a block lost or added shifts all after it."""
-    ours = script_blocks("\n\n".join("\n".join(p["steps"]) for p in puzzles))
-    theirs = script_blocks(finisher_text)
-    problems = []
-    for n, (a, b) in enumerate(zip(ours, theirs)):
-        if a != b:
-            diff = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
-            problems.append("block %d differs from finish.script's at line %d of it: %r, want %r"
-                            % (n, diff + 1, a[diff] if diff < len(a) else None, b[diff] if diff < len(b) else None))
-            break
-    if len(ours) != len(theirs):
-        problems.append("the steps have %d blocks, finish.script %d" % (len(ours), len(theirs)))
-    return problems
-
-
 def main():
     with open(LEVEL, encoding="utf-8") as f:
         nodes = scene_nodes(json.load(f))
-    with open(FINISHER, encoding="utf-8") as f:
-        finisher = f.read()
     puzzles = level_hints.PUZZLES
-    problems = puzzle_problems(puzzles, nodes) + order_problems(puzzles) + steps_problems(puzzles, finisher)
+    problems = puzzle_problems(puzzles, nodes) + order_problems(puzzles)
     for p in problems:
         print(p)
     if problems:
         return 1
-    print("%d puzzles, %d blocks: the hints fit the level" % (len(puzzles), len(script_blocks(finisher))))
+    print("%d puzzles: the hints fit the level" % len(puzzles))
     return 0
 
 

@@ -12,8 +12,8 @@
   tiers  three texts, at most 110 characters each: a nudge, where the clue is, the
          answer. Only the third gives a code, an order or what to press.
   steps  lines that finish the puzzle from any state in which it is open and not
-         done, in the vocabulary of tests/level/finish.script; "" separates blocks.
-         Concatenated in order, they are that script.
+         done, in the vocabulary of the level tests' finisher (tests/level/level_hints.h);
+         "" separates blocks. Run in order from any state, they finish the level.
 
 The game offers the first puzzle that is open and not done. A condition is one of
 `active PATH`, `texture PATH RES`, `enabled PATH`, `held ITEM`, `used ITEM`,

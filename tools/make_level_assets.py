@@ -817,6 +817,10 @@ def ui():
     out["arrow_right"] = img
     out["menu"] = box(140, 70, (90, 90, 100, 255), "MENU", text_fill=CREAM)
     out["next"] = box(200, 80, BRASS, "NEXT")
+    # The hint button beside the menu, and the hint card's next tier and video.
+    out["hint"] = box(140, 70, BRASS, "HINT")
+    out["hint_more"] = box(200, 80, BRASS, "MORE")
+    out["hint_video"] = box(440, 80, BRASS, "WATCH A VIDEO")
     out["intro_panel"] = box(1200, 600, (20, 18, 30, 240), outline=BRASS, radius=30)
     out["no_target"] = box(8, 8, CLEAR, outline=CLEAR)
     out["loading"] = canvas(480, 270, (10, 10, 16, 255))[0]

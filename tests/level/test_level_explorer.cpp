@@ -1,14 +1,18 @@
 // The explorer: seeded random play of the shipped level, as a curious player would
 // press around. Each walk presses visible, enabled buttons that would take the
-// press (whatever scene it is in: the title and the settings too), lets time pass
-// now and then, and quits and relaunches at random points. After every step nothing
-// may have logged an error; at every relaunch in the level, every saved field must
-// come back; at the end of the walk tests/level/finish.script must still finish the
-// level from where the walk left it, so a dead end shows as a walk it cannot finish.
+// press (whatever scene it is in: the title and the settings too, the hint card
+// too), lets time pass now and then, and quits and relaunches at random points.
+// After every step nothing may have logged an error, and in the level the hint
+// must name the first puzzle that is open and not done as the runner reads the
+// conditions (never a done one, never one not yet open); at every relaunch in the
+// level, every saved field must come back. At the end of the walk the level must
+// still be finished from where the walk left it, so a dead end shows as a walk
+// that cannot finish: every puzzle's steps in order (the finisher) after even
+// walks, and only what the hints say (the hint follower) after odd ones.
 //
 // The short run below is part of the tests. The long one is scripts/explore-level,
 // which sets ESCAPE_EXPLORE_WALKS, ESCAPE_EXPLORE_STEPS and ESCAPE_EXPLORE_SEED.
-// Needs level_play.h.
+// Needs level_play.h and level_hints.h.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,152 +24,19 @@
 
 #include "engine/elements.h"
 #include "engine/log.h"
+#include "level/level_hints.h"
 #include "level/level_play.h"
 #include "persistence/JsonArchiveControl.h"
 
 namespace {
 
+using level_hints::Finisher;
 using level_play::Player;
-
-const char* kFinisher = ESCAPE_SOURCE_DIR "/tests/level/finish.script";
 
 int env_int(const char* name, int fallback) {
   const char* value = std::getenv(name);
   return value && *value ? std::atoi(value) : fallback;
 }
-
-std::string trim(const std::string& s) {
-  const auto a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
-
-// The finisher's blocks: lines without comments, split at blank lines.
-std::vector<std::vector<std::string>> finisher_blocks() {
-  std::vector<std::vector<std::string>> blocks(1);
-  std::istringstream in(level_play::read_text(kFinisher));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (const auto hash = line.find('#'); hash != std::string::npos) {
-      const bool whole_comment = trim(line.substr(0, hash)).empty();
-      line = line.substr(0, hash);
-      if (whole_comment) continue;  // a comment line does not end a block
-    }
-    line = trim(line);
-    if (line.empty()) {
-      if (!blocks.back().empty()) blocks.emplace_back();
-      continue;
-    }
-    blocks.back().push_back(line);
-  }
-  if (blocks.back().empty()) blocks.pop_back();
-  return blocks;
-}
-
-// Plays the finisher's lines on a player; the first line that fails is where the
-// level could not be finished.
-class Finisher {
- public:
-  explicit Finisher(Player& player) : p_(player) {}
-
-  // False, with `failure` set, when a line failed.
-  bool run_block(const std::vector<std::string>& block) {
-    for (const std::string& line : block) {
-      if (line.rfind("skip-if ", 0) == 0) {
-        if (p_.holds(line.substr(8))) return true;
-        continue;
-      }
-      if (!run_line(line)) return false;
-    }
-    return true;
-  }
-
-  std::string failure;
-
- private:
-  bool run_line(const std::string& line) {
-    if (line.rfind("if ", 0) == 0) {
-      const auto then = line.find(" then ");
-      if (then == std::string::npos) return fail(line, "an `if` needs `then`");
-      if (!p_.holds(line.substr(3, then - 3))) return true;
-      return run_line(line.substr(then + 6));
-    }
-    if (line == "tidy") return tidy();
-    if (line.rfind("press ", 0) == 0) {
-      const std::string path = line.substr(6);
-      if (!p_.holds("shown " + path + " true")) return true;
-      return script(line, "click " + path + "\n") && close_up_shut(line);
-    }
-    if (line.rfind("wall ", 0) == 0) return wall(line.substr(5));
-    if (line.rfind("select ", 0) == 0) return select(line.substr(7));
-    if (line.rfind("examine ", 0) == 0) {
-      const std::string item = line.substr(8);
-      return select(item) && script(line, "click Canvas/Bar/" + item + "/Frame\nframes 1\n");
-    }
-    return script(line, line + "\n");
-  }
-
-  bool script(const std::string& line, const std::string& text) {
-    p_.err.str("");
-    if (p_.run(text) == 0) return true;
-    return fail(line, p_.err.str());
-  }
-
-  bool close_up_shut(const std::string& line) {
-    return !p_.holds("shown Canvas/CloseUp true") || script(line, "click Canvas/CloseUp/Close\n");
-  }
-
-  bool fail(const std::string& line, const std::string& why) {
-    failure = "finish.script: " + line + "\n" + why;
-    return false;
-  }
-
-  // Into the level, past the story, the close-up shut and no view open.
-  bool tidy() {
-    for (int tries = 0; tries < 4 && !p_.holds("scene level"); ++tries) {
-      std::string text;
-      if (p_.holds("scene setting")) text = "click Canvas/Panel/Back\n";
-      if (p_.holds("scene start")) {
-        if (p_.holds("shown Canvas/Confirm true")) text += "click Canvas/Confirm/No\n";
-        if (p_.holds("shown Canvas/MorePanel true")) text += "click Canvas/MorePanel/Close\n";
-        text += "click Canvas/Title/Continue\n";
-      }
-      if (!script("tidy", text + "wait 1.5\n")) return false;
-    }
-    if (!p_.holds("scene level")) return fail("tidy", "cannot get into the level");
-    for (int page = 0; page < 4 && p_.holds("shown Canvas/Root/Intro true"); ++page) {
-      if (!script("tidy", "click Canvas/Root/Intro/Next\n")) return false;
-    }
-    if (!script("tidy", "wait 1.2\n")) return false;
-    if (!close_up_shut("tidy")) return false;
-    for (const char* view : {"DrawerView", "BriefcaseView", "CabinetView", "SafeView", "JukeboxView", "PanelView",
-                             "FuseView", "RegisterView", "BustView", "DoorView", "CoffeeView"}) {
-      const std::string path = std::string("Canvas/Root/Views/") + view;
-      if (p_.holds("shown " + path + " true") && !script("tidy", "click " + path + "/Back\n")) return false;
-    }
-    return true;
-  }
-
-  bool wall(const std::string& n) {
-    const std::string shown = "active Canvas/Root/Walls/Wall" + n + " true";
-    for (int turn = 0; turn < 4 && !p_.holds(shown); ++turn) {
-      if (!script("wall " + n, "click Canvas/Root/Nav/Right\n")) return false;
-    }
-    return p_.holds(shown) || fail("wall " + n, "cannot turn to it");
-  }
-
-  // Another item first, then this one: the second press selects it whatever was
-  // selected before (a press on the selected item opens its close-up instead).
-  bool select(const std::string& item) {
-    const std::string other = item == "Screwdriver" ? "Battery" : "Screwdriver";
-    std::string text = "click Canvas/Bar/" + other + "\n";
-    text += "click Canvas/Bar/" + item + "\n";
-    if (!script("select " + item, text) || !close_up_shut("select " + item)) return false;
-    return p_.holds("shown Canvas/Bar/" + item + "/Frame true") || fail("select " + item, "not selected");
-  }
-
-  Player& p_;
-};
 
 // One random walk of the explorer, and what it found.
 class Walk {
@@ -187,15 +58,21 @@ class Walk {
         what = press_something();
       }
       if (what.empty()) what = errors_logged();
+      if (what.empty()) what = hint_named_wrongly();
       if (!what.empty()) return found(what);
     }
     // A scene change the last press started lands first.
     if (!script("wait 1.5\n")) return found("a wait failed: " + player_.err.str());
-    Finisher finisher(player_);
-    for (const auto& block : finisher_blocks()) {
-      if (!finisher.run_block(block)) return found("the level cannot be finished from here: " + finisher.failure);
-      if (std::string what = errors_logged(); !what.empty()) return found("while finishing: " + what);
+    if (seed_ % 2 == 1) {
+      if (const std::string why = level_hints::follow_hints(player_); !why.empty()) {
+        return found("the hints do not lead out of the level from here:\n" + why);
+      }
+      if (std::string what = errors_logged(); !what.empty()) return found("while following the hints: " + what);
+      return {};
     }
+    Finisher finisher(player_);
+    if (!finisher.finish_level()) return found("the level cannot be finished from here: " + finisher.failure);
+    if (std::string what = errors_logged(); !what.empty()) return found("while finishing: " + what);
     return {};
   }
 
@@ -266,6 +143,18 @@ class Walk {
     return {};
   }
 
+  // In the level, the hint the game would give against the conditions read
+  // again through the runner.
+  std::string hint_named_wrongly() {
+    const game::Hints* hints = level_hints::live(player_);
+    if (!hints || !player_.holds("scene level")) return {};
+    const int game_says = hints->current();
+    const int runner_says = level_hints::expected_hint(player_);
+    if (game_says == runner_says) return {};
+    return "the hint names " + level_hints::puzzle_name(game_says) + ", but the first open puzzle not done is " +
+           level_hints::puzzle_name(runner_says);
+  }
+
   std::string errors_logged() {
     engine::Log& log = player_.engine().log();
     std::string lines;
@@ -309,7 +198,25 @@ TEST(LevelExplorer, TheFinisherFinishesANewGame) {
   Player player;
   ASSERT_EQ(player.run("click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"), 0) << player.err.str();
   Finisher finisher(player);
-  for (const auto& block : finisher_blocks()) ASSERT_TRUE(finisher.run_block(block)) << finisher.failure;
+  ASSERT_TRUE(finisher.finish_level()) << finisher.failure;
+}
+
+// The hint follower alone, from a new game: doing only what each answer says
+// finishes the level, and the title then counts every tier read.
+TEST(LevelExplorer, TheHintsAloneFinishANewGame) {
+  Player player;
+  ASSERT_EQ(player.run("click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"), 0) << player.err.str();
+  int read = 0;
+  const std::string why = level_hints::follow_hints(player, &read);
+  ASSERT_TRUE(why.empty()) << why;
+  EXPECT_GT(read, 0);
+  // The level end's advert, then the title.
+  ASSERT_EQ(player.run("ad interstitial_loaded\nframes 2\nad interstitial_opening\nframes 2\nwait 1.2\n"
+                       "expect scene start\n"),
+            0)
+      << player.err.str();
+  EXPECT_EQ(level_hints::text_at(player, "Canvas/Title/Finished/Mark/Hints"),
+            "With " + std::to_string(read) + " hints.");
 }
 
 }  // namespace

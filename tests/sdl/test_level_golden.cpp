@@ -1,6 +1,6 @@
 // The shipped level as the player sees it, against reference pictures: the four
-// walls right after the story and three close-ups (the coffee machine, the cash
-// register, the jukebox), drawn by the screenshot path at 640 x 360. A missing or
+// walls right after the story, three close-ups (the coffee machine, the cash
+// register, the jukebox) and the hint card at its second tier, drawn by the screenshot path at 640 x 360. A missing or
 // broken picture, a view that lets the room show through or a moved node changes
 // far more pixels than the tolerance allows; the last test shows that a picture
 // that draws nothing is caught. ESCAPE_UPDATE_GOLDEN=1 rewrites the references.
@@ -41,6 +41,7 @@ const Shot kShots[] = {
     {"coffee", "click Canvas/Root/Walls/Wall0/CoffeeMachine\n"},
     {"register", "click Canvas/Root/Walls/Wall0/Register\n"},
     {"jukebox", "click Canvas/Root/Nav/Left\nclick Canvas/Root/Walls/Wall3/Jukebox\n"},
+    {"hint", "click Canvas/Hint\nclick Canvas/HintCard/More\n"},
 };
 
 // Plays into the room on `assets` and takes the shot; the screenshot's path.

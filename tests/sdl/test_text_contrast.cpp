@@ -1,6 +1,6 @@
 // Every text of the shipped level, read off the pixels the window's renderer
 // draws at 1280 x 720: the title, the new-game question, the settings, the
-// story, the four walls and every puzzle view. A text must stand out from what
+// story, the four walls, every puzzle view and the hint card. A text must stand out from what
 // is drawn behind it (a contrast of 4.5 : 1 at least, as for body text on the
 // web) and its laid-out glyphs must stay on its panel (the picture behind it:
 // the node's own, its parent's, or the puzzle view's Panel).
@@ -96,6 +96,10 @@ const Screen kScreens[] = {
     {"used_sign", "start", "", "click Canvas/Bar/Screwdriver"},
     {"door_unlocked", "start", "", "expect active Canvas/Root/Views/DoorView/Unlocked true"},
     {"escaped", "start", "", ""},
+    // The hint card over the room, at its nudge and at its answer, and over the story.
+    {"hint", "start", ESCAPE_INTO_THE_ROOM "click Canvas/Hint\n"},
+    {"hint_answer", "start", ESCAPE_INTO_THE_ROOM "click Canvas/Hint\nclick Canvas/HintCard/More\nclick Canvas/HintCard/More\n"},
+    {"hint_in_the_story", "start", "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\nclick Canvas/Hint\n"},
 };
 
 // ---- colour ----

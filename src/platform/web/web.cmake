@@ -47,9 +47,7 @@ add_library(escape_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(escape_engine PUBLIC src ${CMAKE_BINARY_DIR}/include)
 target_link_libraries(escape_engine PUBLIC escape_sqlite)
 
-file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
-  src/flow/*.cpp src/persistence/*.cpp src/inventory/*.cpp src/puzzles/*.cpp
-  src/audio/*.cpp src/ads/*.cpp src/ui/*.cpp src/settings/*.cpp src/game/*.cpp)
+file(GLOB GAME_SOURCES CONFIGURE_DEPENDS ${ESCAPE_GAME_GLOBS})
 add_library(escape_game STATIC ${GAME_SOURCES})
 target_link_libraries(escape_game PUBLIC escape_engine)
 
