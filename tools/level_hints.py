@@ -147,7 +147,7 @@ PUZZLES = [
      "tiers": ["The flashlight you found is dead. Something else you picked up could bring it to life.",
                "The battery from the drawer fits it: put the two together in the close-up.",
                "Tap the battery in the bar twice to see it close up, tap the flashlight, then press "
-               "Assemble."],
+               "COMBINE."],
      "steps": steps(
          ["tidy", "skip-if texture Canvas/Bar/Flashlight flashlight_on", "examine Battery",
           "click Canvas/Bar/Flashlight", "frames 3", "click Canvas/CloseUp/Assemble",

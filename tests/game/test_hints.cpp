@@ -170,6 +170,23 @@ TEST_F(HintCard, TheAnswerBehindTheVideoComesWhenTheVideoPlaysToItsEnd) {
   EXPECT_FALSE(shown(kCard + "Video"));
 }
 
+// The shipped network's own card: the answer once the card has had its time.
+TEST_F(HintCard, TheHouseNetworksVideoCardGivesTheAnswerAfterItsTime) {
+  hints_->answer_after_video = true;
+  network_.inject("house");
+  te_.click("Canvas/HintButton");
+  te_.click(kCard + "More");
+  te_.click(kCard + "Video");
+  const double card = network_.config().card_seconds;
+  te_.run_for(network_.config().load_delay + 0.2);
+  EXPECT_TRUE(network_.showing()) << "the video's card is up";
+  EXPECT_EQ(body(), "The answer comes after the video.");
+  te_.run_for(card + 0.5);
+  EXPECT_FALSE(network_.showing());
+  EXPECT_EQ(body(), "Tap the key to take it.");
+  EXPECT_EQ(seen("key"), 3);
+}
+
 TEST(HintRecords, ANewGameForgetsTheHintsAndTheFinishedMarkCountsThem) {
   TestEngine te;
   engine::Prefs& prefs = te.engine->prefs();
