@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
 #include "engine/guarded_call.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/registry.h"
+#include "engine/scene_tree.h"
 
 namespace engine {
 
@@ -69,7 +69,8 @@ void Button::click() {
 }
 
 bool Button::pressed() const {
-  return Engine::running() && Engine::current().pressed_button() == this;
+  const SceneTree* tree = node() ? node()->tree() : nullptr;
+  return tree && tree->pressed_button() == this;
 }
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include "engine/behaviour.h"
 #include "engine/camera.h"
 #include "engine/elements.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene_tree.h"
@@ -70,11 +69,12 @@ DrawList::~DrawList() {
 
 void DrawList::build(const SceneTree& tree, const Vec2& screen) {
   overlay_.clear();
-  const Vec3 camera = Engine::running() ? Engine::current().camera().position : Vec3{};
+  // The tree's own engine's camera and finger: never the running engine's.
+  const Vec3 camera = tree.camera() ? tree.camera()->position : Vec3{};
   // Read before the walk: a change made while it runs (none on this thread)
   // would only make the next frame build again.
   const std::uint64_t generation = drawn_generation();
-  const Button* held = Engine::running() ? Engine::current().pressed_button() : nullptr;
+  const Button* held = tree.pressed_button();
   const Node* pressed = held ? held->node() : nullptr;
   kept_ = can_keep(tree, screen, camera, pressed);
   if (kept_) {

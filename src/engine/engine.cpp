@@ -118,6 +118,7 @@ Engine::Engine(EngineConfig config, Platform platform)
   tree_ = std::make_unique<SceneTree>();
   tree_->routines().set_time(&time_);
   tree_->set_audio(platform_.audio);
+  tree_->set_camera(&camera_);
   scenes_ = std::make_unique<SceneSwitcher>(*this);
   ad_host_ = std::make_unique<AdHostOf>(*this);
   if (platform_.ads) platform_.ads->serve(ad_host_.get());
@@ -205,11 +206,13 @@ void Engine::deliver_input() {
 
 void Engine::deliver_pointer(const PointerEvent& event) {
   if (event.kind == PointerEvent::Kind::kDown) {
-    pressed_button_.reset(button_at(event.position));
+    tree_->set_pressed_button(button_at(event.position));
     return;
   }
-  auto* pressed = static_cast<Button*>(pressed_button_.get());
-  pressed_button_.reset();
+  // The button held down, whatever has become of it since: a release over a
+  // button that was disabled meanwhile clicks nothing, as before.
+  auto* pressed = const_cast<Button*>(tree_->pressed_button());
+  tree_->set_pressed_button(nullptr);
   // A click is a press and a release over the same button.
   if (!pressed || button_at(event.position) != pressed) return;
   pressed->click();
@@ -261,7 +264,7 @@ void Engine::switch_scene() {
   // A press does not outlive the scene it began in, not even on a node that
   // survives the switch: its release clicks nothing. (The scene's own nodes
   // are destroyed, which ends their presses anyway.)
-  if (scenes_->process(time_.frame_count)) pressed_button_.reset();
+  if (scenes_->process(time_.frame_count)) tree_->set_pressed_button(nullptr);
 }
 
 Button* Engine::button_at(const Vec2& pixel) {
@@ -279,10 +282,7 @@ Button* Engine::button_at(const Vec2& pixel) {
   return nullptr;
 }
 
-const Button* Engine::pressed_button() const {
-  const auto* pressed = static_cast<const Button*>(pressed_button_.get());
-  return pressed && usable(*pressed) ? pressed : nullptr;
-}
+const Button* Engine::pressed_button() const { return tree_->pressed_button(); }
 
 Vec2 Engine::screen_position(const Node& node) {
   return Camera::world_to_screen(node.world_position(), device_->screen_size(), camera_.position);

@@ -140,7 +140,6 @@ class Engine {
   Time time_;
   Camera camera_;
   double last_clock_ = -1.0;
-  Ref<Object> pressed_button_;
 };
 
 }  // namespace engine

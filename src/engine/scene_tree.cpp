@@ -358,4 +358,13 @@ void SceneTree::insert_root(std::shared_ptr<Node> node, bool survivor) {
   }
 }
 
+const Button* SceneTree::pressed_button() const {
+  const auto* pressed = static_cast<const Button*>(pressed_button_.get());
+  if (!pressed || pressed->is_destroyed() || !pressed->enabled()) return nullptr;
+  const Node* node = pressed->node();
+  return node && node->active_in_hierarchy() ? pressed : nullptr;
+}
+
+void SceneTree::set_pressed_button(Button* button) { pressed_button_.reset(button); }
+
 }  // namespace engine

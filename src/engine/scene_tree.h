@@ -23,6 +23,8 @@ struct Listener;
 class Component;
 class RoutineScheduler;
 class AudioOutput;
+class Button;
+struct Camera;
 
 class SceneTree {
  public:
@@ -89,6 +91,16 @@ class SceneTree {
   // Where the audio players of the tree play (null: nowhere).
   AudioOutput* audio() const { return audio_; }
   void set_audio(AudioOutput* audio) { audio_ = audio; }
+  // What the engine that runs the tree lets the tree's parts read, set as it sets
+  // the audio output: the camera the tree is seen through (null: none) and the
+  // button a finger holds down on it now. The drawing list and the buttons read
+  // them here, never through the running engine, so a second engine's camera or
+  // finger cannot move or press this tree's picture.
+  const Camera* camera() const { return camera_; }
+  void set_camera(const Camera* camera) { camera_ = camera; }
+  // Null when none is held, or the held one is no longer usable.
+  const Button* pressed_button() const;
+  void set_pressed_button(Button* button);
 
   // Releases the memory of destroyed objects. Called at safe points only (between
   // events), so a behaviour that destroyed its own node could finish its call.
@@ -124,6 +136,8 @@ class SceneTree {
   std::vector<std::weak_ptr<Object>> pending_start_;
   std::unique_ptr<RoutineScheduler> routines_;
   AudioOutput* audio_ = nullptr;
+  const Camera* camera_ = nullptr;
+  Ref<Object> pressed_button_;
   std::string scene_name_;
   int build_index_ = -1;
   int survivor_count_ = 0;

@@ -225,6 +225,34 @@ TEST_F(DrawListTest, EachPictureIsAskedForOnceAndLetGoWithItsTexture) {
   EXPECT_TRUE(pictures.live.empty()) << "the list let go of everything it held";
 }
 
+// Two engines in one process (a test beside another, a tool beside the game):
+// each tree is drawn through its own engine's camera and pressed by its own
+// engine's finger, whichever engine runs last.
+TEST_F(DrawListTest, ATreeIsDrawnThroughItsOwnEnginesCameraAndFinger) {
+  engine::Node* picture = add_image("Picture", texture("a.png"));
+  picture->add<engine::Button>();
+  engine::DrawList list(pictures, engine::TextMetrics::headless());
+  ASSERT_TRUE(frame(list));
+  const std::vector<std::string> alone = described(list, pictures);
+  t.engine->input().push({engine::PointerEvent::Kind::kDown, t.engine->screen_position(*picture)});
+  t.step();
+  ASSERT_TRUE(frame(list));
+  const std::vector<std::string> held = described(list, pictures);
+  ASSERT_NE(held, alone) << "the held picture is drawn darker";
+
+  TestEngine other;  // the newest engine: the one running now
+  other.device.set_screen_size(kScreen);
+  other.engine->camera().position = {3.0f, 0.0f, other.engine->camera().position.z};
+  other.step();
+  EXPECT_TRUE(picture->get<engine::Button>()->pressed()) << "still held on its own engine";
+  frame(list);
+  EXPECT_EQ(described(list, pictures), held) << "the other engine's camera does not move it";
+  CountedPictures own;
+  engine::DrawList fresh(own, engine::TextMetrics::headless());
+  fresh.build(t.engine->tree(), screen);
+  EXPECT_EQ(described(fresh, own), held) << "nor does it for a list built now";
+}
+
 TEST_F(DrawListTest, APictureStillBeingMadeHoldsTheFrameUntilItIsThere) {
   engine::DrawList list(pictures, engine::TextMetrics::headless());
   add_image("A", texture("a.png"));

@@ -70,6 +70,20 @@ TEST(RecordingAudio, RecordsEachRequestWithPathClipMuteAndTimes) {
   EXPECT_TRUE(audio.events().empty());
 }
 
+// A second engine running beside the first (started later, so the newest)
+// does not lend its clock to the first one's players.
+TEST(RecordingAudio, TimesComeFromTheEngineOfThePlayersTree) {
+  RadioScene s;
+  s.t.run_for(2.0);
+  TestEngine other;
+  other.run_for(0.5);
+  s.t.audio.play_one_shot(*s.radio, s.click);
+  ASSERT_FALSE(s.t.audio.events().empty());
+  EXPECT_DOUBLE_EQ(s.t.audio.events().back().real_time, s.t.engine->time().real_time);
+  EXPECT_DOUBLE_EQ(s.t.audio.events().back().game_time, s.t.engine->time().game_time);
+  EXPECT_NE(s.t.engine->time().real_time, other.engine->time().real_time);
+}
+
 TEST(RecordingAudio, OwnClipPlaysUntilStoppedAndOneShotsNeverLinger) {
   RadioScene s;
   auto& audio = s.t.audio;

@@ -52,6 +52,8 @@ class RecordingAudio : public engine::AudioOutput {
   void record(AudioEvent::Kind kind, const engine::AudioPlayer& player, const std::string& clip);
   std::vector<AudioEvent> events_;
   std::map<const engine::AudioPlayer*, PlayerState> players_;
+  double last_real_time_ = 0.0;
+  double last_game_time_ = 0.0;
 };
 
 class HeadlessDevice : public engine::Device {

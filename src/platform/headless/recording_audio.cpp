@@ -1,7 +1,8 @@
 // Headless audio: every request is recorded with the player's node path and the
 // engine's virtual times. Needs the engine (for the times) and the scene tree.
 #include "engine/elements.h"
-#include "engine/engine.h"
+#include "engine/routine_scheduler.h"
+#include "engine/scene_tree.h"
 #include "engine/node.h"
 #include "platform/headless/headless.h"
 
@@ -47,11 +48,15 @@ void RecordingAudio::record(AudioEvent::Kind kind, const engine::AudioPlayer& pl
   event.clip = clip;
   const auto it = players_.find(&player);
   event.muted = it != players_.end() && it->second.muted;
-  if (engine::Engine::running()) {
-    const engine::Time& time = engine::Engine::current().time();
-    event.real_time = time.real_time;
-    event.game_time = time.game_time;
+  // The clock of the engine whose tree the player is in; a player already out
+  // of its tree (stopped as it goes) keeps the time of the event before.
+  if (engine::SceneTree* tree = node ? node->tree() : nullptr) {
+    const engine::Time& time = tree->routines().time();
+    last_real_time_ = time.real_time;
+    last_game_time_ = time.game_time;
   }
+  event.real_time = last_real_time_;
+  event.game_time = last_game_time_;
   events_.push_back(std::move(event));
 }
 
