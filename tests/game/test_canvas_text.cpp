@@ -72,34 +72,32 @@ TEST_F(CanvasTextTest, UiRootScaleFollowsTheScreenRatioThroughWholeFrames) {
   struct Case {
     const char* name;
     float w, h;
-    float expected;  // the scale of the root with the default boundary
+    float expected;  // the scale of the root with the default boundary (16:9)
   };
-  const float k = game::MyCanvas::kBaseScale;
+  // Worked out by hand: one unit of a 1080-unit-tall canvas is 1/108 world unit;
+  // a screen narrower than 16:9 shrinks that by its width's share of 16:9.
   const std::vector<Case> cases = {
-      {"16:9", 1920.0f, 1080.0f, k},
-      {"4:3", 1024.0f, 768.0f, 1024.0f * k / 768.0f / 1.7777778f},
-      {"19.5:9 is wider: no shrink", 2340.0f, 1080.0f, k},
-      {"portrait", 1080.0f, 1920.0f, 1080.0f * k / 1920.0f / 1.7777778f},
-      {"16:9 at another size", 1280.0f, 720.0f, k},
+      {"16:9", 1920.0f, 1080.0f, 1.0f / 108.0f},
+      {"4:3: 4/3 of 9/16", 1024.0f, 768.0f, 0.75f / 108.0f},
+      {"19.5:9 is wider: no shrink", 2340.0f, 1080.0f, 1.0f / 108.0f},
+      {"portrait: 9/16 of 9/16", 1080.0f, 1920.0f, 0.31640625f / 108.0f},
+      {"16:9 at another size", 1280.0f, 720.0f, 1.0f / 108.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     te_.device.set_screen_size({c.w, c.h});
     te_.step();  // the engine's own UI-root pass runs after the updates
     const engine::Vec3 s = node("Ui")->local_scale;
-    EXPECT_EQ(s.x, c.expected);
-    EXPECT_EQ(s.y, c.expected);
-    EXPECT_EQ(s.z, c.expected);
+    EXPECT_NEAR(s.x, c.expected, 1e-8);
+    EXPECT_EQ(s.y, s.x);
+    EXPECT_EQ(s.z, s.x);
   }
-  EXPECT_EQ(k, 0.009259259f);
-  te_.device.set_screen_size({1024.0f, 768.0f});
-  te_.step();
-  EXPECT_NEAR(node("Ui")->local_scale->x, 0.0069444, 1e-6);
 }
 
 TEST_F(CanvasTextTest, ASceneBoundaryRatioShrinksEvenA16To9Screen) {
   te_.step();
-  EXPECT_EQ(node("Wide")->local_scale->x, 1920.0f * game::MyCanvas::kBaseScale / 1080.0f / 2.0f);
+  // A boundary of 2:1 on a 16:9 screen: (16/9) / 2 = 8/9 of the base scale.
+  EXPECT_NEAR(node("Wide")->local_scale->x, (8.0f / 9.0f) / 108.0f, 1e-8);
 }
 
 TEST_F(CanvasTextTest, NodeWithoutUiRootKeepsItsScale) {

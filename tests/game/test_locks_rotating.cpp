@@ -156,6 +156,7 @@ TEST_F(RotatingLocks, PictureWheelStepsThroughItsPicturesAndWraps) {
     EXPECT_TRUE(engine::approx_equal(image("Root/PictureView/Wheel0")->color, engine::Color::white()));
     EXPECT_EQ(count("tick"), c.presses);
   }
+  EXPECT_EQ(errors(), 0) << "wrapping is no misuse";
 }
 
 TEST_F(RotatingLocks, PictureLockOpensOnItsAnswerWithTheGateAndChangesItsFiveNodes) {
@@ -187,6 +188,7 @@ TEST_F(RotatingLocks, PictureAndLetterLocksOpenAgainWheneverAPressReformsTheAnsw
   EXPECT_EQ(count("chime"), 4);
   EXPECT_TRUE(active("Root/PictureReward"));
   EXPECT_TRUE(active("Root/LetterOpened"));
+  EXPECT_EQ(errors(), 0) << "wheels that went round report nothing";
 }
 
 TEST_F(RotatingLocks, PictureLockPlaysItsOwnPressSound) {

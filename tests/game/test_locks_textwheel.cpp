@@ -46,6 +46,7 @@ TEST_F(TextWheelLocks, DigitWheelCountsZeroToSevenAndClicksEveryPress) {
     EXPECT_EQ(head(1), c.shown) << c.presses << " presses";
     EXPECT_EQ(count("tick"), c.presses);
   }
+  EXPECT_EQ(errors(), 0) << "wrapping is no misuse";
 }
 
 TEST_F(TextWheelLocks, DigitLockComparesOnlyWhileItsGateIsOpen) {
@@ -128,6 +129,9 @@ TEST_F(TextWheelLocks, WordWheelStepsThroughFiveStringsStartingAtTheSecond) {
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"B", "C", "D", "E", "A", "B"}));
   EXPECT_EQ(count("tick"), 6);
+  // A wheel stepped past its last string is no misuse: nothing to report (a
+  // wrap that got there by the out-of-range repair would show the same).
+  EXPECT_EQ(errors(), 0);
 }
 
 TEST_F(TextWheelLocks, WordLockTurnsGreenAndChimesTwiceAtOnceThenOpens) {
