@@ -97,8 +97,10 @@ class Text : public Component {
   Drawn<float> font_size = 32.0f;
   enum class Align { kLeft, kCenter, kRight };
   Drawn<Align> align = Align::kCenter;
-  // Breaks lines at spaces so that none is wider than the node (a word wider
-  // than the node stays whole on its own line). Off: lines break at newlines only.
+  // Breaks lines so that none is wider than the node: at spaces, and between
+  // two characters of which one is Chinese, Japanese or Korean (never before
+  // closing punctuation nor after opening). A word wider than the node stays
+  // whole on its own line. Off: lines break at newlines only.
   Drawn<bool> wrap = false;
 
   // One quad per character (a newline, and a space a wrapped line breaks at,

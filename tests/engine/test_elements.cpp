@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/elements.h"
+#include "engine/utf8.h"
 #include "probe.h"
 #include "support/test_engine.h"
 
@@ -111,6 +112,48 @@ TEST(TextGeometry, WrappedLinesBreakAtTheLastSpaceThatKeepsThemInsideTheNode) {
   lines = lines_of(text->build_geometry());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].second, "aa bb cc dddddddddd e|");
+}
+
+// Chinese has no spaces: a line may break between any two characters, but a
+// comma or a full stop never starts a line and an opening bracket never ends one.
+TEST(TextGeometry, WrappedChineseBreaksBetweenCharactersButNotBeforeClosingPunctuation) {
+  struct Case {
+    float width;  // the node's; every character is 5 wide
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {20.0f, "你好，世界。再见", {"你好，世", "界。再见"}},
+      {15.0f, "你好，世界。再见", {"你好，", "世界。", "再见"}},
+      {10.0f, "你好，世界。再见", {"你", "好，", "世", "界。", "再见"}},
+      {15.0f, "他说「好」", {"他说", "「好」"}},
+      {25.0f, "the 咖啡", {"the 咖", "啡"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto n = Node::create("T");
+    n->size = {c.width, 100.0f};
+    auto* text = n->add<Text>();
+    text->font_size = 10.0f;
+    text->wrap = true;
+    text->text = c.text;
+    const std::vector<engine::TextVertex> v = text->build_geometry();
+    const std::u32string chars = engine::decode_utf8(c.text);
+    ASSERT_EQ(v.size(), chars.size() * 4);
+    std::vector<std::u32string> lines, want;
+    for (const std::string& line : c.lines) want.push_back(engine::decode_utf8(line));
+    float top = 1e9f;
+    for (std::size_t q = 0; q < chars.size(); ++q) {
+      if (v[q * 4].position.y != top) {
+        top = v[q * 4].position.y;
+        lines.emplace_back();
+      }
+      if (v[q * 4].position.x != v[q * 4 + 1].position.x) lines.back() += chars[q];
+    }
+    std::string sizes;
+    for (const auto& line : lines) sizes += std::to_string(line.size()) + " ";
+    EXPECT_TRUE(lines == want) << "width " << c.width << ": lines of " << sizes;
+  }
 }
 
 TEST(TextGeometry, BehavioursOfTheNodeReshapeTheQuadsAfterLayout) {
