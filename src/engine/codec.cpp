@@ -135,7 +135,16 @@ void Codec<float>::read(const nlohmann::json& j, float& v, ReadContext& ctx) {
 }
 
 void Codec<std::string>::read(const nlohmann::json& j, std::string& v, ReadContext& ctx) {
-  if (!j.is_string()) return expected(ctx, "a string", j);
+  // Scene data may name a text of the language tables instead: {"key": "title.new_game"}.
+  if (j.is_object() && j.size() == 1 && j.contains("key") && j["key"].is_string()) {
+    const std::string key = j["key"].get<std::string>();
+    if (!ctx.find_node || !ctx.resources) return ctx.error("a text by key (\"" + key + "\") cannot be read here");
+    std::optional<std::string> text = ctx.resources->languages().text(key);
+    if (!text) return ctx.error("no text \"" + key + "\" in the language tables (assets/lang/)");
+    v = std::move(*text);
+    return;
+  }
+  if (!j.is_string()) return expected(ctx, j.is_object() ? "a string or {\"key\": KEY}" : "a string", j);
   v = j.get<std::string>();
 }
 

@@ -115,6 +115,10 @@ Engine::Engine(EngineConfig config, Platform platform)
   prefs_->set_folder_copied_whole(platform_.device->data_folder_copied_whole());
   prefs_->open(data_folder_.empty() ? std::string() : data_folder_ + "/prefs.sqlite");
   device_ = std::make_unique<DeviceServices>(*platform_.device, config_.offline);
+  // Before the first scene reads a text: the player's choice, else the phone's.
+  if (!resources_->languages().set(prefs_->get_string(kLanguageKey))) {
+    resources_->languages().choose(platform_.device->preferred_languages());
+  }
   tree_ = std::make_unique<SceneTree>();
   tree_->routines().set_time(&time_);
   tree_->set_audio(platform_.audio);
@@ -283,6 +287,14 @@ Button* Engine::button_at(const Vec2& pixel) {
 }
 
 const Button* Engine::pressed_button() const { return tree_->pressed_button(); }
+
+const std::string& Engine::language() const { return resources_->languages().current(); }
+
+bool Engine::set_language(const std::string& code) {
+  if (!resources_->languages().set(code)) return false;
+  prefs_->set_string(kLanguageKey, code);
+  return true;
+}
 
 Vec2 Engine::screen_position(const Node& node) {
   return Camera::world_to_screen(node.world_position(), device_->screen_size(), camera_.position);

@@ -61,6 +61,13 @@ class Engine {
   SceneSwitcher& scenes() { return *scenes_; }
   Resources& resources() { return *resources_; }
   Prefs& prefs() { return *prefs_; }
+  // The language the game speaks: the one the player chose (kept in the store
+  // under kLanguageKey), else the phone's first that the game has, else English.
+  // A new choice is kept and shows from the next scene load on; false for a
+  // language the game has no table for.
+  static constexpr const char* kLanguageKey = "language";
+  const std::string& language() const;
+  bool set_language(const std::string& code);
   Log& log() { return log_; }
   DeviceServices& device() { return *device_; }
   AudioOutput& audio() { return *platform_.audio; }

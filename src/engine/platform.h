@@ -53,6 +53,9 @@ class Device {
   // The data folder is copied elsewhere whole, file by file, after each commit
   // (the browser keeps it in its own storage): the engine keeps its files small.
   virtual bool data_folder_copied_whole() { return false; }
+  // The languages the phone's owner reads, most wanted first, as language tags
+  // or locales ("zh-CN", "en_GB.UTF-8"); none known: empty.
+  virtual std::vector<std::string> preferred_languages() { return {}; }
 };
 
 class Renderer {

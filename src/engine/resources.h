@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/languages.h"
 
 namespace engine {
 
@@ -54,11 +55,15 @@ class Resources {
   std::optional<std::string> scene_text(const std::string& scene_name);
   std::vector<std::string> scene_names();  // sorted
 
+  // The language tables under lang/ and the language spoken (languages.h).
+  Languages& languages() { return languages_; }
+
  private:
   void scan_scenes();  // once, on first use
   std::string asset_dir_;
   FolderAssets folder_;
   AssetSource* source_;
+  Languages languages_{*source_};
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;
   std::optional<std::map<std::string, std::string>> scenes_;  // name -> asset path

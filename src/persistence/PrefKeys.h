@@ -42,6 +42,9 @@ inline constexpr const char* kM = "M";
 inline constexpr const char* kLevel = "level";
 // 1: music and sound effects are muted.
 inline constexpr const char* kMute = "mute";
+// The language the player chose on the settings panel ("en", "zh-Hans"): the
+// engine's own key (engine::Engine::kLanguageKey), kept through a new game.
+inline constexpr const char* kLanguage = "language";
 // 1: the player has walked out of the level's door; a new game clears it.
 inline constexpr const char* kFinished = "finished";
 

@@ -69,12 +69,15 @@ class HeadlessDevice : public engine::Device {
 
   void set_reachable(bool reachable) { reachable_ = reachable; }
   void set_screen_size(engine::Vec2 size) { screen_ = size; }
+  std::vector<std::string> preferred_languages() override { return languages_; }
+  void set_preferred_languages(std::vector<std::string> languages) { languages_ = std::move(languages); }
   const std::vector<std::string>& opened_urls() const { return opened_; }
 
  private:
   std::string data_folder_;
   bool reachable_ = true;
   engine::Vec2 screen_{1920.0f, 1080.0f};
+  std::vector<std::string> languages_;
   std::vector<std::string> opened_;
 };
 

@@ -7,7 +7,9 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "engine/log.h"
 
@@ -88,6 +90,30 @@ std::string SdlDevice::data_folder() {
   SDL_free(pref);
   while (data_dir_.size() > 1 && data_dir_.back() == '/') data_dir_.pop_back();
   return data_dir_;
+}
+
+std::vector<std::string> SdlDevice::preferred_languages() {
+  std::vector<std::string> tags;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = locales; l->language; ++l) {
+      tags.push_back(l->country ? std::string(l->language) + "-" + l->country : std::string(l->language));
+    }
+    SDL_free(locales);
+  }
+  if (!tags.empty()) return tags;
+  // SDL without an answer: the POSIX variables, most wanted first.
+  if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+    std::string all = list;
+    for (std::size_t at = 0; at <= all.size();) {
+      const std::size_t end = std::min(all.find(':', at), all.size());
+      if (end > at) tags.push_back(all.substr(at, end - at));
+      at = end + 1;
+    }
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = std::getenv(name); value && *value) tags.emplace_back(value);
+  }
+  return tags;
 }
 
 }  // namespace sdl

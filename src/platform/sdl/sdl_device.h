@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform.h"
 
@@ -29,6 +30,8 @@ class SdlDevice : public engine::Device {
   bool open_url(const std::string& url) override;
   engine::Vec2 screen_size() override;
   std::string data_folder() override;
+  // The desktop's languages (SDL's preferred locales, else $LANGUAGE / $LANG).
+  std::vector<std::string> preferred_languages() override;
 
  private:
   std::string data_dir_;
