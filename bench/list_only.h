@@ -41,7 +41,7 @@ struct SoftwareList {
       : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32),
                 &SDL_FreeSurface),
         target(SDL_CreateSoftwareRenderer(surface.get()), &SDL_DestroyRenderer),
-        renderer(target.get(), sdl::FontFace::open(sdl::find_font_file(asset_dir))) {}
+        renderer(target.get(), sdl::FontFace::open(sdl::find_font_files(asset_dir))) {}
 };
 
 }  // namespace bench

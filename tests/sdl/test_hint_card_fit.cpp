@@ -71,7 +71,7 @@ std::string leaves_its_rect(engine::Node& node, const std::string& words, const 
 }
 
 TEST(HintCardFit, EveryTierAndTitleFitsTheCardInTheWindowsFont) {
-  const std::shared_ptr<sdl::FontFace> face = sdl::FontFace::open(sdl::find_font_file(kAssets));
+  const std::shared_ptr<sdl::FontFace> face = sdl::FontFace::open(sdl::find_font_files(kAssets));
   ASSERT_NE(face, nullptr);
   const engine::TextMetrics metrics{[face](char32_t c, float size) { return face->advance(c, size); },
                                     [face](float size) { return face->line_height(size); }};

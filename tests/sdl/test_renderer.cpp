@@ -182,6 +182,38 @@ TEST_F(TextDrawingTest, GeometryHooksMoveTheGlyphsOnScreen) {
   EXPECT_NEAR(moved.right - plain.right, 50, 1);
 }
 
+// The fixture ships a CJK subset (tools/make_cjk_font.py over its lang/ table):
+// DejaVu Sans has no Chinese, so those characters come from the second face,
+// sized so that the line keeps DejaVu's height.
+TEST_F(TextDrawingTest, ChineseComesFromTheCjkFaceOnALineOfTheSameHeight) {
+  const std::vector<std::string> files = sdl::find_font_files(kSdlAssets);
+  ASSERT_EQ(files.size(), 2u) << "no CJK face in the fixture's fonts/";
+  auto both = sdl::FontFace::open(files);
+  ASSERT_TRUE(both && font);
+  EXPECT_EQ(both->face_for(U'H'), 0u);
+  EXPECT_EQ(both->face_for(U'\u95E8'), 1u);  // 门
+  EXPECT_EQ(both->line_height(40.0f), font->line_height(40.0f)) << "the first face sets the line";
+  EXPECT_FLOAT_EQ(both->advance(U'H', 40.0f), font->advance(U'H', 40.0f));
+  // A CJK character is one square, scaled with its face to DejaVu's line: a
+  // little narrower than the line is tall, and wider than a capital.
+  EXPECT_GT(both->advance(U'\u95E8', 40.0f), 0.6f * both->line_height(40.0f));
+  EXPECT_LT(both->advance(U'\u95E8', 40.0f), 1.0f * both->line_height(40.0f));
+  EXPECT_GT(both->advance(U'\u95E8', 40.0f), both->advance(U'H', 40.0f));
+
+  add_text("H");
+  SoftwareTarget latin(kW, kH, both);
+  latin.draw(*t.engine);
+  t.engine->tree().roots().back()->get<engine::Text>()->text = "\u95E8";
+  SoftwareTarget chinese(kW, kH, both);
+  chinese.draw(*t.engine);
+  const SoftwareTarget::Box h = latin.ink();
+  const SoftwareTarget::Box door = chinese.ink();
+  ASSERT_GT(door.width(), 10) << "the character drew no ink";
+  // On the same line as the H: neither above its top nor below its bottom by much.
+  EXPECT_NEAR(door.top, h.top, 6);
+  EXPECT_NEAR(door.bottom, h.bottom, 6);
+}
+
 TEST_F(TextDrawingTest, ALineBreakStartsANewLineBelow) {
   ASSERT_TRUE(font);
   add_text("H");

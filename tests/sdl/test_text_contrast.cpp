@@ -210,7 +210,7 @@ bool differs(const sdl_testing::Rgba& a, const sdl_testing::Rgba& b) {
 // Draws the engine's screen as it stands and checks every visible text on it.
 Findings check_screen(engine::Engine& engine, const std::string& screen_name) {
   Findings out;
-  std::shared_ptr<sdl::FontFace> face = sdl::FontFace::open(sdl::find_font_file(kShippedAssets));
+  std::shared_ptr<sdl::FontFace> face = sdl::FontFace::open(sdl::find_font_files(kShippedAssets));
   EXPECT_TRUE(face) << "no font";
   if (!face) return out;
   engine::TextMetrics metrics;

@@ -45,7 +45,7 @@ bool write_screenshot(engine::Engine& engine, const std::string& file, std::stri
     return false;
   }
   {
-    std::shared_ptr<FontFace> face = FontFace::open(find_font_file(engine.resources().asset_dir()));
+    std::shared_ptr<FontFace> face = FontFace::open(find_font_files(engine.resources().asset_dir()));
     SdlRenderer renderer(target.get(), face);
     renderer.draw(engine.tree(), screen);
     SDL_RenderPresent(target.get());

@@ -189,26 +189,33 @@ class ReadAhead {
 
 class SdlRenderer::Pictures : public engine::DrawList::Pictures {
  public:
-  Pictures(SDL_Renderer* target, const std::shared_ptr<FontFace>& font) : target_(target) {
-    if (!font || TTF_Init() != 0) return;
-    raster_ = TTF_OpenFont(font->file().c_str(), FontFace::kReferenceSize);
-    if (!raster_) {
-      engine::log_error("font: cannot open " + font->file() + ": " + TTF_GetError() +
-                        "; texts are not drawn");
-      TTF_Quit();
-    } else {
-      raster_size_ = FontFace::kReferenceSize;
+  Pictures(SDL_Renderer* target, const std::shared_ptr<FontFace>& font) : target_(target), font_(font) {
+    if (!font) return;
+    // The faces again, each resized for each glyph size (the layout's stay at
+    // their reference size); a face that cannot be opened draws nothing.
+    for (const std::string& file : font->files()) {
+      Raster r;
+      if (TTF_Init() == 0) {
+        r.font = TTF_OpenFont(file.c_str(), FontFace::kReferenceSize);
+        if (!r.font) {
+          engine::log_error("font: cannot open " + file + ": " + TTF_GetError() + "; its texts are not drawn");
+          TTF_Quit();
+        }
+        r.size = FontFace::kReferenceSize;
+      }
+      rasters_.push_back(r);
     }
   }
   ~Pictures() override {
     for (auto& [file, surface] : decoded_) SDL_FreeSurface(surface);
     for (auto& [file, made] : made_ahead_) SDL_DestroyTexture(made);
-    if (raster_) {
-      TTF_CloseFont(raster_);
+    for (Raster& r : rasters_) {
+      if (!r.font) continue;
+      TTF_CloseFont(r.font);
       TTF_Quit();
     }
   }
-  bool draws_text() const { return raster_ != nullptr; }
+  bool draws_text() const { return !rasters_.empty() && rasters_.front().font != nullptr; }
 
   // A picture made ahead is handed over, one read ahead is made now; any
   // other met for the first time is put on the list of this frame's new ones
@@ -272,13 +279,17 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
 
   engine::DrawList::Glyph glyph(char32_t c, int pixels) override {
     engine::DrawList::Glyph g;
-    if (raster_size_ != pixels && TTF_SetFontSize(raster_, pixels) == 0) raster_size_ = pixels;
+    const std::size_t face = font_ ? font_->face_for(c) : 0;
+    if (face >= rasters_.size() || !rasters_[face].font) return g;
+    Raster& raster = rasters_[face];
+    const int size = font_->size_for(face, pixels);
+    if (raster.size != size && TTF_SetFontSize(raster.font, size) == 0) raster.size = size;
     int advance = 0;
     const Uint32 code = static_cast<Uint32>(c);
-    if (TTF_GlyphMetrics32(raster_, code, nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
+    if (TTF_GlyphMetrics32(raster.font, code, nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
       return g;
     }
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(raster_, code, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(raster.font, code, SDL_Color{255, 255, 255, 255});
     if (surface && surface->w > 0 && surface->h > 0) {
       if (SDL_Texture* texture = blended_texture(surface)) {
         g.picture = picture_of(texture);
@@ -330,8 +341,12 @@ class SdlRenderer::Pictures : public engine::DrawList::Pictures {
 
  private:
   SDL_Renderer* target_ = nullptr;
-  TTF_Font* raster_ = nullptr;  // the face again, resized for each glyph size
-  int raster_size_ = 0;
+  std::shared_ptr<FontFace> font_;  // which face draws a character
+  struct Raster {
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
+  std::vector<Raster> rasters_;  // one a face of font_, in its order
   std::vector<std::string> new_;                  // files met this frame, not read yet
   std::map<std::string, SDL_Surface*> decoded_;   // read, waiting for their texture
   std::map<std::string, std::string> unreadable_; // and why, until the list asks again

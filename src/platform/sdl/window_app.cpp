@@ -176,7 +176,7 @@ bool GameWindow::open(std::string& error) {
   p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   p.renderer_name = info.name ? info.name : "?";
   p.device.set_renderer(p.renderer.get());
-  p.font = FontFace::open(find_font_file(p.asset_dir));
+  p.font = FontFace::open(find_font_files(p.asset_dir));
   p.drawing = std::make_unique<SdlRenderer>(p.renderer.get(), p.font);
   update_sizes(p.window.get(), p.renderer.get(), p.pointer);
   p.shape.check(p.device.screen_size());
