@@ -95,22 +95,29 @@ Resources::Resources(std::string asset_dir, AssetSource* source)
 }
 
 std::shared_ptr<Texture> Resources::texture(const std::string& path) {
-  if (const auto it = textures_.find(path); it != textures_.end()) return it->second;
+  // A picture with words may have a drawing of its own for the language spoken
+  // ("textures/zh-Hans/UI/menu.png"): the same texture to the game (its name and
+  // path), another file to draw.
+  const std::string& language = languages_.current();
+  const std::string key = language + "/" + path;
+  if (const auto it = textures_.find(key); it != textures_.end()) return it->second;
   std::shared_ptr<Texture> texture;
   if (!valid_resource_path(path)) {
     log_error("texture path refused: \"" + path + "\"");
   } else {
+    const std::string own = "textures/" + language + "/" + path + ".png";
     const std::string asset = "textures/" + path + ".png";
-    if (source_->exists(asset)) {
+    const bool has_own = language != Languages::kFallback && source_->exists(own);
+    if (has_own || source_->exists(asset)) {
       texture = std::make_shared<Texture>();
       texture->name = base_name(path);
       texture->path = path;
-      texture->file = source_->locate(asset);
+      texture->file = source_->locate(has_own ? own : asset);
     }
   }
   // A miss is remembered as well: lookups of absent pictures are common (a
   // snapshot names a picture another asset set lacks) and cost a stat each.
-  textures_.emplace(path, texture);
+  textures_.emplace(key, texture);
   return texture;
 }
 

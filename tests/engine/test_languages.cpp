@@ -127,4 +127,23 @@ TEST(Languages, SceneDataNamesItsTextsByKeyInTheLanguageSpoken) {
       << found.errors[0];
 }
 
+// A picture with words drawn again for a language is the same texture to the
+// game (name and path: the save and the scripts name it so), another file.
+TEST(Languages, APictureWithWordsMayHaveADrawingOfItsOwnForTheLanguage) {
+  engine::Resources resources(testing_support::kFixtureAssets);
+  const auto english = resources.texture("UI/back");
+  const auto lamp = resources.texture("mate1/lamp");
+  ASSERT_TRUE(english && lamp);
+  resources.languages().set("zh-Hans");
+  const auto chinese = resources.texture("UI/back");
+  ASSERT_TRUE(chinese);
+  EXPECT_EQ(chinese->path, "UI/back");
+  EXPECT_EQ(chinese->name, "back");
+  EXPECT_NE(chinese->file, english->file);
+  EXPECT_NE(chinese->file.find("textures/zh-Hans/UI/back.png"), std::string::npos) << chinese->file;
+  EXPECT_EQ(resources.texture("mate1/lamp")->file, lamp->file) << "no drawing of its own: the one picture";
+  resources.languages().set("en");
+  EXPECT_EQ(resources.texture("UI/back"), english);
+}
+
 }  // namespace
