@@ -63,7 +63,7 @@ class Runner::SessionHost : public ScriptHost {
   std::string click(const std::string* path, engine::Vec2 pixel, std::string& warning) override {
     if (path) {
       const ClickAim aim = aim_click(session_.engine(), *path);
-      if (!aim.found) return no_node_at(session_.engine(), *path);
+      if (!aim.found) return aim.missing;
       pixel = aim.pixel;
       warning = aim.warning;
     }
@@ -145,10 +145,34 @@ int Runner::run(const std::vector<ScriptCommand>& commands) {
   return kExitOk;
 }
 
+namespace {
+
+// Why a node's press reaches no button, as far as the node itself tells.
+std::string why_no_button(const engine::Node& node, const engine::Button* own) {
+  if (!node.active_in_hierarchy()) {
+    const engine::Node* off = &node;
+    while (off->active_self() && off->parent()) off = off->parent();
+    return off == &node ? ": the node is hidden" : ": the node is hidden (" + off->path() + " is off)";
+  }
+  if (own && !own->enabled()) return ": its button is disabled";
+  if (!own) {
+    const engine::Node* above = node.parent();
+    while (above && !above->get<engine::Button>()) above = above->parent();
+    if (!above) return ": neither the node nor a node above it has a button";
+  }
+  // A picture drawn over the point takes the press even without a button.
+  return ": something drawn over the point has no button";
+}
+
+}  // namespace
+
 ClickAim aim_click(engine::Engine& engine, const std::string& path) {
   ClickAim aim;
   engine::Node* node = engine.tree().find(path);
-  if (!node) return aim;
+  if (!node) {
+    aim.missing = no_node_at(engine, path);
+    return aim;
+  }
   aim.found = true;
   aim.pixel = engine.screen_position(*node);
   // Who will take the press, named before the frame: the click may destroy it.
@@ -161,7 +185,7 @@ ClickAim aim_click(engine::Engine& engine, const std::string& path) {
     meant = taker->node() == n;
   }
   if (!taker) {
-    aim.warning = "no button took the click";
+    aim.warning = "no button took the click" + why_no_button(*node, own);
   } else if (!meant) {
     aim.warning = "taken by " + (taker->node() ? taker->node()->path() : std::string());
   }
