@@ -82,8 +82,9 @@ int check_expectation(RunRecords& run, const ScriptCommand& command, std::string
 // button, or none, will take it ("" when the node's own button does).
 struct ClickAim {
   bool found = false;  // false: no node at PATH
+  std::string missing;  // when not found: "no node at PATH (did you mean ...)"
   engine::Vec2 pixel;
-  std::string warning;
+  std::string warning;  // "no button took the click: why", "taken by PATH"
 };
 ClickAim aim_click(engine::Engine& engine, const std::string& path);
 

@@ -146,10 +146,15 @@ void find_old_names(const Json& j, const std::string& path, std::vector<std::pai
 
 class Checker {
  public:
-  Checker(const std::string& file, RuleFindings& findings) : file_(file), findings_(findings) {}
+  Checker(const Json& doc, const std::string& file, RuleFindings& findings)
+      : doc_(doc), file_(file), findings_(findings) {}
 
+  // "FILE: node PATH at /json/pointer: message"
   void error(const std::string& where, const std::string& message) {
-    findings_.errors.push_back(file_ + ": " + where + ": " + message);
+    findings_.errors.push_back(file_ + ": " + engine::node_place(doc_, where) + where + ": " + message);
+  }
+  void warning_at(const std::string& where, const std::string& message) {
+    warning(engine::node_place(doc_, where) + where + ": " + message);
   }
   void warning(const std::string& message) { findings_.warnings.push_back(file_ + ": warning: " + message); }
 
@@ -255,6 +260,7 @@ class Checker {
   bool plays_sounds() const { return !sounds_.empty(); }
 
  private:
+  const Json& doc_;
   const std::string& file_;
   RuleFindings& findings_;
   std::vector<SoundUse> sounds_;
@@ -265,7 +271,7 @@ class Checker {
 RuleFindings check_wiring(const Json& doc, const engine::SceneData& scene, const std::string& file,
                           const std::string& scenes_dir) {
   RuleFindings findings;
-  Checker checker(file, findings);
+  Checker checker(doc, file, findings);
   std::vector<Place> places;
   const Json& nodes = doc["nodes"];
   for (std::size_t i = 0; i < nodes.size() && i < scene.roots.size(); ++i) {
@@ -288,7 +294,7 @@ RuleFindings check_wiring(const Json& doc, const engine::SceneData& scene, const
   checker.check_listeners(scene.on_load, "/on_load");
   std::vector<std::pair<std::string, std::string>> old_names;
   find_old_names(doc, "", old_names);
-  for (const auto& [where, message] : old_names) checker.warning(where + ": " + message);
+  for (const auto& [where, message] : old_names) checker.warning_at(where, message);
 
   const std::vector<OtherScene> others = other_scenes(scenes_dir, file);
   for (const OtherScene& other : others) {

@@ -69,6 +69,35 @@ std::string unknown_class(const std::string& name) {
   return message;
 }
 
+template <class List, class Name>
+std::vector<std::string> names_in(const List& list, Name name) {
+  std::vector<std::string> names;
+  for (const auto& entry : list) names.push_back(name(entry));
+  return names;
+}
+
+// " (did you mean ...)" for a misspelt name among `names`.
+std::string nearest_of(const std::string& name, const std::vector<std::string>& names) {
+  return did_you_mean(nearest_names(name, names));
+}
+
+std::vector<std::string> clip_names(const Animator& animator) {
+  return names_in(animator.clips, [](const AnimationClip& c) { return c.name; });
+}
+
+std::string unescape_segment(std::string_view segment) {
+  std::string out;
+  for (std::size_t i = 0; i < segment.size(); ++i) {
+    if (segment[i] == '~' && i + 1 < segment.size() && (segment[i + 1] == '0' || segment[i + 1] == '1')) {
+      out += segment[i + 1] == '0' ? '~' : '/';
+      ++i;
+    } else {
+      out += segment[i];
+    }
+  }
+  return out;
+}
+
 class SceneBuilder {
  public:
   SceneBuilder(const std::string& file_name, Resources& resources, SceneProblems& problems) {
@@ -102,7 +131,10 @@ class SceneBuilder {
       // past them anyway is still only a bad file, never a crash.
       ctx_.error(std::string("cannot be read: ") + e.what());
     }
-    if (ctx_.errors->size() != errors_before) return nullptr;
+    if (ctx_.errors->size() != errors_before) {
+      name_nodes(*doc, errors_before);
+      return nullptr;
+    }
     return data;
   }
 
@@ -114,6 +146,22 @@ class SceneBuilder {
     const Json* json = nullptr;  // fields object, on_click list or clips list (may be null)
     std::vector<std::string> path;
   };
+
+  // Each problem's JSON pointer gets the path of the node it is in beside it:
+  // "node Canvas/Root/Desk at /nodes/0/children/2/behaviours/0".
+  void name_nodes(const Json& doc, std::size_t from) {
+    const std::string prefix = ctx_.file.empty() ? std::string() : ctx_.file + ": ";
+    for (std::size_t i = from; i < ctx_.errors->size(); ++i) {
+      std::string& line = (*ctx_.errors)[i];
+      if (line.compare(0, prefix.size(), prefix) != 0 || line.size() <= prefix.size() || line[prefix.size()] != '/') {
+        continue;
+      }
+      const std::size_t end = line.find(": ", prefix.size());
+      if (end == std::string::npos) continue;
+      const std::string pointer = line.substr(prefix.size(), end - prefix.size());
+      line.insert(prefix.size(), node_place(doc, pointer));
+    }
+  }
 
   // ---- small readers ----
 
@@ -129,7 +177,8 @@ class SceneBuilder {
           std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
       if (!known) {
         ReadContext::Scope s(ctx_, it.key());
-        ctx_.error("unknown key \"" + it.key() + "\"");
+        std::vector<std::string> names(allowed.begin(), allowed.end());
+        ctx_.error("unknown key \"" + it.key() + "\"" + nearest_of(it.key(), names));
       }
     }
   }
@@ -248,7 +297,7 @@ class SceneBuilder {
       } else if (const FieldInfo* field = info->field(key)) {
         field->read(*component, *it, ctx_);
       } else {
-        ctx_.error("unknown key \"" + key + "\"");
+        ctx_.error("unknown key \"" + key + "\"" + nearest_of(key, element_keys(kind, *info)));
       }
     }
     if (info->validate) info->validate(*component, ctx_);
@@ -263,6 +312,15 @@ class SceneBuilder {
       // Always checked later: play_on_start must name one of the clips.
       animators_.push_back({attached, info, member(j, "clips"), ctx_.path});
     }
+  }
+
+  // The keys an element's object may hold.
+  static std::vector<std::string> element_keys(const ElementKind& kind, const ClassInfo& info) {
+    std::vector<std::string> keys = names_in(info.fields, [](const FieldInfo& f) { return f.name; });
+    keys.push_back("enabled");
+    if (kind.own_key) keys.push_back(kind.own_key);
+    if (std::string_view(kind.key) == "button") keys.push_back("hit_size");
+    return keys;
   }
 
   // A button's smallest hit area: [w, h] in the node's local units, neither negative.
@@ -320,7 +378,8 @@ class SceneBuilder {
       for (auto it = b.json->begin(); it != b.json->end(); ++it) {
         if (!b.info->field(it.key())) {
           ReadContext::Scope sf(ctx_, it.key());
-          ctx_.error("class \"" + b.info->name + "\" has no field \"" + it.key() + "\"");
+          ctx_.error("class \"" + b.info->name + "\" has no field \"" + it.key() + "\"" +
+                     nearest_of(it.key(), names_in(b.info->fields, [](const FieldInfo& f) { return f.name; })));
         }
       }
     }
@@ -354,7 +413,8 @@ class SceneBuilder {
     const MethodInfo* method = info->method(call);
     if (!method) {
       ReadContext::Scope s(ctx_, "call");
-      ctx_.error("class \"" + class_name + "\" has no operation \"" + call + "\"");
+      ctx_.error("class \"" + class_name + "\" has no operation \"" + call + "\"" +
+                 nearest_of(call, names_in(info->methods, [](const MethodInfo& m) { return m.name; })));
     }
     return method;
   }
@@ -404,7 +464,7 @@ class SceneBuilder {
     const std::string& first = animator->play_on_start;
     if (!first.empty() && !has_clip(*animator, first)) {
       ReadContext::Scope s(ctx_, "play_on_start");
-      ctx_.error("no clip \"" + first + "\" in this animator");
+      ctx_.error("no clip \"" + first + "\" in this animator" + nearest_of(first, clip_names(*animator)));
     }
   }
 
@@ -463,7 +523,8 @@ class SceneBuilder {
     read_key(t, "target", track.target);
     if (!track.target.empty() && !owner.find(track.target)) {
       ReadContext::Scope s(ctx_, "target");
-      ctx_.error("no node \"" + track.target + "\" under \"" + owner.path() + "\"");
+      ctx_.error("no node \"" + track.target + "\" under \"" + owner.path() + "\"" +
+                 did_you_mean(nearest_paths(track.target, &owner)));
     }
     read_required(t, "property", track.property);
     std::size_t values = 0;
@@ -534,7 +595,7 @@ class SceneBuilder {
       if (!target_path.empty()) {
         ReadContext::Scope s(ctx_, "target");
         target = find_node(target_path);
-        if (!target) ctx_.error("no node \"" + target_path + "\"");
+        if (!target) ctx_.error("no node \"" + target_path + "\"" + did_you_mean(nearest_paths(target_path, nullptr)));
       }
       const ClassInfo* info = nullptr;
       const MethodInfo* method = read_operation(l, &info);
@@ -552,8 +613,8 @@ class SceneBuilder {
           std::holds_alternative<std::string>(argument) &&
           !has_clip(*animator, std::get<std::string>(argument))) {
         ReadContext::Scope s(ctx_, "arg");
-        ctx_.error("no clip \"" + std::get<std::string>(argument) + "\" on \"" + target_path +
-                   "\"");
+        const std::string& clip = std::get<std::string>(argument);
+        ctx_.error("no clip \"" + clip + "\" on \"" + target_path + "\"" + nearest_of(clip, clip_names(*animator)));
       }
       Listener listener;
       listener.target.reset(object);
@@ -562,6 +623,52 @@ class SceneBuilder {
       out.push_back(std::move(listener));
     }
     return out;
+  }
+
+  // The paths nearest a path that is not there: where it leaves the tree, the
+  // names there instead (under `under`, or from the file's top nodes).
+  std::vector<std::string> nearest_paths(const std::string& path, const Node* under) const {
+    std::string prefix;
+    std::string rest = path;
+    std::vector<const Node*> level;
+    if (under) {
+      level.push_back(under);
+    }
+    const auto children_of = [&](const std::vector<const Node*>& parents) {
+      std::vector<std::string> names;
+      for (const Node* p : parents) {
+        for (const auto& c : p->children()) names.push_back(c->name());
+      }
+      return names;
+    };
+    const auto step_into = [&](const std::string& name) -> const Node* {
+      if (level.empty()) {
+        for (const auto& root : data_->roots) {
+          if (root->name() == name) return root.get();
+        }
+        return nullptr;
+      }
+      return level.front()->find(name);
+    };
+    while (true) {
+      const std::size_t slash = rest.find('/');
+      const std::string step = rest.substr(0, slash);
+      const Node* next = step_into(step);
+      if (!next || slash == std::string::npos) {
+        std::vector<std::string> names;
+        if (level.empty()) {
+          names = names_in(data_->roots, [](const std::shared_ptr<Node>& n) { return n->name(); });
+        } else {
+          names = children_of(level);
+        }
+        std::vector<std::string> close = nearest_names(step, names);
+        for (std::string& name : close) name = prefix + name;
+        return close;
+      }
+      prefix += step + "/";
+      rest = rest.substr(slash + 1);
+      level = {next};
+    }
   }
 
   // "Root/Desk/Drawer": a top-level node of this file, then child names.
@@ -586,6 +693,37 @@ class SceneBuilder {
 };
 
 }  // namespace
+
+std::string node_place(const nlohmann::json& doc, std::string_view pointer) {
+  // Walks the pointer through the file: "nodes"/N and "children"/N steps are
+  // nodes, whose names make the path; it stops where the pointer leaves them.
+  std::vector<std::string> segments;
+  std::size_t at = 0;
+  while (at < pointer.size() && pointer[at] == '/') {
+    const std::size_t next = pointer.find('/', at + 1);
+    segments.push_back(unescape_segment(pointer.substr(at + 1, next == std::string_view::npos ? next : next - at - 1)));
+    if (next == std::string_view::npos) break;
+    at = next;
+  }
+  std::string path;
+  const Json* here = &doc;
+  for (std::size_t i = 0; i + 1 < segments.size(); i += 2) {
+    const std::string& key = segments[i];
+    if (key != (i == 0 ? "nodes" : "children") || !here->is_object()) break;
+    const auto list = here->find(key);
+    if (list == here->end() || !list->is_array()) break;
+    const std::string& index = segments[i + 1];
+    if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos) break;
+    const std::size_t n = std::stoul(index);
+    if (n >= list->size()) break;
+    here = &(*list)[n];
+    // An unnamed node (itself a problem) ends the path at its named parent.
+    const auto name = here->is_object() ? here->find("name") : here->end();
+    if (!here->is_object() || name == here->end() || !name->is_string()) break;
+    path += (path.empty() ? "" : "/") + name->get<std::string>();
+  }
+  return path.empty() ? std::string() : "node " + path + " at ";
+}
 
 std::unique_ptr<SceneData> build_scene(const std::string& file_text, const std::string& file_name,
                                        Resources& resources, SceneProblems& problems) {

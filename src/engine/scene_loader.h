@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,10 @@ struct SceneProblems {
 // problem found (the build goes on after the first one, to report them all).
 std::unique_ptr<SceneData> build_scene(const std::string& file_text, const std::string& file_name,
                                        Resources& resources, SceneProblems& problems);
+// "node Canvas/Root/Desk at ": the path of the node a JSON pointer into a scene
+// file lies in, for a message to put before the pointer; "" when it is in no node.
+std::string node_place(const nlohmann::json& doc, std::string_view pointer);
+
 std::unique_ptr<SceneData> build_scene_file(const std::string& file, Resources& resources,
                                             SceneProblems& problems);
 

@@ -227,10 +227,10 @@ TEST(ButtonHitSize, SceneDataSetsItAndRefusesAMalformedOne) {
     const char* error;
   };
   const Case cases[] = {
-      {"[126]", "t.json: /nodes/0/button/hit_size: expected [x, y] (2 numbers), not 1"},
-      {R"("big")", "t.json: /nodes/0/button/hit_size: expected [x, y] (2 numbers), not a string"},
-      {R"([126,"a"])", "t.json: /nodes/0/button/hit_size/1: expected a number, not a string"},
-      {"[-1,126]", "t.json: /nodes/0/button/hit_size: expected a hit size of [w, h] with neither below 0, "
+      {"[126]", "t.json: node A at /nodes/0/button/hit_size: expected [x, y] (2 numbers), not 1"},
+      {R"("big")", "t.json: node A at /nodes/0/button/hit_size: expected [x, y] (2 numbers), not a string"},
+      {R"([126,"a"])", "t.json: node A at /nodes/0/button/hit_size/1: expected a number, not a string"},
+      {"[-1,126]", "t.json: node A at /nodes/0/button/hit_size: expected a hit size of [w, h] with neither below 0, "
                    "not [-1,126]"},
   };
   for (const Case& k : cases) {
@@ -246,7 +246,7 @@ TEST(ButtonHitSize, SceneDataSetsItAndRefusesAMalformedOne) {
   EXPECT_FALSE(engine::build_scene(
       R"({"scene":"t","nodes":[{"name":"A","image":{"hit_size":[1,1]}}]})", "t.json", resources, problems));
   ASSERT_EQ(problems.errors.size(), 1u);
-  EXPECT_EQ(problems.errors.front(), "t.json: /nodes/0/image/hit_size: unknown key \"hit_size\"");
+  EXPECT_EQ(problems.errors.front(), "t.json: node A at /nodes/0/image/hit_size: unknown key \"hit_size\"");
 }
 
 TEST_F(ButtonTest, SceneListenersFirstThenRuntimeOnesInOrderDuplicatesIncluded) {

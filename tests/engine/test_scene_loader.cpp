@@ -334,11 +334,11 @@ TEST(SceneLoader, AnOperationsOldNameBindsToTheSameOperation) {
   EXPECT_EQ(app::check_scene(file, kAssets, out), 0) << out.str();
   const std::string report = out.str();
   const std::string warning = file + ": warning: ";
-  EXPECT_NE(report.find(warning + "/nodes/0/button/on_click/0/call: \"SetActive\" is the old name of Node's "
+  EXPECT_NE(report.find(warning + "node Root at /nodes/0/button/on_click/0/call: \"SetActive\" is the old name of Node's "
                                   "operation \"set_active\""),
             std::string::npos)
       << report;
-  EXPECT_NE(report.find(warning + "/nodes/0/animator/clips/0/events/0/call: \"SetActive\""), std::string::npos)
+  EXPECT_NE(report.find(warning + "node Root at /nodes/0/animator/clips/0/events/0/call: \"SetActive\""), std::string::npos)
       << report;
   EXPECT_EQ(report.find("on_click/1"), std::string::npos) << report;
 }
@@ -371,102 +371,113 @@ TEST(SceneLoader, EachKindOfProblemIsReportedAtItsPath) {
        "t.json: /build_index: expected an integer, not a string"},
       {R"([1])", "t.json: /: expected a scene (an object)"},
       // nodes and elements
-      {node(R"({"name":"A","actve":false})"), "t.json: /nodes/0/actve: unknown key \"actve\""},
+      {node(R"({"name":"A","actve":false})"), "t.json: node A at /nodes/0/actve: unknown key \"actve\" (did you mean \"active\"?)"},
       {node(R"({"active":false})"), "t.json: /nodes/0: missing key \"name\""},
       {node(R"({"name":3})"), "t.json: /nodes/0/name: expected a string, not an integer"},
       {node(R"({"name":"A","position":[1,2]})"),
-       "t.json: /nodes/0/position: expected [x, y, z] (3 numbers), not 2"},
+       "t.json: node A at /nodes/0/position: expected [x, y, z] (3 numbers), not 2"},
       {node(R"({"name":"A","children":[{"name":"B","children":[{"name":"C","rotation":"9"}]}]})"),
-       "t.json: /nodes/0/children/0/children/0/rotation: expected a number, not a string"},
+       "t.json: node A/B/C at /nodes/0/children/0/children/0/rotation: expected a number, not a string"},
       {node(R"({"name":"A","image":{"tint":[1,1,1,1]}})"),
-       "t.json: /nodes/0/image/tint: unknown key \"tint\""},
+       "t.json: node A at /nodes/0/image/tint: unknown key \"tint\""},
       {node(R"({"name":"A","image":{"texture":"mate1/nope"}})"),
-       "t.json: /nodes/0/image/texture: no texture \"mate1/nope\""},
+       "t.json: node A at /nodes/0/image/texture: no texture \"mate1/nope\""},
       {node(R"({"name":"A","image":"mate1/lamp"})"),
-       "t.json: /nodes/0/image: expected image (an object)"},
+       "t.json: node A at /nodes/0/image: expected image (an object)"},
       {node(R"({"name":"A","audio":{"clip":"nope"}})"),
-       "t.json: /nodes/0/audio/clip: no audio clip \"nope\""},
+       "t.json: node A at /nodes/0/audio/clip: no audio clip \"nope\""},
       {node(R"({"name":"A","text":{"align":"middle"}})"),
-       "t.json: /nodes/0/text/align: expected \"left\", \"center\" or \"right\", not \"middle\""},
+       "t.json: node A at /nodes/0/text/align: expected \"left\", \"center\" or \"right\", not \"middle\""},
       {node(R"({"name":"A","layout":{"kind":"stack"}})"),
-       "t.json: /nodes/0/layout/kind: expected \"row\", \"column\" or \"grid\", not \"stack\""},
+       "t.json: node A at /nodes/0/layout/kind: expected \"row\", \"column\" or \"grid\", not \"stack\""},
       {node(R"({"name":"A","button":{"enabled":"yes"}})"),
-       "t.json: /nodes/0/button/enabled: expected a flag (true or false), not a string"},
+       "t.json: node A at /nodes/0/button/enabled: expected a flag (true or false), not a string"},
       // behaviours and their fields
       {node(R"({"name":"A","behaviours":[{"class":"Nope"}]})"),
-       "t.json: /nodes/0/behaviours/0/class: unknown class \"Nope\" (did you mean \"Node\"?)"},
+       "t.json: node A at /nodes/0/behaviours/0/class: unknown class \"Nope\" (did you mean \"Node\"?)"},
       {node(R"({"name":"A","behaviours":[{"class":"Image"}]})"),
-       "t.json: /nodes/0/behaviours/0/class: \"Image\" is not a behaviour (elements have their own "
+       "t.json: node A at /nodes/0/behaviours/0/class: \"Image\" is not a behaviour (elements have their own "
        "keys)"},
       {node(R"({"name":"A","behaviours":[{"class":"LoaderProbe","feilds":{}}]})"),
-       "t.json: /nodes/0/behaviours/0/feilds: unknown key \"feilds\""},
+       "t.json: node A at /nodes/0/behaviours/0/feilds: unknown key \"feilds\" (did you mean \"fields\"?)"},
       {probe(R"("cuont":1)"),
-       "t.json: /nodes/0/behaviours/0/fields/cuont: class \"LoaderProbe\" has no field \"cuont\""},
+       "t.json: node A at /nodes/0/behaviours/0/fields/cuont: class \"LoaderProbe\" has no field \"cuont\" (did you mean \"count\"?)"},
       {probe(R"("count":"1")"),
-       "t.json: /nodes/0/behaviours/0/fields/count: expected an integer, not a string"},
+       "t.json: node A at /nodes/0/behaviours/0/fields/count: expected an integer, not a string"},
       {probe(R"("target":"A/Nope")"),
-       "t.json: /nodes/0/behaviours/0/fields/target: no node \"A/Nope\""},
+       "t.json: node A at /nodes/0/behaviours/0/fields/target: no node \"A/Nope\""},
       {probe(R"("target":"Nope/A")"),
-       "t.json: /nodes/0/behaviours/0/fields/target: no node \"Nope/A\""},
+       "t.json: node A at /nodes/0/behaviours/0/fields/target: no node \"Nope/A\""},
       {probe(R"("items":["A","B"])"),
-       "t.json: /nodes/0/behaviours/0/fields/items/1: no node \"B\""},
+       "t.json: node A at /nodes/0/behaviours/0/fields/items/1: no node \"B\""},
       {probe(R"("picture":"A")"),
-       "t.json: /nodes/0/behaviours/0/fields/picture: node \"A\" has no \"Image\""},
+       "t.json: node A at /nodes/0/behaviours/0/fields/picture: node \"A\" has no \"Image\""},
       {probe(R"("peer":"A")"),
-       "t.json: /nodes/0/behaviours/0/fields/peer: node \"A\" has no \"LoaderPeer\""},
+       "t.json: node A at /nodes/0/behaviours/0/fields/peer: node \"A\" has no \"LoaderPeer\""},
       {probe(R"("settings":{"mood":"x"})"),
-       "t.json: /nodes/0/behaviours/0/fields/settings/mood: unknown field \"mood\""},
+       "t.json: node A at /nodes/0/behaviours/0/fields/settings/mood: unknown field \"mood\""},
       {probe(R"("count":2,"items":["A","A"])"),
-       "t.json: /nodes/0/behaviours/0/fields/count: count 2 is not an index of the 2 items"},
+       "t.json: node A at /nodes/0/behaviours/0/fields/count: count 2 is not an index of the 2 items"},
       // listeners
       {click(R"({"target":"A","class":"Node","call":"set_active","arg":true,"args":1})"),
-       "t.json: /nodes/0/button/on_click/0/args: unknown key \"args\""},
+       "t.json: node A at /nodes/0/button/on_click/0/args: unknown key \"args\" (did you mean \"arg\"?)"},
       {click(R"({"target":"B","class":"Node","call":"set_active","arg":true})"),
-       "t.json: /nodes/0/button/on_click/0/target: no node \"B\""},
+       "t.json: node A at /nodes/0/button/on_click/0/target: no node \"B\" (did you mean \"A\"?)"},
       {click(R"({"class":"Node","call":"set_active","arg":true})"),
-       "t.json: /nodes/0/button/on_click/0: missing key \"target\""},
+       "t.json: node A at /nodes/0/button/on_click/0: missing key \"target\""},
       {click(R"({"target":"A","class":"Nod","call":"set_active","arg":true})"),
-       "t.json: /nodes/0/button/on_click/0/class: unknown class \"Nod\" (did you mean \"Node\"?)"},
+       "t.json: node A at /nodes/0/button/on_click/0/class: unknown class \"Nod\" (did you mean \"Node\"?)"},
       {click(R"({"target":"A","class":"Node","call":"SetActiv","arg":true})"),
-       "t.json: /nodes/0/button/on_click/0/call: class \"Node\" has no operation \"SetActiv\""},
+       "t.json: node A at /nodes/0/button/on_click/0/call: class \"Node\" has no operation \"SetActiv\" (did you mean \"set_active\"?)"},
       {click(R"({"target":"A","class":"LoaderPeer","call":"OnPress"})"),
-       "t.json: /nodes/0/button/on_click/0/target: node \"A\" has no \"LoaderPeer\""},
+       "t.json: node A at /nodes/0/button/on_click/0/target: node \"A\" has no \"LoaderPeer\""},
       {click(R"({"target":"A","class":"LoaderProbe","call":"OnCount","arg":"3"})"),
-       "t.json: /nodes/0/button/on_click/0/arg: operation \"OnCount\" takes an integer, not \"3\""},
+       "t.json: node A at /nodes/0/button/on_click/0/arg: operation \"OnCount\" takes an integer, not \"3\""},
       {click(R"({"target":"A","class":"LoaderProbe","call":"OnCount","arg":2.5})"),
-       "t.json: /nodes/0/button/on_click/0/arg: operation \"OnCount\" takes an integer, not 2.5"},
+       "t.json: node A at /nodes/0/button/on_click/0/arg: operation \"OnCount\" takes an integer, not 2.5"},
       {click(R"({"target":"A","class":"Node","call":"set_active","arg":1})"),
-       "t.json: /nodes/0/button/on_click/0/arg: operation \"set_active\" takes a flag, not 1"},
+       "t.json: node A at /nodes/0/button/on_click/0/arg: operation \"set_active\" takes a flag, not 1"},
       {click(R"({"target":"A","class":"LoaderProbe","call":"OnPress","arg":0})"),
-       "t.json: /nodes/0/button/on_click/0/arg: operation \"OnPress\" takes no argument, not 0"},
+       "t.json: node A at /nodes/0/button/on_click/0/arg: operation \"OnPress\" takes no argument, not 0"},
       {click(R"({"target":"A","class":"LoaderProbe","call":"OnLabel"})"),
-       "t.json: /nodes/0/button/on_click/0: operation \"OnLabel\" takes a string: missing key "
+       "t.json: node A at /nodes/0/button/on_click/0: operation \"OnLabel\" takes a string: missing key "
        "\"arg\""},
       {click(R"({"target":"A","class":"Animator","call":"Play","arg":"flsh"})"),
-       "t.json: /nodes/0/button/on_click/0/arg: no clip \"flsh\" on \"A\""},
+       "t.json: node A at /nodes/0/button/on_click/0/arg: no clip \"flsh\" on \"A\" (did you mean \"flash\"?)"},
       {node(R"({"name":"A","button":{"on_click":{}}})"),
-       "t.json: /nodes/0/button/on_click: expected an array of listeners"},
+       "t.json: node A at /nodes/0/button/on_click: expected an array of listeners"},
       // animation clips
       {clip(R"({"name":"c","lenght":1})"),
-       "t.json: /nodes/0/animator/clips/0/lenght: unknown key \"lenght\""},
-      {clip(R"({"length":1})"), "t.json: /nodes/0/animator/clips/0: missing key \"name\""},
+       "t.json: node A at /nodes/0/animator/clips/0/lenght: unknown key \"lenght\" (did you mean \"length\"?)"},
+      {clip(R"({"length":1})"), "t.json: node A at /nodes/0/animator/clips/0: missing key \"name\""},
       {clip(R"({"name":"c","tracks":[{"property":"colour"}]})"),
-       "t.json: /nodes/0/animator/clips/0/tracks/0/property: unknown property \"colour\" "
+       "t.json: node A at /nodes/0/animator/clips/0/tracks/0/property: unknown property \"colour\" "
        "(active, color, text_color, position or scale)"},
       {clip(R"({"name":"c","tracks":[{"target":"Missing","property":"active"}]})"),
-       "t.json: /nodes/0/animator/clips/0/tracks/0/target: no node \"Missing\" under \"A\""},
+       "t.json: node A at /nodes/0/animator/clips/0/tracks/0/target: no node \"Missing\" under \"A\""},
       {clip(R"({"name":"c","tracks":[{"property":"position","keys":[{"time":0,"value":[1,2]}]}]})"),
-       "t.json: /nodes/0/animator/clips/0/tracks/0/keys/0/value: \"position\" takes 3 values, not "
+       "t.json: node A at /nodes/0/animator/clips/0/tracks/0/keys/0/value: \"position\" takes 3 values, not "
        "2"},
       {clip(R"({"name":"c","tracks":[{"property":"active","keys":[{"value":[1]}]}]})"),
-       "t.json: /nodes/0/animator/clips/0/tracks/0/keys/0: missing key \"time\""},
+       "t.json: node A at /nodes/0/animator/clips/0/tracks/0/keys/0: missing key \"time\""},
       {clip(R"({"name":"c","events":[{"time":1,"class":"LoaderPeer","call":"OnPress"}]})"),
-       "t.json: /nodes/0/animator/clips/0/events/0/class: node \"A\" has no \"LoaderPeer\""},
+       "t.json: node A at /nodes/0/animator/clips/0/events/0/class: node \"A\" has no \"LoaderPeer\""},
       {clip(R"({"name":"c","events":[{"time":1,"class":"Node","call":"set_active","arg":"yes"}]})"),
-       "t.json: /nodes/0/animator/clips/0/events/0/arg: operation \"set_active\" takes a flag, not "
+       "t.json: node A at /nodes/0/animator/clips/0/events/0/arg: operation \"set_active\" takes a flag, not "
        "\"yes\""},
       {node(R"({"name":"A","animator":{"play_on_start":"intro"}})"),
-       "t.json: /nodes/0/animator/play_on_start: no clip \"intro\" in this animator"},
+       "t.json: node A at /nodes/0/animator/play_on_start: no clip \"intro\" in this animator"},
+      // slips in names deeper down: the nearest names where the path leaves the tree
+      {node(R"({"name":"A","children":[{"name":"Child"}],"button":{"on_click":[)"
+            R"({"target":"A/Chld","class":"Node","call":"set_active","arg":true}]}})"),
+       "t.json: node A at /nodes/0/button/on_click/0/target: no node \"A/Chld\" (did you mean \"A/Child\"?)"},
+      {node(R"({"name":"A","children":[{"name":"Child"}],)"
+            R"("animator":{"clips":[{"name":"c","tracks":[{"target":"Chld","property":"active"}]}]}})"),
+       "t.json: node A at /nodes/0/animator/clips/0/tracks/0/target: no node \"Chld\" under \"A\" (did you mean "
+       "\"Child\"?)"},
+      {node(R"({"name":"A","animator":{"play_on_start":"flsh","clips":[{"name":"flash"}]}})"),
+       "t.json: node A at /nodes/0/animator/play_on_start: no clip \"flsh\" in this animator (did you mean "
+       "\"flash\"?)"},
   };
   for (const auto& c : cases) {
     auto b = build(c.scene);
@@ -484,7 +495,7 @@ TEST(SceneLoader, AnUnknownClassSuggestsNamesAndBringsNoFollowOnErrors) {
       {"name":"B","behaviours":[{"class":"LoaderProbe","fields":{"peer":"A"}}],
        "button":{"on_click":[{"target":"A","class":"LoaderPeer","call":"OnPress"}]}}]})");
   EXPECT_FALSE(b.scene);
-  EXPECT_EQ(b.errors, std::vector<std::string>{"t.json: /nodes/0/behaviours/0/class: unknown class "
+  EXPECT_EQ(b.errors, std::vector<std::string>{"t.json: node A at /nodes/0/behaviours/0/class: unknown class "
                                                "\"LoaderPeeer\" (did you mean \"LoaderPeer\"?)"});
 }
 
@@ -496,14 +507,14 @@ TEST(SceneLoader, ABadFileReportsEveryProblemAndReturnsNothing) {
   auto scene = engine::build_scene_file(file, resources, problems);
   EXPECT_FALSE(scene);
   const std::vector<std::string> expected = {
-      file + ": /nodes/0/image/texture: no texture \"mate1/missing\"",
-      file + ": /nodes/0/image/colour: unknown key \"colour\"",
-      file + ": /nodes/0/behaviours/0/class: unknown class \"NoSuchBehaviour\" (`escape classes` lists every class)",
-      file + ": /nodes/0/children/0: missing key \"name\"",
-      file + ": /nodes/0/children/1/audio/clip: no audio clip \"no_such_clip\"",
-      file + ": /nodes/0/button/on_click/0/target: no node \"Root/Nowhere\"",
-      file + ": /nodes/0/button/on_click/1/arg: operation \"set_active\" takes a flag, not 1",
-      file + ": /nodes/0/button/on_click/2/call: class \"Button\" has no operation \"Press\"",
+      file + ": node Root at /nodes/0/image/texture: no texture \"mate1/missing\"",
+      file + ": node Root at /nodes/0/image/colour: unknown key \"colour\" (did you mean \"color\"?)",
+      file + ": node Root at /nodes/0/behaviours/0/class: unknown class \"NoSuchBehaviour\" (`escape classes` lists every class)",
+      file + ": node Root at /nodes/0/children/0: missing key \"name\"",
+      file + ": node Root/Speaker at /nodes/0/children/1/audio/clip: no audio clip \"no_such_clip\"",
+      file + ": node Root at /nodes/0/button/on_click/0/target: no node \"Root/Nowhere\"",
+      file + ": node Root at /nodes/0/button/on_click/1/arg: operation \"set_active\" takes a flag, not 1",
+      file + ": node Root at /nodes/0/button/on_click/2/call: class \"Button\" has no operation \"Press\"",
   };
   EXPECT_EQ(sorted(problems.errors), sorted(expected));
 }
@@ -538,10 +549,10 @@ TEST(SceneLoader, NumbersAndNestingBeyondTheEnginesReachAreProblems) {
       {head + R"("position": [1e400, 0, 0]}]})",
        "f.json: /: invalid JSON at line 1, column 53: number overflow parsing '1e400'"},
       {head + R"("position": [0, 1e300, 0]}]})",
-       "f.json: /nodes/0/position/1: number out of range: 1e+300"},
+       "f.json: node A at /nodes/0/position/1: number out of range: 1e+300"},
       {head + R"("button": {"on_click": [{"target": "A", "class": "Node", "call": "set_active",)"
               R"( "arg": 1e39}]}}]})",
-       "f.json: /nodes/0/button/on_click/0/arg: operation \"set_active\" takes a flag, not 1e+39"},
+       "f.json: node A at /nodes/0/button/on_click/0/arg: operation \"set_active\" takes a flag, not 1e+39"},
       {head + R"("children": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
        "f.json: /: invalid JSON at line 1, column 561: nested deeper than 512 levels"},
   };
@@ -577,7 +588,9 @@ TEST(CheckScene, ProblemsArePrintedOneALineThenCounted) {
   const auto lines = lines_of(out.str());
   ASSERT_EQ(lines.size(), 9u);
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    EXPECT_EQ(lines[i].rfind(file + ": /nodes/0", 0), 0u) << lines[i];
+    // Each names the node it is in, then its place in the file.
+    EXPECT_EQ(lines[i].rfind(file + ": node Root", 0), 0u) << lines[i];
+    EXPECT_NE(lines[i].find(" at /nodes/0"), std::string::npos) << lines[i];
   }
   EXPECT_EQ(lines.back(), file + ": 8 problems (assets: " + kAssets + ")");
 

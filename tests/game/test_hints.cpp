@@ -263,7 +263,7 @@ TEST(HintSceneCheck, CheckSceneNamesAMissingNodeAndAMissingItem) {
   out.str("");
   EXPECT_EQ(app::check_scene(kFixture + "/bad_hints.json", kAssets, out), 1);
   const std::string report = out.str();
-  EXPECT_NE(report.find("bad_hints.json: /nodes/5/behaviours/0/fields/puzzles/1/open/0: \"held " + kRoom +
+  EXPECT_NE(report.find("bad_hints.json: node Hints at /nodes/5/behaviours/0/fields/puzzles/1/open/0: \"held " + kRoom +
                         "Spoon\" names no node"),
             std::string::npos)
       << report;

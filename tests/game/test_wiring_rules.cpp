@@ -65,11 +65,15 @@ TEST(WiringRules, EachFaultIsReportedAtTheJsonPathThatCausesIt) {
     const Checked checked = check(file);
     EXPECT_EQ(checked.code, 1) << c.file << "\n" << checked.report;
     for (const auto& [path, words] : c.lines) {
+      // "FILE: /scene: ..." or, inside a node, "FILE: node PATH at /nodes/...: ...".
       const std::string start = file + ": " + path + ": ";
+      const std::string in_node = " at " + path + ": ";
       bool found = false;
       std::istringstream in(checked.report);
       for (std::string line; std::getline(in, line);) {
-        found = found || (line.rfind(start, 0) == 0 && line.find(words) != std::string::npos);
+        const bool placed = line.rfind(start, 0) == 0 ||
+                            (line.rfind(file + ": node ", 0) == 0 && line.find(in_node) != std::string::npos);
+        found = found || (placed && line.find(words) != std::string::npos);
       }
       EXPECT_TRUE(found) << c.file << ": nothing at " << path << " saying " << words << " in:\n" << checked.report;
     }

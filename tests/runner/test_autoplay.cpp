@@ -188,13 +188,16 @@ TEST_F(RecordsTest, AClickIsAimedAtTheNodeAndNamesWhoTakesIt) {
       {"Root/Switch", true, ""},
       {"Root/Switch/Icon", true, ""},  // an icon's click goes to its button
       {"Root/Under", true, "taken by Root/Over"},
-      {"Root/Hidden", true, "no button took the click"},
+      {"Root/Hidden", true, "no button took the click: the node is hidden"},
       {"Root/Nope", false, ""},
+      {"Root/Swich", false, ""},
   };
   for (const Case& c : cases) {
     const app::ClickAim aim = app::aim_click(engine, c.path);
     EXPECT_EQ(aim.found, c.found) << c.path;
     EXPECT_EQ(aim.warning, c.warning) << c.path;
+    // What a missing node is called, for the script's error.
+    EXPECT_EQ(aim.missing.empty(), c.found) << c.path;
     if (c.found) {
       const engine::Vec2 at = engine.screen_position(*engine.tree().find(c.path));
       EXPECT_FLOAT_EQ(aim.pixel.x, at.x) << c.path;

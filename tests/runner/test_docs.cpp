@@ -1,16 +1,20 @@
-// The scene-format guide's complete example is real: taken from the text, it
-// passes check-scene against the shipped assets and plays as the guide says.
+// The guides are real: the scene-format guide's complete example passes
+// check-scene against the shipped assets and plays as the guide says, and the
+// scripting guide's tables name exactly the runner's commands and expect forms.
 // Needs the docs, the shipped assets and the app library.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "app/check_scene.h"
 #include "app/runner.h"
+#include "app/runner_table.h"
 #include "engine/files.h"
 #include "support/test_session.h"
 
@@ -76,6 +80,34 @@ TEST(SceneFormatGuide, CompleteExampleChecksCleanAndPlays) {
             app::kExitOk)
       << err.str();
   EXPECT_EQ(err.str(), "");
+}
+
+// The first word of each row of the table under `heading` ("| `click PATH` |"
+// gives "click"; "| `expect active ...` |" gives "active" when `skip` is "expect ").
+std::set<std::string> table_words(const std::string& text, const std::string& heading, const std::string& skip) {
+  std::set<std::string> words;
+  const std::size_t at = text.find("\n" + heading + "\n");
+  if (at == std::string::npos) return words;
+  const std::size_t end = text.find("\n## ", at + 1);
+  const std::string section = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  const std::regex row("\n\\| `" + skip + "([a-z-]+)");
+  for (auto it = std::sregex_iterator(section.begin(), section.end(), row); it != std::sregex_iterator(); ++it) {
+    words.insert((*it)[1]);
+  }
+  return words;
+}
+
+template <class Table>
+std::set<std::string> names_in(const Table& table) {
+  const std::vector<std::string> names = app::script::names_of(table);
+  return {names.begin(), names.end()};
+}
+
+TEST(ScriptingGuide, TablesNameEveryCommandAndExpectForm) {
+  const std::optional<std::string> guide = engine::read_file(kSource + "/docs/scripting.md");
+  ASSERT_TRUE(guide);
+  EXPECT_EQ(table_words(*guide, "## Commands", ""), names_in(app::script::command_table()));
+  EXPECT_EQ(table_words(*guide, "## Expectations", "expect "), names_in(app::script::expect_table()));
 }
 
 }  // namespace

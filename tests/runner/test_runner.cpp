@@ -326,8 +326,15 @@ TEST_F(RunnerTest, ClickIsARealPointerClick) {
   };
   const std::vector<Case> cases = {
       // The hidden button would hide the lamp again, the covered one too.
-      {"click Root/Hidden\nexpect active Root/Lamp true", "t.script:1: click Root/Hidden: no button took the click\n"},
-      {"click Root/Off\nexpect active Root/Lamp true", "t.script:1: click Root/Off: no button took the click\n"},
+      // When no button takes it, the report says why.
+      {"click Root/Hidden\nexpect active Root/Lamp true",
+       "t.script:1: click Root/Hidden: no button took the click: the node is hidden\n"},
+      {"click Root/Hidden/Knob\nexpect active Root/Lamp true",
+       "t.script:1: click Root/Hidden/Knob: no button took the click: the node is hidden (Root/Hidden is off)\n"},
+      {"click Root/Off\nexpect active Root/Lamp true",
+       "t.script:1: click Root/Off: no button took the click: its button is disabled\n"},
+      {"click Root/Label\nexpect active Root/Lamp true",
+       "t.script:1: click Root/Label: no button took the click: neither the node nor a node above it has a button\n"},
       {"click Root/Under\nexpect active Root/Lamp true\nexpect enabled Root/Switch false",
        "t.script:1: click Root/Under: taken by Root/Over\n"},
       // An icon without a button passes its click to the button it sits on.
@@ -343,6 +350,11 @@ TEST_F(RunnerTest, ClickIsARealPointerClick) {
 TEST_F(RunnerTest, ClickOnAnUnknownPathIsAScriptError) {
   EXPECT_EQ(run("click Root/Nope"), app::kExitUsage);
   EXPECT_EQ(err_.str(), "t.script:1: click: no node at Root/Nope\n");
+  // A slip names what was probably meant, at any depth.
+  EXPECT_EQ(run("click Root/Swich"), app::kExitUsage);
+  EXPECT_EQ(err_.str(), "t.script:1: click: no node at Root/Swich (did you mean \"Root/Switch\"?)\n");
+  EXPECT_EQ(run("click Root/Switch/Icno"), app::kExitUsage);
+  EXPECT_EQ(err_.str(), "t.script:1: click: no node at Root/Switch/Icno (did you mean \"Root/Switch/Icon\"?)\n");
 }
 
 TEST_F(RunnerTest, TapHitsWhatIsUnderThePixel) {
