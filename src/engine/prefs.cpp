@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/files.h"
@@ -242,8 +243,16 @@ bool Prefs::load_values(sqlite3* db) {
     const std::string key = text_column(select.stmt, 0);
     if (sqlite3_column_int(select.stmt, 1) == kKindText) {
       values_[key] = text_column(select.stmt, 3);
+      continue;
+    }
+    // An integer that is no 32-bit one (too large, or text in its column) is
+    // read as its text: a reader of integers then finds a key of the other
+    // kind, which it can tell from a 0, where cutting it down would be a 0.
+    const sqlite3_int64 value = sqlite3_column_int64(select.stmt, 2);
+    if (sqlite3_column_type(select.stmt, 2) == SQLITE_INTEGER && value >= INT32_MIN && value <= INT32_MAX) {
+      values_[key] = static_cast<int>(value);
     } else {
-      values_[key] = sqlite3_column_int(select.stmt, 2);
+      values_[key] = text_column(select.stmt, 2);
     }
   }
   return rc == SQLITE_DONE;

@@ -61,7 +61,8 @@ class Prefs {
   void set_folder_copied_whole(bool whole) { copied_whole_ = whole; }
 
   // A key holds one kind at a time: the integer read of a string key gives 0,
-  // the string read of an integer key gives "".
+  // the string read of an integer key gives "". A stored integer that is not a
+  // 32-bit one (written by something else) is read as a string of its text.
   int get_int(const std::string& key) const;         // absent: 0
   std::string get_string(const std::string& key) const;  // absent: ""
   void set_int(const std::string& key, int value);
