@@ -456,6 +456,16 @@ def plaque(name, pos, size, alpha=0.72, **fields):
     return N(name, pos=pos, size=size, tex="UI/curtain", color=(1, 1, 1, alpha), **fields)
 
 
+def save_notice(pos):
+    """Says that progress is not being saved (another copy of the game holds the data
+    folder, the folder takes no write, the disk is full) while the store says so.
+    Outside Root, where it covers no button: on the level just over the bar's left
+    half (under the intro's Next, beside the used sign), on the title at the top."""
+    return N("SaveNotice", beh=[B("SaveNotice", notice=C + "/SaveNotice/Notice")], kids=[
+        plaque("Notice", pos, (640, 54), alpha=0.85, active=False,
+               text=T("Progress is not being saved", MIN_TEXT, (1, 0.92, 0.6, 1)))])
+
+
 def shade(pos=(0, 0)):
     """A dark full-screen veil that takes every press behind a modal panel."""
     return plaque("Shade", pos, (1920, 1080), alpha=0.82)
@@ -918,6 +928,7 @@ def level_scene():
         N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],
           beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
         hint_button(),
+        save_notice((-560, -366)),
         # 15 slots of MIN_HIT pitch (the items keep their hit size in the bar) within
         # the small phone's 1920 units.
         N("Bar", pos=(0, -468), size=(1916, 150), tex="UI/bar",
@@ -989,6 +1000,7 @@ def start_scene():
             N("Sound", pos=(850, 450), size=(100, 100), tex="UI/sound_on", click=[L(t + "/Sound", "Mute", "Onmute")],
               beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
         ]),
+        save_notice((0, 500)),
         N("MorePanel", active=False, beh=[B("MoreGame", Infors=infors, MoreGameContainer=more + "/List")], kids=[
               shade(),
               N("Panel", size=(1000, 700), tex="UI/panel"),

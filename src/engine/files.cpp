@@ -225,4 +225,29 @@ bool make_dirs(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
+FileLock::State FileLock::take(const std::string& path) {
+  release();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A lock file that cannot be written is still one that can be locked.
+  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return State::kUnavailable;
+  int rc = 0;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const bool elsewhere = errno == EWOULDBLOCK;
+    ::close(fd);
+    return elsewhere ? State::kHeldElsewhere : State::kUnavailable;
+  }
+  fd_ = fd;
+  return State::kHeld;
+}
+
+void FileLock::release() {
+  if (fd_ < 0) return;
+  ::close(fd_);  // the lock goes with the last descriptor of the open file
+  fd_ = -1;
+}
+
 }  // namespace engine

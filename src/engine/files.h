@@ -40,6 +40,27 @@ int remove_stale_temporaries(const std::string& folder);
 // Creates the folder and any missing parents; true when the folder exists after.
 bool make_dirs(const std::string& path);
 
+// An advisory lock on a file (made when missing), held until release or
+// destruction: one copy of the game at a time owns a data folder. The lock
+// belongs to the open file, so a second lock on the same file fails even
+// within one process, and a crash lets go of it with the process.
+class FileLock {
+ public:
+  enum class State { kHeld, kHeldElsewhere, kUnavailable };
+  FileLock() = default;
+  ~FileLock() { release(); }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  // Never waits. kUnavailable when the file can be neither made nor opened (a
+  // read-only folder without it): nobody can hold it then.
+  State take(const std::string& path);
+  void release();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 namespace testing {
 // Tests set this to make write_file_atomic fail after the temporary file is
 // written and flushed, just before the rename: it is called with the temporary's

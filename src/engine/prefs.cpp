@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/files.h"
@@ -49,6 +50,23 @@ bool is_regular_file(const std::string& path, bool* exists) {
   struct stat st {};
   *exists = ::lstat(path.c_str(), &st) == 0;
   return *exists && S_ISREG(st.st_mode);
+}
+
+// A path as the path part of a "file:" address: the characters an address
+// gives a meaning to are written as %XX.
+std::string uri_path(const std::string& path) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : path) {
+    if (c == '?' || c == '#' || c == '%' || c == '&' || c == '=' || static_cast<unsigned char>(c) < 0x20) {
+      out += '%';
+      out += kHex[static_cast<unsigned char>(c) >> 4];
+      out += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 bool exec(sqlite3* db, const char* sql) {
@@ -121,6 +139,7 @@ bool Prefs::open(const std::string& path) {
   // Whatever the earlier store still owed its file goes there first.
   commit();
   close();
+  lock_.release();
   values_.clear();
   pending_.clear();
   files_.clear();
@@ -128,11 +147,24 @@ bool Prefs::open(const std::string& path) {
   unwritten_files_.clear();
   replaced_lost_store_ = false;
   failing_ = false;
+  other_copy_ = false;
+  disk_known_ = false;
+  path_ = path;
   folder_ = path.empty() ? std::string() : folder_of(path);
   if (path.empty()) return true;
 
   std::string why;
-  Connect result = connect(path, &why);
+  // A folder the platform copies whole has one page of its own on it: no other
+  // copy can come, and a lock file would only be copied along.
+  if (!copied_whole_ && lock_.take(path + ".lock") == FileLock::State::kHeldElsewhere) {
+    other_copy_ = true;
+    const bool read = read_without_writing(path, &why);
+    log_error("another copy of the game is using " + folder_ + "; this one shows " +
+              (read ? std::string("the saved game") : "a new game (" + why + ")") +
+              " and saves nothing");
+    return read;
+  }
+  Connect result = connect(path, &why, /*load=*/true);
   if (result == Connect::kOpened) return true;
   if (result == Connect::kUnreadable) {
     // Not a store we can read (another kind of file, or a damaged one): keep it
@@ -141,12 +173,15 @@ bool Prefs::open(const std::string& path) {
     log_error("preference store " + path + " is unreadable (" + why + "); " +
               (aside ? "moved it to " + *aside + " and started a new one"
                      : std::string("could not move it aside")));
-    if (!aside) return false;
+    if (!aside) {
+      failing_ = true;  // said
+      return false;
+    }
     // Its journals belong to the old file and must never be played into the new one.
     remove_file(path + "-journal");
     remove_file(path + "-wal");
     remove_file(path + "-shm");
-    result = connect(path, &why);
+    result = connect(path, &why, /*load=*/true);
     if (result == Connect::kOpened) {
       // The files the lost store kept are still beside it; this store must not
       // take them for its own (the game's archive would meet item records of none).
@@ -154,13 +189,146 @@ bool Prefs::open(const std::string& path) {
       exec(db_, "INSERT OR REPLACE INTO notes (key, value) VALUES ('replaced_lost_store', 1)");
       return true;
     }
+  } else {
+    bool exists = false;
+    is_regular_file(path, &exists);
+    std::string read_why;
+    if (exists && read_without_writing(path, &read_why)) {
+      // The saved game is shown; what is played is kept until the file takes it.
+      log_error("cannot write the preference store " + path + " (" + why +
+                "); showing what it holds, and nothing is saved until it can be written");
+      failing_ = true;
+      return true;
+    }
+    // Nothing there to lose: a store made there later may take every change.
+    disk_known_ = !exists;
   }
   log_error("cannot open the preference store " + path + " (" + why +
-            "); preferences are kept in memory only");
+            "); preferences are kept in memory" +
+            (disk_known_ ? " until it can be written" : " only"));
+  failing_ = true;
   return false;
 }
 
-Prefs::Connect Prefs::connect(const std::string& path, std::string* why) {
+Prefs::Saving Prefs::saving() const {
+  if (path_.empty()) return Saving::kYes;
+  if (other_copy_) return Saving::kOtherCopy;
+  if (!db_ || failing_) return Saving::kNotWritable;
+  return Saving::kYes;
+}
+
+bool Prefs::attach(std::string* why) {
+  if (!copied_whole_ && !lock_.held()) {
+    const FileLock::State lock = lock_.take(path_ + ".lock");
+    if (lock == FileLock::State::kHeldElsewhere) {
+      // Another copy came while this one could not write: that copy saves now,
+      // and what this one played must not be mixed into its save.
+      other_copy_ = true;
+      log_error("another copy of the game now uses " + folder_ + "; this one saves nothing");
+      return false;
+    }
+    if (lock != FileLock::State::kHeld) {
+      *why = "cannot make " + path_ + ".lock";
+      return false;
+    }
+  }
+  return connect(path_, why, /*load=*/false) == Connect::kOpened;
+}
+
+bool Prefs::load_values(sqlite3* db) {
+  Statement select(db, "SELECT key, kind, int_value, text_value FROM prefs");
+  if (!select) return false;
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+    const std::string key = text_column(select.stmt, 0);
+    if (sqlite3_column_int(select.stmt, 1) == kKindText) {
+      values_[key] = text_column(select.stmt, 3);
+      continue;
+    }
+    // An integer that is no 32-bit one (too large, or text in its column) is
+    // read as its text: a reader of integers then finds a key of the other
+    // kind, which it can tell from a 0, where cutting it down would be a 0.
+    const sqlite3_int64 value = sqlite3_column_int64(select.stmt, 2);
+    if (sqlite3_column_type(select.stmt, 2) == SQLITE_INTEGER && value >= INT32_MIN && value <= INT32_MAX) {
+      values_[key] = static_cast<int>(value);
+    } else {
+      values_[key] = text_column(select.stmt, 2);
+    }
+  }
+  return rc == SQLITE_DONE;
+}
+
+bool Prefs::load_files(sqlite3* db) {
+  Statement files(db, "SELECT name, content FROM files");
+  if (!files) return false;
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(files.stmt)) == SQLITE_ROW) {
+    const std::string name = text_column(files.stmt, 0);
+    if (sqlite3_column_type(files.stmt, 1) == SQLITE_NULL) {
+      files_[name] = std::nullopt;
+    } else {
+      const auto* data = static_cast<const char*>(sqlite3_column_blob(files.stmt, 1));
+      const int bytes = sqlite3_column_bytes(files.stmt, 1);
+      files_[name] = data ? std::string(data, static_cast<std::size_t>(bytes)) : std::string();
+    }
+  }
+  if (rc != SQLITE_DONE) return false;
+  Statement note(db, "SELECT value FROM notes WHERE key = 'replaced_lost_store'");
+  if (!note) return false;
+  replaced_lost_store_ = sqlite3_step(note.stmt) == SQLITE_ROW && sqlite3_column_int(note.stmt, 0) != 0;
+  return true;
+}
+
+bool Prefs::read_without_writing(const std::string& path, std::string* why) {
+  values_.clear();
+  files_.clear();
+  // A read-only connection still makes the log's index beside a store in
+  // write-ahead mode when it can; in a folder that takes no file at all, the
+  // file is read as it stands (no one can be writing it there).
+  const std::string uri = "file:" + uri_path(path);
+  const std::string plain = uri + "?mode=ro";
+  const std::string immutable = uri + "?mode=ro&immutable=1";
+  for (const std::string* name : {&plain, &immutable}) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(name->c_str(), &db, flags, nullptr) != SQLITE_OK) {
+      *why = db ? sqlite3_errmsg(db) : "out of memory";
+      sqlite3_close_v2(db);
+      continue;
+    }
+    std::set<std::string> tables;
+    {
+      Statement list(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+      int rc = list ? SQLITE_OK : SQLITE_ERROR;
+      while (list && (rc = sqlite3_step(list.stmt)) == SQLITE_ROW) tables.insert(text_column(list.stmt, 0));
+      if (rc != SQLITE_DONE) {
+        *why = sqlite3_errmsg(db);
+        sqlite3_close_v2(db);
+        continue;
+      }
+    }
+    bool ok = true;
+    {
+      Statement check(db, "PRAGMA quick_check");
+      ok = check && sqlite3_step(check.stmt) == SQLITE_ROW && text_column(check.stmt, 0) == "ok";
+    }
+    ok = ok && tables.count("prefs") && load_values(db);
+    if (ok && tables.count("files") && tables.count("notes")) ok = load_files(db);
+    if (!ok) {
+      *why = std::string("unreadable: ") + sqlite3_errmsg(db);
+      values_.clear();
+      files_.clear();
+      sqlite3_close_v2(db);
+      return false;
+    }
+    sqlite3_close_v2(db);
+    disk_known_ = true;
+    return true;
+  }
+  return false;
+}
+
+Prefs::Connect Prefs::connect(const std::string& path, std::string* why, bool load) {
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -174,11 +342,18 @@ Prefs::Connect Prefs::connect(const std::string& path, std::string* why) {
     const int code = sqlite3_errcode(db);
     *why = sqlite3_errmsg(db);
     sqlite3_close_v2(db);
-    values_.clear();
+    if (load) values_.clear();
+    if (load) files_.clear();
     const bool unreadable = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ||
                             (schema_step && code == SQLITE_ERROR);
     return unreadable ? Connect::kUnreadable : Connect::kFailed;
   };
+  // A file without write permission opens for reading only, without a word.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    *why = "the file is read-only";
+    sqlite3_close_v2(db);
+    return Connect::kFailed;
+  }
   // A write-ahead log with full sync: a commit is on disk when COMMIT returns
   // (one flush of the log, where a rollback journal needs three or four), and a
   // crash in the middle leaves the commit out the next time the store opens. No
@@ -207,43 +382,46 @@ Prefs::Connect Prefs::connect(const std::string& path, std::string* why) {
       return Connect::kUnreadable;
     }
   }
+  // A table of that name that is not ours makes the file someone else's; it
+  // is set aside as it was found, before the log's mode changes its header.
+  {
+    Statement ours(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+    if (!ours || sqlite3_step(ours.stmt) != SQLITE_ROW) return fail(false);
+    if (sqlite3_column_int(ours.stmt, 0) > 0) {
+      Statement columns(db, "SELECT key, kind, int_value, text_value FROM prefs LIMIT 0");
+      if (!columns) return fail(true);
+    }
+  }
+  // The log from the first transaction on: a new store's tables are made in
+  // it, not in a rollback journal deleted with no flush of the folder. A mode
+  // that did not change (no log can be made beside the file) is a store that
+  // cannot be written.
+  {
+    Statement mode(db, "PRAGMA journal_mode=WAL");
+    if (!mode) return fail(false);
+    if (sqlite3_step(mode.stmt) != SQLITE_ROW) return fail(false);
+    if (text_column(mode.stmt, 0) != "wal") {
+      *why = "cannot keep a log beside it";
+      sqlite3_finalize(mode.stmt);
+      mode.stmt = nullptr;
+      sqlite3_close_v2(db);
+      return Connect::kFailed;
+    }
+  }
   if (!exec(db, kSchema)) return fail(true);
-  Statement select(db, "SELECT key, kind, int_value, text_value FROM prefs");
-  if (!select) return fail(true);
-  int rc = SQLITE_OK;
-  while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
-    const std::string key = text_column(select.stmt, 0);
-    if (sqlite3_column_int(select.stmt, 1) == kKindText) {
-      values_[key] = text_column(select.stmt, 3);
-    } else {
-      values_[key] = sqlite3_column_int(select.stmt, 2);
-    }
-  }
-  if (rc != SQLITE_DONE) return fail(true);
-  if (!exec(db, "PRAGMA journal_mode=WAL")) return fail(false);
+  if (load && !load_values(db)) return fail(true);
   if (!exec(db, kFilesSchema)) return fail(true);
-  {
-    Statement files(db, "SELECT name, content FROM files");
-    if (!files) return fail(true);
-    while ((rc = sqlite3_step(files.stmt)) == SQLITE_ROW) {
-      const std::string name = text_column(files.stmt, 0);
-      if (sqlite3_column_type(files.stmt, 1) == SQLITE_NULL) {
-        files_[name] = std::nullopt;
-      } else {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(files.stmt, 1));
-        const int bytes = sqlite3_column_bytes(files.stmt, 1);
-        files_[name] = data ? std::string(data, static_cast<std::size_t>(bytes)) : std::string();
-      }
-    }
-    if (rc != SQLITE_DONE) return fail(true);
-  }
-  {
-    Statement note(db, "SELECT value FROM notes WHERE key = 'replaced_lost_store'");
-    if (!note) return fail(true);
-    replaced_lost_store_ = sqlite3_step(note.stmt) == SQLITE_ROW && sqlite3_column_int(note.stmt, 0) != 0;
+  if (load && !load_files(db)) return fail(true);
+  if (!load) {
+    // The store proves it is ours before anything queued goes into it.
+    Statement probe(db, "SELECT key FROM prefs LIMIT 1");
+    if (!probe) return fail(true);
+    const int rc = sqlite3_step(probe.stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(true);
   }
   db_ = db;
-  roll_files_forward();
+  disk_known_ = true;
+  if (load) roll_files_forward();
   return Connect::kOpened;
 }
 
@@ -379,23 +557,33 @@ void Prefs::clear() {
 
 bool Prefs::commit() {
   if (pending_.empty() && pending_files_.empty()) {
-    if (!unwritten_files_.empty()) write_out_files(std::set<std::string>(unwritten_files_));
+    if (!unwritten_files_.empty() && db_) write_out_files(std::set<std::string>(unwritten_files_));
     return true;
   }
-  std::set<std::string> written = std::move(pending_files_);
-  written.insert(unwritten_files_.begin(), unwritten_files_.end());
-  if (!db_) {
-    // Memory only: the cache is all there is, and the files are all that lasts.
+  if (path_.empty()) {
+    // Memory only by choice: the cache is all there is.
     pending_.clear();
     pending_files_.clear();
-    write_out_files(written);
     return true;
   }
   std::string why;
+  // A store that could not be written is tried again at every commit; one
+  // never read, or another copy's, is never written.
+  if (!db_ && (other_copy_ || !disk_known_ || !attach(&why))) {
+    if (!failing_ && !other_copy_) {
+      log_error("cannot save preferences (" + why + "); " + std::to_string(pending_.size()) +
+                " changes kept for the next try");
+    }
+    failing_ = true;
+    return false;
+  }
+  std::set<std::string> written = std::move(pending_files_);
+  written.insert(unwritten_files_.begin(), unwritten_files_.end());
   pending_files_ = written;  // for write_pending; put back below on failure
   if (write_pending(&why)) {
     pending_.clear();
     pending_files_.clear();
+    if (failing_) log_info("the preference store " + path_ + " takes commits again; saving resumes");
     failing_ = false;
     if (copied_whole_) fold_log();
     write_out_files(written);

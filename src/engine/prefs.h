@@ -14,6 +14,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/files.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -31,7 +33,22 @@ class Prefs {
   // False (logged) when no file could be used: the store then works in memory.
   // Kept files whose copy beside the store differs from the store's are written
   // out again (a crash came between a commit and its files).
+  // The store takes a lock ("<path>.lock") for as long as it stays open: while
+  // another store holds it (another copy of the game on the same folder) this
+  // one reads what is saved, says so in one line, and never writes the folder.
+  // A store that can be read but not written (a read-only folder, a file another
+  // program holds, a full disk) is read the same way, and saves once a commit
+  // can write it.
   bool open(const std::string& path);
+
+  // Whether commits reach the disk. kNotWritable: the store could not be
+  // written (or the last commit failed); the changes stay queued and every
+  // commit tries again, so saving resumes by itself. kOtherCopy: another copy
+  // of the game owns the folder; nothing is ever written. A store in memory by
+  // choice (opened on "") counts as saving: there is nothing it fails to do.
+  enum class Saving { kYes, kNotWritable, kOtherCopy };
+  Saving saving() const;
+  bool saves() const { return saving() == Saving::kYes; }
 
   // For a data folder that the platform copies whole, file by file, after
   // each commit (the browser's storage, where each page has a copy of its
@@ -44,7 +61,8 @@ class Prefs {
   void set_folder_copied_whole(bool whole) { copied_whole_ = whole; }
 
   // A key holds one kind at a time: the integer read of a string key gives 0,
-  // the string read of an integer key gives "".
+  // the string read of an integer key gives "". A stored integer that is not a
+  // 32-bit one (written by something else) is read as a string of its text.
   int get_int(const std::string& key) const;         // absent: 0
   std::string get_string(const std::string& key) const;  // absent: ""
   void set_int(const std::string& key, int value);
@@ -85,7 +103,16 @@ class Prefs {
 
  private:
   enum class Connect { kOpened, kUnreadable, kFailed };
-  Connect connect(const std::string& path, std::string* why);
+  // A connection for writing. `load` reads the values and files into the
+  // cache; without it the store only has to prove it is ours (a store read
+  // while it could not be written, taken up again for writing).
+  Connect connect(const std::string& path, std::string* why, bool load);
+  // Reads the store without ever writing the file or its folder, then lets go.
+  bool read_without_writing(const std::string& path, std::string* why);
+  bool load_values(sqlite3* db);
+  bool load_files(sqlite3* db);
+  // Takes up a store that could not be written: the lock, then a connection.
+  bool attach(std::string* why);
   bool write_pending(std::string* why);
   void fold_log();
   // One of the commit's statements, prepared the first time it is needed and
@@ -108,6 +135,12 @@ class Prefs {
   sqlite3_stmt* keep_ = nullptr;
   sqlite3_stmt* fold_ = nullptr;
   bool failing_ = false;  // the last commit failed (its error is logged)
+  std::string path_;      // the store's file; "" in memory by choice
+  FileLock lock_;
+  bool other_copy_ = false;
+  // The cache holds what the file held (or there was no file): queued changes
+  // may then be written to it later. A file never read must not get them.
+  bool disk_known_ = false;
   bool copied_whole_ = false;
   std::map<std::string, Value> values_;
   // key -> new value, or nothing for a removal

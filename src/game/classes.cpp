@@ -38,6 +38,7 @@
 #include "inventory/ykj.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/LevelControl.h"
+#include "persistence/SaveNotice.h"
 #include "puzzles/Arrow_password.h"
 #include "puzzles/CodeDisplay.h"
 #include "puzzles/KeySlots.h"
@@ -70,6 +71,7 @@ void register_game_classes() {
   // persistence/
   r.add<JsonArchiveControl>("JsonArchiveControl");
   r.add<LevelControl>("LevelControl");
+  r.add<SaveNotice>("SaveNotice");
 
   // inventory/ (items)
   r.add<Props_button>("Props_button");

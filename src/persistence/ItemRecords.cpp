@@ -2,6 +2,7 @@
 #include "persistence/ItemRecords.h"
 
 #include <type_traits>
+#include <variant>
 
 #include "persistence/HintRecords.h"
 
@@ -40,6 +41,26 @@ ItemRecords read_item_records(const engine::Prefs& prefs, int index) {
     }
   });
   return records;
+}
+
+std::vector<std::string> bad_item_records(const engine::Prefs& prefs, int index) {
+  std::vector<std::string> bad;
+  const auto& values = prefs.values();
+  for_each_item_record([&](const char* prefix, auto member, OnNewGame) {
+    const std::string key = pref_keys::indexed(prefix, index);
+    const auto it = values.find(key);
+    if (it == values.end()) return;
+    using Field = std::decay_t<decltype(ItemRecords{}.*member)>;
+    const bool right_kind = kIsText<Field> ? std::holds_alternative<std::string>(it->second)
+                                           : std::holds_alternative<int>(it->second);
+    if (!right_kind) bad.push_back(key);
+  });
+  const std::string place = pref_keys::indexed(pref_keys::kSavePrefix, index);
+  if (const auto it = values.find(place); it != values.end()) {
+    const int* value = std::get_if<int>(&it->second);
+    if (value && (*value < 0 || *value > 2)) bad.push_back(place);
+  }
+  return bad;
 }
 
 void clear_item_records(engine::Prefs& prefs, int index) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/prefs.h"
 #include "persistence/PrefKeys.h"
@@ -52,6 +53,10 @@ void for_each_item_record(Visitor&& visit) {
 void write_item_records(engine::Prefs& prefs, int index, const ItemRecords& records);
 // Reads every record of item `index`; a field is empty when its key is absent.
 ItemRecords read_item_records(const engine::Prefs& prefs, int index);
+// The keys of item `index`'s records that hold what no capture writes: a string
+// where an integer belongs (an integer the store cannot read as one comes as a
+// string too), an integer where a string belongs, a place other than 0, 1 or 2.
+std::vector<std::string> bad_item_records(const engine::Prefs& prefs, int index);
 // What a new game leaves of item `index`'s records.
 void clear_item_records(engine::Prefs& prefs, int index);
 // The level's progress as a new game clears it: "M", "Props_fj", the records

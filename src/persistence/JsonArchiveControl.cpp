@@ -167,6 +167,8 @@ std::optional<GameInfo> JsonArchiveControl::read_init_archive() {
 // save fail (or a read wait forever): it is moved aside like a bad archive.
 void JsonArchiveControl::set_aside_what_is_not_a_file() {
   if (Path.empty() || !engine::something_else_at(Path)) return;
+  // A run that saves nothing changes nothing in the folder; the store's copy is read.
+  if (!engine::Engine::current().prefs().saves()) return;
   std::optional<std::string> aside = engine::set_aside(Path);
   // The store's copy, if it keeps one, goes back in its place at the end of the event.
   engine::Engine::current().prefs().write_out_again(kArchiveFileName);

@@ -31,6 +31,13 @@ std::shared_ptr<engine::Texture> find_level_texture(const std::string& name) {
   return resources.texture("UI/" + name);
 }
 
+bool lies_under(const engine::Node& node, const engine::Node& root) {
+  for (const engine::Node* n = node.parent(); n; n = n->parent()) {
+    if (n == &root) return true;
+  }
+  return false;
+}
+
 template <class T>
 std::size_t entries(const std::optional<std::vector<T>>& list) {
   return list ? list->size() : 0;
@@ -67,6 +74,7 @@ bool LevelControl::restore_level() {
   // A file that cannot be used has been set aside and logged: the scene stays as loaded.
   if (!archive->try_load_json()) return true;
 
+  const std::vector<engine::Node*> renewed = renew_items_of_bad_records(*archive);
   OnProp_Load();
 
   engine::Node* root = Root.get();
@@ -79,7 +87,20 @@ bool LevelControl::restore_level() {
   // put every later node's state on its neighbour, and the next press would save
   // the scramble. Such a save is never applied.
   const std::size_t nodes = count_walk(*root);
-  if (entries(archive->info.activeSelf) != nodes || entries(archive->info.textureName) != nodes) {
+  skipped_.clear();
+  std::size_t walked = nodes;
+  if (entries(archive->info.activeSelf) != nodes) {
+    // An item set back to new lies in its scene place under the root; the
+    // snapshot was taken with it in the bar or out of play. The walk passes it
+    // by, and it stays as the scene has it.
+    for (engine::Node* item : renewed) {
+      if (!lies_under(*item, *root)) continue;
+      skipped_.insert(item);
+      walked -= count_walk(*item);
+    }
+  }
+  if (entries(archive->info.activeSelf) != walked || entries(archive->info.textureName) != walked) {
+    skipped_.clear();
     start_afresh(*archive, nodes);
     return false;
   }
@@ -94,6 +115,7 @@ bool LevelControl::restore_level() {
   SetInfo(root);
   restoring_ = nullptr;
   disabled_names_.clear();
+  skipped_.clear();
 
   infoNum = 0;
   if (engine::Node* shown = Root.get()) shown->set_active(true);
@@ -111,13 +133,42 @@ void LevelControl::start_afresh(JsonArchiveControl& archive, std::size_t nodes) 
   engine::log_error(archive.Path + ": the snapshot has " + std::to_string(flags) + " flags and " +
                     std::to_string(textures) + " texture names for " + std::to_string(nodes) +
                     " nodes, so it is not applied; " +
-                    (aside ? "kept as " + *aside : std::string("set aside")) +
+                    (aside ? "kept as " + *aside : std::string("not set aside")) +
                     ", and the level starts as new");
   // The items already moved into the bar belong to the archive just set aside:
   // the scene is loaded again, from its own state.
   engine::Engine& eng = engine::Engine::current();
   const std::string scene = eng.tree().scene_name();
   if (!scene.empty()) eng.scenes().load(scene);
+}
+
+// A record no capture writes (a place stored as text, a number too large for
+// one) is dropped, with one line naming it, and the rest of the save applies. A
+// bad place says nothing of where the item is: the item starts as new, its
+// records with it.
+std::vector<engine::Node*> LevelControl::renew_items_of_bad_records(JsonArchiveControl& archive) {
+  std::vector<engine::Node*> renewed;
+  engine::Prefs& prefs = engine::Engine::current().prefs();
+  for (std::size_t i = 0; i < archive.props.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const std::vector<std::string> bad = bad_item_records(prefs, index);
+    if (bad.empty()) continue;
+    engine::Node* n = archive.props[i].get();
+    const std::string item = n ? n->path() : "props[" + std::to_string(i) + "]";
+    const bool place = std::find(bad.begin(), bad.end(), pref_keys::save(index)) != bad.end();
+    for (const std::string& key : bad) {
+      engine::log_error("LevelControl: the item record " + key + " holds what no save writes; " +
+                        (place ? item + " starts as new" : "it is dropped, and " + item + " keeps the rest"));
+      if (place) break;  // one line for the item
+    }
+    if (place) {
+      clear_item_records(prefs, index);
+      if (n) renewed.push_back(n);
+    } else {
+      for (const std::string& key : bad) prefs.remove(key);
+    }
+  }
+  return renewed;
 }
 
 std::size_t LevelControl::count_walk(const engine::Node& node) {
@@ -127,7 +178,7 @@ std::size_t LevelControl::count_walk(const engine::Node& node) {
 }
 
 void LevelControl::SetInfo(engine::Node* node) {
-  if (!node || !restoring_) return;
+  if (!node || !restoring_ || skipped_.count(node)) return;
   const auto k = static_cast<std::size_t>(infoNum);
   const auto& flags = restoring_->activeSelf;
   const auto& textures = restoring_->textureName;

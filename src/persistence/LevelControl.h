@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/node.h"
@@ -48,6 +49,8 @@ class LevelControl : public engine::Behaviour {
   // with the item records and the scene is loaded again, as new.
   bool restore_level();
   void start_afresh(JsonArchiveControl& archive, std::size_t nodes);
+  // Items whose records no capture wrote, set back to new (logged).
+  std::vector<engine::Node*> renew_items_of_bad_records(JsonArchiveControl& archive);
   static std::size_t count_walk(const engine::Node& node);
 
   int Index_a = 0;   // next place in the inventory bar for a restored item
@@ -57,6 +60,7 @@ class LevelControl : public engine::Behaviour {
   // Valid during one LevelInit walk only.
   const GameInfo* restoring_ = nullptr;
   std::unordered_set<std::string> disabled_names_;
+  std::unordered_set<const engine::Node*> skipped_;  // items set back to new
 };
 
 }  // namespace game

@@ -18,6 +18,8 @@ bool untracked_file_counts() {
   const std::string path = archive_file_path();
   if (!engine::file_exists(path)) return false;
   if (!store().replaced_lost_store()) return true;
+  // A copy that does not save leaves the folder as it found it.
+  if (!store().saves()) return false;
   const auto aside = engine::set_aside(path);
   engine::log_error(path + ": its preference store was unreadable and started afresh, so the "
                     "archive is not used; " +
@@ -54,7 +56,9 @@ void remove_archive() { store().remove_kept_file(kArchiveFileName); }
 std::optional<std::string> set_archive_aside() {
   const std::string path = archive_file_path();
   std::optional<std::string> aside;
-  if (engine::file_exists(path)) aside = engine::set_aside(path);
+  // Never while the store does not save (another copy's folder, a folder that
+  // takes no write): the file stays, and only this run forgets it.
+  if (store().saves() && engine::file_exists(path)) aside = engine::set_aside(path);
   // Removed from the store too, so the next commit does not write it out again.
   remove_archive();
   return aside;

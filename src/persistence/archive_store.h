@@ -22,7 +22,8 @@ void save_archive_text(std::string text);
 // Removes the archive with the rest of the event (a new game).
 void remove_archive();
 // Moves the archive file aside as "<file>.bad-<n>" and drops the store's copy.
-// The new name, or nothing when there was no file or it could not be moved.
+// The new name, or nothing when there was no file or it could not be moved; a
+// store that does not save moves nothing (the folder is not this run's to change).
 std::optional<std::string> set_archive_aside();
 
 }  // namespace game

@@ -456,14 +456,26 @@ TEST_F(PrefsTest, UnreadableFileIsSetAsideAndANewStoreStarts) {
   }
 }
 
-TEST_F(PrefsTest, StoreThatCannotBeCreatedWorksInMemory) {
+// A store whose folder is missing plays on in memory, says it is not saving,
+// and saves everything once a commit can make it.
+TEST_F(PrefsTest, StoreThatCannotBeCreatedWorksInMemoryUntilItCanBe) {
+  const std::string folder = dir_ + "/later";
   engine::Prefs prefs;
-  EXPECT_FALSE(prefs.open(dir_ + "/no/such/folder/prefs.db"));
+  EXPECT_FALSE(prefs.open(folder + "/prefs.db"));
   EXPECT_EQ(error_lines(), 1);
   prefs.set_int("level", 1);
   EXPECT_EQ(prefs.get_int("level"), 1);
+  EXPECT_FALSE(prefs.commit());
+  EXPECT_EQ(prefs.saving(), engine::Prefs::Saving::kNotWritable);
+  EXPECT_EQ(error_lines(), 1) << "one line for the whole run of failures";
+  ASSERT_TRUE(engine::make_dirs(folder));
+  prefs.set_int("save0", 1);
   EXPECT_TRUE(prefs.commit());
-  EXPECT_FALSE(prefs.dirty());
+  EXPECT_TRUE(prefs.saves());
+  engine::Prefs again;
+  ASSERT_TRUE(again.open(folder + "/prefs.db"));
+  EXPECT_EQ(again.get_int("level"), 1);
+  EXPECT_EQ(again.get_int("save0"), 1);
 }
 
 }  // namespace
