@@ -21,16 +21,7 @@ constexpr NodeField<CoffeSuccessButton> kNodes[] = {
 }  // namespace
 
 void CoffeSuccessButton::describe(engine::ClassBuilder<CoffeSuccessButton>& b) {
-  b.field("obj1", &CoffeSuccessButton::obj1)
-      .field("obj2", &CoffeSuccessButton::obj2)
-      .field("obj3", &CoffeSuccessButton::obj3)
-      .field("trueOBj", &CoffeSuccessButton::trueOBj)
-      .field("buttonOBJ", &CoffeSuccessButton::buttonOBJ)
-      .field("coffesuccess", &CoffeSuccessButton::coffesuccess)
-      .method("OnClick", &CoffeSuccessButton::OnClick)
-      .validate([](const CoffeSuccessButton& self, engine::ReadContext& ctx) {
-        require_nodes(self, ctx, kNodes);
-      });
+  node_fields(b, kNodes).method("OnClick", &CoffeSuccessButton::OnClick);
 }
 
 void CoffeSuccessButton::OnClick() {

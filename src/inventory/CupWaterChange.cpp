@@ -22,16 +22,7 @@ constexpr NodeField<CupWaterChange> kNodes[] = {
 }  // namespace
 
 void CupWaterChange::describe(engine::ClassBuilder<CupWaterChange>& b) {
-  b.field("SignObj", &CupWaterChange::SignObj)
-      .field("watersign", &CupWaterChange::watersign)
-      .field("cupsign", &CupWaterChange::cupsign)
-      .field("water", &CupWaterChange::water)
-      .field("cup", &CupWaterChange::cup)
-      .field("waterandcup", &CupWaterChange::waterandcup)
-      .field("coffesuccess", &CupWaterChange::coffesuccess)
-      .validate([](const CupWaterChange& self, engine::ReadContext& ctx) {
-        require_nodes(self, ctx, kNodes);
-      });
+  node_fields(b, kNodes);
 }
 
 void CupWaterChange::update() {

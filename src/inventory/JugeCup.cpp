@@ -19,14 +19,7 @@ constexpr NodeField<JugeCup> kNodes[] = {
 }  // namespace
 
 void JugeCup::describe(engine::ClassBuilder<JugeCup>& b) {
-  b.field("Water", &JugeCup::Water)
-      .field("CupTrue", &JugeCup::CupTrue)
-      .field("Onwater", &JugeCup::Onwater)
-      .field("Nowater", &JugeCup::Nowater)
-      .method("OnCup", &JugeCup::OnCup)
-      .validate([](const JugeCup& self, engine::ReadContext& ctx) {
-        require_nodes(self, ctx, kNodes);
-      });
+  node_fields(b, kNodes).method("OnCup", &JugeCup::OnCup);
 }
 
 void JugeCup::OnCup() {

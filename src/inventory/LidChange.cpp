@@ -3,7 +3,6 @@
 #include "inventory/LidChange.h"
 
 #include "inventory/coffee_support.h"
-#include "inventory/Props_button.h"
 
 namespace game {
 
@@ -19,21 +18,14 @@ constexpr NodeField<LidChange> kNodes[] = {
 }  // namespace
 
 void LidChange::describe(engine::ClassBuilder<LidChange>& b) {
-  b.field("Coffe", &LidChange::Coffe)
-      .field("buttonCoffeitem", &LidChange::buttonCoffeitem)
-      .field("buttonwater", &LidChange::buttonwater)
-      .method("ChangeCoffeLid", &LidChange::ChangeCoffeLid)
-      .validate([](const LidChange& self, engine::ReadContext& ctx) {
-        require_nodes(self, ctx, kNodes);
-        require_item(self.buttonCoffeitem, "buttonCoffeitem", ctx);
-      });
+  node_fields(b, kNodes, [](const LidChange& self, engine::ReadContext& ctx) {
+    require_item(self.buttonCoffeitem, "buttonCoffeitem", ctx);
+  }).method("ChangeCoffeLid", &LidChange::ChangeCoffeLid);
 }
 
 void LidChange::ChangeCoffeLid() {
-  if (!nodes_present(*this, "LidChange", kNodes)) return;
-  Props_button* item = item_or_report(buttonCoffeitem, *this, "LidChange", "buttonCoffeitem");
-  if (!item) return;
-  flip_lid(Coffe, buttonwater, *item);
+  change_lid(*this, "LidChange", kNodes, &LidChange::Coffe, &LidChange::buttonwater, &LidChange::buttonCoffeitem,
+             "buttonCoffeitem");
 }
 
 }  // namespace game

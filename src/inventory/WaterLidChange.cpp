@@ -3,7 +3,6 @@
 #include "inventory/WaterLidChange.h"
 
 #include "inventory/coffee_support.h"
-#include "inventory/Props_button.h"
 
 namespace game {
 
@@ -19,21 +18,14 @@ constexpr NodeField<WaterLidChange> kNodes[] = {
 }  // namespace
 
 void WaterLidChange::describe(engine::ClassBuilder<WaterLidChange>& b) {
-  b.field("coffebutton", &WaterLidChange::coffebutton)
-      .field("WaterLid", &WaterLidChange::WaterLid)
-      .field("WaterItem", &WaterLidChange::WaterItem)
-      .method("OnWaterLidChange", &WaterLidChange::OnWaterLidChange)
-      .validate([](const WaterLidChange& self, engine::ReadContext& ctx) {
-        require_nodes(self, ctx, kNodes);
-        require_item(self.WaterItem, "WaterItem", ctx);
-      });
+  node_fields(b, kNodes, [](const WaterLidChange& self, engine::ReadContext& ctx) {
+    require_item(self.WaterItem, "WaterItem", ctx);
+  }).method("OnWaterLidChange", &WaterLidChange::OnWaterLidChange);
 }
 
 void WaterLidChange::OnWaterLidChange() {
-  if (!nodes_present(*this, "WaterLidChange", kNodes)) return;
-  Props_button* item = item_or_report(WaterItem, *this, "WaterLidChange", "WaterItem");
-  if (!item) return;
-  flip_lid(WaterLid, coffebutton, *item);
+  change_lid(*this, "WaterLidChange", kNodes, &WaterLidChange::WaterLid, &WaterLidChange::coffebutton,
+             &WaterLidChange::WaterItem, "WaterItem");
 }
 
 }  // namespace game

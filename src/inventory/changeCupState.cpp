@@ -17,12 +17,7 @@ constexpr NodeField<changeCupState> kNodes[] = {
 }  // namespace
 
 void changeCupState::describe(engine::ClassBuilder<changeCupState>& b) {
-  b.field("cupstate", &changeCupState::cupstate)
-      .field("changecupstate", &changeCupState::changecupstate)
-      .method("mychange", &changeCupState::mychange)
-      .validate([](const changeCupState& self, engine::ReadContext& ctx) {
-        require_nodes(self, ctx, kNodes);
-      });
+  node_fields(b, kNodes).method("mychange", &changeCupState::mychange);
 }
 
 void changeCupState::mychange() {

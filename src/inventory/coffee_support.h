@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/behaviour.h"
 #include "engine/codec.h"
+#include "engine/registry.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/object.h"
@@ -30,6 +33,19 @@ void require_nodes(const T& self, engine::ReadContext& ctx, const NodeField<T> (
       ctx.error(std::string(name) + " names no node");
     }
   }
+}
+
+// Declares the table's fields on the class, in the table's order, with the
+// check that each names a node and then `more`, the class's own checks: the
+// table is the class's one list of its node fields.
+template <class T, std::size_t N>
+engine::ClassBuilder<T>& node_fields(engine::ClassBuilder<T>& b, const NodeField<T> (&fields)[N],
+                                     std::type_identity_t<std::function<void(const T&, engine::ReadContext&)>> more = {}) {
+  for (const auto& [name, member] : fields) b.field(name, member);
+  return b.validate([&fields, more = std::move(more)](const T& self, engine::ReadContext& ctx) {
+    require_nodes(self, ctx, fields);
+    if (more) more(self, ctx);
+  });
 }
 
 // Run time: true when every listed field names a live node; otherwise one error
@@ -60,5 +76,15 @@ Props_button* item_or_report(const engine::Ref<engine::Node>& node, const engine
 void flip_lid(const engine::Ref<engine::Node>& lid, const engine::Ref<engine::Node>& under, Props_button& item);
 // check-scene: the node `field` names, when set, carries an inventory item.
 void require_item(const engine::Ref<engine::Node>& node, const char* field, engine::ReadContext& ctx);
+
+// The two lids' press: with every node there and `item` an item, flip_lid.
+template <class T, std::size_t N>
+void change_lid(const T& self, const char* class_name, const NodeField<T> (&fields)[N],
+                engine::Ref<engine::Node> T::*lid, engine::Ref<engine::Node> T::*under,
+                engine::Ref<engine::Node> T::*item, const char* item_field) {
+  if (!nodes_present(self, class_name, fields)) return;
+  Props_button* props = item_or_report(self.*item, self, class_name, item_field);
+  if (props) flip_lid(self.*lid, self.*under, *props);
+}
 
 }  // namespace game

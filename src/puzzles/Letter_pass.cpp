@@ -56,14 +56,7 @@ void Letter_pass::On_Num(int A) {
   if (!locks::index_ok(*this, "Letter_pass.On_Num", A, Le.size(), "the wheels")) return;
   Letter& wheel = Le[static_cast<std::size_t>(A)];
   const int strings = static_cast<int>(wheel.Letter_num.size());
-  if (wheel.number + 1 == strings) wheel.number = 0;
-  else wheel.number += 1;
-  if (wheel.number < 0 || wheel.number >= strings) {
-    locks::report(*this, "Letter_pass.On_Num",
-                  "wheel " + std::to_string(A) + " stands at " + std::to_string(wheel.number) +
-                      ", outside its " + std::to_string(strings) + " strings");
-    wheel.number = 0;
-  }
+  wheel.number = locks::step_wheel(*this, "Letter_pass.On_Num", A, wheel.number, strings, "strings");
   if (engine::Text* text = wheel.Direction.get(); text && strings > 0) {
     text->text = wheel.Letter_num[static_cast<std::size_t>(wheel.number)];
   }

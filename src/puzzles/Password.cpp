@@ -49,16 +49,9 @@ void Password::On_Num(int A) {
   if (!locks::index_ok(*this, "Password.On_Num", A, num.size(), "the wheels")) return;
   number& wheel = num[static_cast<std::size_t>(A)];
   const int pictures = static_cast<int>(wheel.num_texture.size());
-  wheel.n += 1;
-  if (wheel.n == pictures) wheel.n = 0;
-  if (wheel.n < 0 || wheel.n >= pictures) {
-    // A first value outside the wheel's list: start the wheel over rather than
-    // read a picture that is not there.
-    locks::report(*this, "Password.On_Num",
-                  "wheel " + std::to_string(A) + " stands at " + std::to_string(wheel.n) +
-                      ", outside its " + std::to_string(pictures) + " pictures");
-    wheel.n = 0;
-  }
+  // A first value outside the wheel's list starts the wheel over rather than
+  // read a picture that is not there.
+  wheel.n = locks::step_wheel(*this, "Password.On_Num", A, wheel.n, pictures, "pictures");
   if (engine::Image* image = wheel.num_button.get(); image && pictures > 0) {
     image->color = engine::Color::white();
     image->texture = wheel.num_texture[static_cast<std::size_t>(wheel.n)];

@@ -61,6 +61,16 @@ void report(const engine::Behaviour& lock, const char* operation, const std::str
   engine::log_error(std::string(operation) + " on " + owner_name(lock) + ": " + what);
 }
 
+int step_wheel(const engine::Behaviour& lock, const char* operation, int wheel, int position, int count,
+               const char* shown) {
+  const int next = position + 1 == count ? 0 : position + 1;
+  if (next >= 0 && next < count) return next;
+  report(lock, operation,
+         "wheel " + std::to_string(wheel) + " stands at " + std::to_string(next) + ", outside its " +
+             std::to_string(count) + " " + shown);
+  return 0;
+}
+
 bool index_ok(const engine::Behaviour& lock, const char* operation, int index, std::size_t size,
               const char* list) {
   if (index >= 0 && static_cast<std::size_t>(index) < size) return true;

@@ -44,6 +44,13 @@ bool index_ok(const engine::Behaviour& lock, const char* operation, int index, s
 // Logs one error line about the lock's own data, prefixed like index_ok's.
 void report(const engine::Behaviour& lock, const char* operation, const std::string& what);
 
+// One press on wheel `wheel` that stands at `position` of `count` (its
+// `shown`: "strings", "pictures"): the next position, round to 0 after the
+// last. A position outside the wheel (scene data) is reported and the wheel
+// starts over at 0.
+int step_wheel(const engine::Behaviour& lock, const char* operation, int wheel, int position, int count,
+               const char* shown);
+
 // The image element of a node or a button's node, or null.
 engine::Image* image_of(const engine::Ref<engine::Node>& node);
 engine::Image* image_of(const engine::Ref<engine::Button>& button);
