@@ -34,10 +34,7 @@ void Mute::describe(engine::ClassBuilder<Mute>& b) {
       .field("off", &Mute::off)
       .method("Onmute", &Mute::Onmute)
       .validate([](const Mute& m, engine::ReadContext& ctx) {
-        if (!m.music) {
-          engine::ReadContext::Scope f(ctx, "music");
-          ctx.error("the switch needs the music player it mutes");
-        }
+        if (!m.music) ctx.error_at("music", "the switch needs the music player it mutes");
         if (m.node() && !m.node()->get<engine::Image>()) {
           ctx.error("the switch needs an image element on its node for its picture");
         }

@@ -22,9 +22,8 @@ void se_door::describe(engine::ClassBuilder<se_door>& b) {
       .method("OnOpen", &se_door::OnOpen)
       .validate([](const se_door& d, engine::ReadContext& ctx) {
         if (d.open.size() != d.op.size() && !d.open.empty()) {
-          engine::ReadContext::Scope f(ctx, "op");
-          ctx.error("a door needs one opened state per node: " + std::to_string(d.open.size()) +
-                    " nodes, " + std::to_string(d.op.size()) + " states");
+          ctx.error_at("op", "a door needs one opened state per node: " + std::to_string(d.open.size()) + " nodes, " +
+                                 std::to_string(d.op.size()) + " states");
         }
       });
 }

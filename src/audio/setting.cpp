@@ -29,16 +29,11 @@ void setting::describe(engine::ClassBuilder<setting>& b) {
       .method("OnMute", &setting::OnMute)
       .method("OnSava", &setting::OnSava)
       .validate([](const setting& s, engine::ReadContext& ctx) {
-        if (!s.music) {
-          engine::ReadContext::Scope f(ctx, "music");
-          ctx.error("the panel needs the music player its switch mutes");
-        }
+        if (!s.music) ctx.error_at("music", "the panel needs the music player its switch mutes");
         if (!s.mute) {
-          engine::ReadContext::Scope f(ctx, "mute");
-          ctx.error("the panel needs the switch's image");
+          ctx.error_at("mute", "the panel needs the switch's image");
         } else if (!s.mute->node()->get<engine::Button>()) {
-          engine::ReadContext::Scope f(ctx, "mute");
-          ctx.error("the switch's node needs a button element");
+          ctx.error_at("mute", "the switch's node needs a button element");
         }
         if (s.node() && !s.node()->get<engine::Button>()) {
           ctx.error("the panel's own node needs a button element (it mutes the music)");

@@ -45,6 +45,13 @@ struct ReadContext {
     return true;
   }
   void error(const std::string& message);
+  // The error of the value at `segment` below the one being read (a field of
+  // the object a check looks at).
+  void error_at(const std::string& segment, const std::string& message) {
+    path.push_back(segment);
+    error(message);
+    path.pop_back();
+  }
   std::string json_path() const;  // "/a/b/0"
 
   // Pushes a path segment for the lifetime of the guard.

@@ -18,10 +18,7 @@ void FinishedMark::describe(engine::ClassBuilder<FinishedMark>& b) {
       .method("Onfinished", &FinishedMark::Onfinished)
       .method("Onnewgame", &FinishedMark::Onnewgame)
       .validate([](const FinishedMark& self, engine::ReadContext& ctx) {
-        if (!self.mark) {
-          engine::ReadContext::Scope s(ctx, "mark");
-          ctx.error("mark names no node");
-        }
+        if (!self.mark) ctx.error_at("mark", "mark names no node");
       });
 }
 

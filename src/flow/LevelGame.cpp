@@ -25,18 +25,9 @@ void LevelGame::describe(engine::ClassBuilder<LevelGame>& b) {
       .method("OnGameover", &LevelGame::OnGameover)
       .method("OnBacks", &LevelGame::OnBacks)
       .validate([](const LevelGame& g, engine::ReadContext& ctx) {
-        if (!g.anim) {
-          engine::ReadContext::Scope f(ctx, "anim");
-          ctx.error("the level end needs an animator to play \"gd_s\" on");
-        }
-        if (!g.Congratulations) {
-          engine::ReadContext::Scope f(ctx, "Congratulations");
-          ctx.error("the level end needs an animator to play \"js\" on");
-        }
-        if (!g.start_scene) {
-          engine::ReadContext::Scope f(ctx, "start_scene");
-          ctx.error("the level end needs a Scense to leave through");
-        }
+        if (!g.anim) ctx.error_at("anim", "the level end needs an animator to play \"gd_s\" on");
+        if (!g.Congratulations) ctx.error_at("Congratulations", "the level end needs an animator to play \"js\" on");
+        if (!g.start_scene) ctx.error_at("start_scene", "the level end needs a Scense to leave through");
       });
 }
 

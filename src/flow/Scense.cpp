@@ -28,14 +28,10 @@ void Scense::describe(engine::ClassBuilder<Scense>& b) {
       .method("OnLevel", &Scense::OnLevel)
       .method("lef", &Scense::lef)
       .validate([](const Scense& s, engine::ReadContext& ctx) {
-        if (!s.anim) {
-          engine::ReadContext::Scope f(ctx, "anim");
-          ctx.error("a transition needs an animator to play \"gd_s\" on");
-        }
+        if (!s.anim) ctx.error_at("anim", "a transition needs an animator to play \"gd_s\" on");
         // The same lookup the scene manager makes: shipped scenes only.
         if (ctx.resources && !ctx.resources->scene_file(s.scene)) {
-          engine::ReadContext::Scope f(ctx, "scene");
-          ctx.error("no scene named \"" + s.scene + "\" is shipped");
+          ctx.error_at("scene", "no scene named \"" + s.scene + "\" is shipped");
         }
       });
 }

@@ -34,23 +34,17 @@ void set_shown(const engine::Ref<engine::Node>& ref, bool on) {
 
 void check_puzzle(const HintPuzzle& p, std::set<std::string>& ids, engine::ReadContext& ctx) {
   if (!is_id(p.id)) {
-    engine::ReadContext::Scope s(ctx, "id");
-    ctx.error("a puzzle's id is its key in the save: write it in a-z, 0-9 and _, not \"" + p.id + "\"");
+    ctx.error_at("id", "a puzzle's id is its key in the save: write it in a-z, 0-9 and _, not \"" + p.id + "\"");
   } else if (!ids.insert(p.id).second) {
-    engine::ReadContext::Scope s(ctx, "id");
-    ctx.error("the id \"" + p.id + "\" is used by an earlier puzzle: the two would share their tiers seen");
+    ctx.error_at("id", "the id \"" + p.id + "\" is used by an earlier puzzle: the two would share their tiers seen");
   }
-  if (p.name.empty()) {
-    engine::ReadContext::Scope s(ctx, "name");
-    ctx.error("a puzzle needs a name: the card's title shows it");
-  }
+  if (p.name.empty()) ctx.error_at("name", "a puzzle needs a name: the card's title shows it");
   if (p.done.empty()) {
-    engine::ReadContext::Scope s(ctx, "done");
-    ctx.error("no condition says when the puzzle is done: it would count as done from the start");
+    ctx.error_at("done", "no condition says when the puzzle is done: it would count as done from the start");
   }
   if (p.tiers.size() != static_cast<std::size_t>(Hints::kTiers)) {
-    engine::ReadContext::Scope s(ctx, "tiers");
-    ctx.error("a puzzle has 3 tiers (a nudge, where the clue is, the answer), not " + std::to_string(p.tiers.size()));
+    ctx.error_at("tiers", "a puzzle has 3 tiers (a nudge, where the clue is, the answer), not " +
+                              std::to_string(p.tiers.size()));
   }
   for (std::size_t i = 0; i < p.tiers.size(); ++i) {
     if (!p.tiers[i].empty()) continue;

@@ -17,10 +17,7 @@ void AutomaticSave::describe(engine::ClassBuilder<AutomaticSave>& b) {
     engine::ReadContext::Scope s(ctx, "props");
     for (std::size_t k = 0; k < self.props.size(); ++k) {
       const engine::Node* n = self.props[k].get();
-      if (!n || !n->get<Props_button>()) {
-        engine::ReadContext::Scope at(ctx, std::to_string(k));
-        ctx.error("is not an inventory item");
-      }
+      if (!n || !n->get<Props_button>()) ctx.error_at(std::to_string(k), "is not an inventory item");
     }
   });
 }

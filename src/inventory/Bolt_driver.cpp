@@ -14,10 +14,7 @@ void Bolt_driver::describe(engine::ClassBuilder<Bolt_driver>& b) {
       .field("driver1", &Bolt_driver::driver1)
       .field("driver2", &Bolt_driver::driver2)
       .validate([](const Bolt_driver& self, engine::ReadContext& ctx) {
-        if (!self.props) {
-          engine::ReadContext::Scope s(ctx, "props");
-          ctx.error("props names no inventory item");
-        }
+        if (!self.props) ctx.error_at("props", "props names no inventory item");
         if (self.node() && !self.node()->get<engine::Button>()) {
           ctx.error("the node has no button element to enable");
         }

@@ -12,13 +12,9 @@ void NeedsItem::describe(engine::ClassBuilder<NeedsItem>& b) {
       .field("itm", &NeedsItem::itm)
       .validate([](const NeedsItem& self, engine::ReadContext& ctx) {
         if (!self.item || !self.item->get<Props_button>()) {
-          engine::ReadContext::Scope s(ctx, "item");
-          ctx.error("item names no inventory item (a node with a Props_button)");
+          ctx.error_at("item", "item names no inventory item (a node with a Props_button)");
         }
-        if (!self.itm) {
-          engine::ReadContext::Scope s(ctx, "itm");
-          ctx.error("itm names no node: nothing tells what is selected");
-        }
+        if (!self.itm) ctx.error_at("itm", "itm names no node: nothing tells what is selected");
         if (!self.node() || !self.node()->get<engine::Button>()) {
           ctx.error("the target has no button element");
         }

@@ -22,10 +22,7 @@ void flip_lid(const engine::Ref<engine::Node>& lid, const engine::Ref<engine::No
 }
 
 void require_item(const engine::Ref<engine::Node>& node, const char* field, engine::ReadContext& ctx) {
-  if (node && !node->get<Props_button>()) {
-    engine::ReadContext::Scope s(ctx, field);
-    ctx.error(node->path() + " carries no Props_button");
-  }
+  if (node && !node->get<Props_button>()) ctx.error_at(field, node->path() + " carries no Props_button");
 }
 
 }  // namespace game

@@ -28,10 +28,7 @@ using NodeField = std::pair<const char*, engine::Ref<engine::Node> T::*>;
 template <class T, std::size_t N>
 void require_nodes(const T& self, engine::ReadContext& ctx, const NodeField<T> (&fields)[N]) {
   for (const auto& [name, member] : fields) {
-    if (!(self.*member)) {
-      engine::ReadContext::Scope s(ctx, name);
-      ctx.error(std::string(name) + " names no node");
-    }
+    if (!(self.*member)) ctx.error_at(name, std::string(name) + " names no node");
   }
 }
 
@@ -39,8 +36,9 @@ void require_nodes(const T& self, engine::ReadContext& ctx, const NodeField<T> (
 // check that each names a node and then `more`, the class's own checks: the
 // table is the class's one list of its node fields.
 template <class T, std::size_t N>
-engine::ClassBuilder<T>& node_fields(engine::ClassBuilder<T>& b, const NodeField<T> (&fields)[N],
-                                     std::type_identity_t<std::function<void(const T&, engine::ReadContext&)>> more = {}) {
+engine::ClassBuilder<T>& node_fields(
+    engine::ClassBuilder<T>& b, const NodeField<T> (&fields)[N],
+    std::type_identity_t<std::function<void(const T&, engine::ReadContext&)>> more = {}) {
   for (const auto& [name, member] : fields) b.field(name, member);
   return b.validate([&fields, more = std::move(more)](const T& self, engine::ReadContext& ctx) {
     require_nodes(self, ctx, fields);

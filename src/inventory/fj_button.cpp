@@ -19,9 +19,8 @@ void fj_button::describe(engine::ClassBuilder<fj_button>& b) {
       .method("OnProps", &fj_button::OnProps)
       .validate([](const fj_button& self, engine::ReadContext& ctx) {
         if (self.t.size() < self.raw.size()) {
-          engine::ReadContext::Scope s(ctx, "t");
-          ctx.error("t has " + std::to_string(self.t.size()) + " flags for " +
-                    std::to_string(self.raw.size()) + " nodes in raw");
+          ctx.error_at("t", "t has " + std::to_string(self.t.size()) + " flags for " + std::to_string(self.raw.size()) +
+                                " nodes in raw");
         }
         report_empty_entries(self.raw, "raw", ctx);
         if (engine::Node* own = self.node()) {

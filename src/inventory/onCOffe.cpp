@@ -33,10 +33,7 @@ void onCOffe::describe(engine::ClassBuilder<onCOffe>& b) {
       .validate([](const onCOffe& self, engine::ReadContext& ctx) {
         require_nodes(self, ctx, kNodes);
         for (auto [name, n] : {std::pair{"obj", &self.obj}, std::pair{"Props14", &self.Props14}}) {
-          if (*n && !(*n)->get<engine::Image>()) {
-            engine::ReadContext::Scope s(ctx, name);
-            ctx.error((*n)->path() + " has no image element");
-          }
+          if (*n && !(*n)->get<engine::Image>()) ctx.error_at(name, (*n)->path() + " has no image element");
         }
       });
 }

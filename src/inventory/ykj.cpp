@@ -34,10 +34,7 @@ void ykj::describe(engine::ClassBuilder<ykj>& b) {
         if (self.node() && !self.node()->get<engine::Image>()) {
           ctx.error("the node has no image element to watch");
         }
-        if (!self.itm) {
-          engine::ReadContext::Scope s(ctx, "itm");
-          ctx.error("itm names no node: no recipe could see the selection");
-        }
+        if (!self.itm) ctx.error_at("itm", "itm names no node: no recipe could see the selection");
         engine::ReadContext::Scope s_de(ctx, "de");
         for (std::size_t k = 0; k < self.de.size(); ++k) {
           const Deformation& d = self.de[k];

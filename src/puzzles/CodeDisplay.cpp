@@ -12,12 +12,10 @@ void CodeDisplay::describe(engine::ClassBuilder<CodeDisplay>& b) {
       .field("blank", &CodeDisplay::blank)
       .validate([](const CodeDisplay& self, engine::ReadContext& ctx) {
         if (!self.keyboard || !self.keyboard->get<KeyboardControl>()) {
-          engine::ReadContext::Scope s(ctx, "keyboard");
-          ctx.error("keyboard names no node with a KeyboardControl");
+          ctx.error_at("keyboard", "keyboard names no node with a KeyboardControl");
         }
         if (!self.text || !self.text->get<engine::Text>()) {
-          engine::ReadContext::Scope s(ctx, "text");
-          ctx.error("text names no node with a text element");
+          ctx.error_at("text", "text names no node with a text element");
         }
       });
 }

@@ -20,12 +20,10 @@ void KeySlots::describe(engine::ClassBuilder<KeySlots>& b) {
       .method("OnSlot", &KeySlots::OnSlot)
       .validate([](const KeySlots& self, engine::ReadContext& ctx) {
         if (!self.lock || !self.lock->get<LockControl>()) {
-          engine::ReadContext::Scope s(ctx, "lock");
-          ctx.error("lock names no node with a LockControl");
+          ctx.error_at("lock", "lock names no node with a LockControl");
         }
         if (self.wrong && !self.wrong->get<WrongSign>()) {
-          engine::ReadContext::Scope s(ctx, "wrong");
-          ctx.error(self.wrong->path() + " has no WrongSign");
+          ctx.error_at("wrong", self.wrong->path() + " has no WrongSign");
         }
       });
 }

@@ -16,10 +16,7 @@ void WheelFace::describe(engine::ClassBuilder<WheelFace>& b) {
             locks::check_entry(ctx, "wheels", i, nullptr, "a wheel needs a text element");
           }
         }
-        if (self.face.empty()) {
-          engine::ReadContext::Scope s(ctx, "face");
-          ctx.error("face is empty: an emptied wheel would still read blank");
-        }
+        if (self.face.empty()) ctx.error_at("face", "face is empty: an emptied wheel would still read blank");
       });
 }
 

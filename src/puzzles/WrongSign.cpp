@@ -22,26 +22,15 @@ void WrongSign::describe(engine::ClassBuilder<WrongSign>& b) {
       .method("Onback", &WrongSign::Onback)
       .method("OnShut", &WrongSign::OnShut)
       .validate([](const WrongSign& self, engine::ReadContext& ctx) {
-        if (!self.opened) {
-          engine::ReadContext::Scope s(ctx, "opened");
-          ctx.error("opened names no node: nothing tells a right try from a wrong one");
-        }
-        if (!self.sign) {
-          engine::ReadContext::Scope s(ctx, "sign");
-          ctx.error("sign names no node");
-        }
+        if (!self.opened) ctx.error_at("opened", "opened names no node: nothing tells a right try from a wrong one");
+        if (!self.sign) ctx.error_at("sign", "sign names no node");
         if (self.shut && !self.gate) {
-          engine::ReadContext::Scope s(ctx, "shut");
-          ctx.error("shut is the sign of a gate that is off, and gate names no node");
+          ctx.error_at("shut", "shut is the sign of a gate that is off, and gate names no node");
         }
         if (self.reset && !self.reset->get<engine::Button>()) {
-          engine::ReadContext::Scope s(ctx, "reset");
-          ctx.error(self.reset->path() + " has no button element to press");
+          ctx.error_at("reset", self.reset->path() + " has no button element to press");
         }
-        if (self.presses < 1) {
-          engine::ReadContext::Scope s(ctx, "presses");
-          ctx.error("presses must be at least 1");
-        }
+        if (self.presses < 1) ctx.error_at("presses", "presses must be at least 1");
       });
 }
 

@@ -129,8 +129,7 @@ void check_entry(engine::ReadContext& ctx, const char* field, std::size_t entry,
   engine::ReadContext::Scope s(ctx, field);
   engine::ReadContext::Scope e(ctx, std::to_string(entry));
   if (key) {
-    engine::ReadContext::Scope k(ctx, key);
-    ctx.error(message);
+    ctx.error_at(key, message);
   } else {
     ctx.error(message);
   }
