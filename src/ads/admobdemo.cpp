@@ -3,7 +3,7 @@
 // them. Needs the engine's ad network, the app controller and the build settings.
 #include "ads/admobdemo.h"
 
-#include "ads/camera_ray.h"
+#include "engine/camera_ray.h"
 #include "audio/Volume.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -153,7 +153,7 @@ void admobdemo::finish_reward(bool completed) {
 void admobdemo::update() {
   if (!once || !Opened) return;
   engine::Engine& e = engine::Engine::current();
-  engine::Node* hit = cast_ray(e.tree(), e.camera().position, kRayDirection, kRayLength);
+  engine::Node* hit = engine::cast_ray(e.tree(), e.camera().position, kRayDirection, kRayLength);
   if (hit && hit->name() == "Cube") {
     once = false;
     Opened = false;

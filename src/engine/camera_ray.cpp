@@ -1,6 +1,6 @@
 // Ray casts against axis-aligned boxes by the slab method. Needs the scene tree
 // and the collider element.
-#include "ads/camera_ray.h"
+#include "engine/camera_ray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "engine/node.h"
 #include "engine/scene_tree.h"
 
-namespace game {
+namespace engine {
 
 namespace {
 
@@ -37,20 +37,19 @@ bool ray_meets_box(const float origin[3], const float dir[3], const float lo[3],
 
 }  // namespace
 
-engine::Node* cast_ray(const engine::SceneTree& tree, const engine::Vec3& origin,
-                       const engine::Vec3& direction, float max_distance) {
+Node* cast_ray(const SceneTree& tree, const Vec3& origin, const Vec3& direction, float max_distance) {
   const float length = std::sqrt(direction.sqr_length());
   if (length <= 0.0f || max_distance <= 0.0f) return nullptr;
   const float o[3] = {origin.x, origin.y, origin.z};
   const float d[3] = {direction.x / length, direction.y / length, direction.z / length};
-  engine::Node* nearest = nullptr;
+  Node* nearest = nullptr;
   float nearest_t = max_distance;
-  tree.for_each_node([&](engine::Node& node) {
+  tree.for_each_node([&](Node& node) {
     if (!node.active_in_hierarchy()) return;
-    const auto* collider = node.get<engine::Collider>();
+    const auto* collider = node.get<Collider>();
     if (!collider || !collider->enabled()) return;
-    const engine::Vec3 c = node.world_position();
-    const engine::Vec3 s = node.world_scale();
+    const Vec3 c = node.world_position();
+    const Vec3 s = node.world_scale();
     const float half[3] = {std::abs(collider->size.x * s.x) * 0.5f,
                            std::abs(collider->size.y * s.y) * 0.5f,
                            std::abs(collider->size.z * s.z) * 0.5f};
@@ -67,4 +66,4 @@ engine::Node* cast_ray(const engine::SceneTree& tree, const engine::Vec3& origin
   return nearest;
 }
 
-}  // namespace game
+}  // namespace engine
