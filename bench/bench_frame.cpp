@@ -222,13 +222,11 @@ const bench::AddSummary frame_summary([](const bench::Figures& v) {
     const double capture = v.at("BM_PressCpu.capture_serialise_us");
     std::printf("press CPU: hit test and click %.1f us, capture and serialise %.1f us\n", hit,
                 capture);
-    const double whole = bench::has(v, "BM_PressBesideWrite.press_us")
-                             ? v.at("BM_PressBesideWrite.press_us") + hit
-                             : 0.0;
     bench::print_figure("press CPU (hit test, click, capture, serialise)", hit + capture, "us",
                         120.0);
-    if (whole > 0.0) {
-      std::printf("  of a whole press with its file write: %.1f us\n", whole);
+    // The press bench clicks through the hit test itself: its figure is the whole press.
+    if (bench::has(v, "BM_PressBesideWrite.press_us")) {
+      std::printf("  of a whole press with its durable save: %.1f us\n", v.at("BM_PressBesideWrite.press_us"));
     }
   }
 });

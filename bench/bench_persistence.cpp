@@ -34,6 +34,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kLevelNodes = 1000;  // nodes under Root, Root included
+// The last leaf of the last view that is shown (the tenth is hidden): the press
+// bench's button.
+constexpr int kPressedNode = 989;
 using bench::kFixtureAssets;
 using bench::make_temp_folder;
 
@@ -49,6 +52,12 @@ nlohmann::json level_node(int index) {
   if (index % 10 != 0) node["image"] = {{"texture", textures[index % 6]}};
   if (index % 5 == 1) {
     node["button"] = {{"enabled", index % 50 != 1}, {"on_click", nlohmann::json::array()}};
+  }
+  if (index == kPressedNode) {
+    // The button the press bench clicks: the last shown leaf, so nothing lies
+    // over it, and big enough to be hit at the middle of the screen.
+    node["size"] = {4, 4};
+    node["button"] = {{"on_click", nlohmann::json::array()}};
   }
   return node;
 }
@@ -130,22 +139,29 @@ void flip_items(World& w, bool flip) {
   }
 }
 
-// (a) a press, up to the end of its event: walk 1,000 nodes, serialise, and the
-// store's commit that makes the archive and the item records durable together
-// (then the archive written out as its file); beside it (b) the atomic
-// replacement of the same archive bytes alone, the floor under (a). Each
-// iteration does one of each, so both see the same disk and the same load. Every
-// press changes the level (a node shown or hidden), and with `items` every item
-// of a full bar changes its records too.
+// (a) a press as a finger makes it: a pointer down and up on the hit-tested
+// button, in a frame of its own, which clicks it, captures the 1,000 nodes,
+// serialises them and commits the archive with the item records durably (then
+// writes the archive out as its file); beside it (b) the atomic replacement of
+// the same archive bytes alone, the floor under (a), and (c) a frame with no
+// press, what any frame costs. Each iteration does one of each, so they see the
+// same disk and the same load. Every press changes the level (a node shown or
+// hidden), and with `items` every item of a full bar changes its records too.
 void press_beside_write(benchmark::State& state, bool items) {
   using Clock = std::chrono::steady_clock;
   World& w = world();
   if (items) add_full_bar(w);
   engine::Node* root = game::LevelControl::instance->Root.get();
   engine::Node* toggled = root->children().front().get();
+  engine::Node* pressed = nullptr;
+  w.engine->tree().for_each_node([&](engine::Node& n) {
+    if (n.name() == "N" + std::to_string(kPressedNode)) pressed = &n;
+  });
+  if (!pressed) return state.SkipWithError("no button to press");
+  const engine::Vec2 at = w.engine->screen_position(*pressed);
+  if (w.engine->button_at(at) != pressed->get<engine::Button>()) return state.SkipWithError("the button is covered");
   const std::string copy = w.data + "/bench-copy.json";
-  double press_us = 0.0;
-  double write_us = 0.0;
+  std::vector<double> press_us, write_us, idle_us;
   double bytes = 0.0;
   bool flip = false;
   for (auto _ : state) {
@@ -154,22 +170,30 @@ void press_beside_write(benchmark::State& state, bool items) {
     if (items) {
       flip_items(w, flip);
     }
+    w.engine->input().push(engine::PointerEvent{engine::PointerEvent::Kind::kDown, at});
+    w.engine->input().push(engine::PointerEvent{engine::PointerEvent::Kind::kUp, at});
     const auto t0 = Clock::now();
-    w.archive().SaveLevelInfo();
-    w.engine->end_event();
+    w.frame();
     const auto t1 = Clock::now();
     const std::string text = w.engine->prefs().kept_file(game::kArchiveFileName).value_or("");
     const auto t2 = Clock::now();
     if (!engine::write_file_atomic(copy, text)) state.SkipWithError("write failed");
     const auto t3 = Clock::now();
-    press_us += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    write_us += std::chrono::duration<double, std::micro>(t3 - t2).count();
+    w.frame();
+    const auto t4 = Clock::now();
+    press_us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    write_us.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
+    idle_us.push_back(std::chrono::duration<double, std::micro>(t4 - t3).count());
     bytes = static_cast<double>(text.size());
   }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["press_us"] = press_us / n;
-  state.counters["write_us"] = write_us / n;
-  state.counters["ratio"] = write_us > 0.0 ? press_us / write_us : 0.0;
+  bench::spread_counters(state, "press_us", press_us);
+  bench::spread_counters(state, "write_us", write_us);
+  bench::spread_counters(state, "idle_us", idle_us);
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < press_us.size(); ++i) {
+    if (write_us[i] > 0.0) ratios.push_back(press_us[i] / write_us[i]);
+  }
+  bench::spread_counters(state, "ratio", ratios);
   state.counters["bytes"] = bytes;
 }
 
@@ -230,8 +254,7 @@ void BM_ItemRecordsCommit(benchmark::State& state) {
   add_full_bar(w);
   engine::Prefs& prefs = w.engine->prefs();
   bool flip = false;
-  double records_us = 0.0;
-  double floor_us = 0.0;
+  std::vector<double> records_us, floor_us, added_us;
   for (auto _ : state) {
     flip = !flip;
     flip_items(w, flip);
@@ -242,12 +265,13 @@ void BM_ItemRecordsCommit(benchmark::State& state) {
     prefs.set_int("bench_floor", flip ? 1 : 0);
     if (!prefs.commit()) state.SkipWithError("commit failed");
     const auto t2 = Clock::now();
-    records_us += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    floor_us += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    records_us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    floor_us.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    added_us.push_back(records_us.back() - floor_us.back());
   }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["records_us"] = records_us / n;
-  state.counters["floor_us"] = floor_us / n;
+  bench::spread_counters(state, "records_us", records_us);
+  bench::spread_counters(state, "floor_us", floor_us);
+  bench::spread_counters(state, "added_us", added_us);
 }
 
 // A fixed count: a press waits on the disk, whose speed varies with the machine.
@@ -268,21 +292,28 @@ const bench::AddSummary persistence_summary([](const bench::Figures& v) {
       {"BM_PressWithItemsBesideWrite", "press -> durable save, 15 items' records changed"},
   };
   for (const auto& press : presses) {
-    const std::string key = std::string(press.name) + ".ratio";
-    if (!bench::has(v, key)) continue;
-    const double ratio = v.at(key);
-    std::printf("%s: %8.1f us; atomic write of the same bytes: %8.1f us\n", press.what,
-                v.at(std::string(press.name) + ".press_us"), v.at(std::string(press.name) + ".write_us"));
-    std::printf("  ratio: %.2f (target: at most 1.20) %s\n", ratio, ratio <= 1.2 ? "ok" : "OVER");
+    const std::string name = press.name;
+    if (!bench::has(v, name + ".ratio")) continue;
+    std::printf("%s (a click on the hit-tested button, in its frame): %s us\n", press.what,
+                bench::spread_text(v, name + ".press_us").c_str());
+    std::printf("  atomic write of the same bytes: %s us; a frame without a press: %s us\n",
+                bench::spread_text(v, name + ".write_us").c_str(), bench::spread_text(v, name + ".idle_us").c_str());
+    const double ratio = v.at(name + ".ratio");
+    std::printf("  ratio: %s (target: at most 1.20) %s\n", bench::spread_text(v, name + ".ratio", "%.2f").c_str(),
+                ratio <= 1.2 ? "ok" : "OVER");
   }
-  if (bench::has(v, "BM_ItemRecordsCommit.records_us")) {
-    const double records_us = v.at("BM_ItemRecordsCommit.records_us");
-    const double floor_us = v.at("BM_ItemRecordsCommit.floor_us");
-    const double added_us = records_us - floor_us;
-    std::printf("item records of %d items in the bar, one commit: %8.1f us\n", kBarItems, records_us);
-    std::printf("commit of one key (the store's own floor):    %8.1f us\n", floor_us);
-    std::printf("the item records add: %.1f us (target: at most 500) %s\n", added_us,
-                added_us <= 500.0 ? "ok" : "OVER");
+  if (bench::has(v, "BM_ItemRecordsCommit.added_us")) {
+    std::printf("item records of %d items in the bar, one commit: %s us\n", kBarItems,
+                bench::spread_text(v, "BM_ItemRecordsCommit.records_us").c_str());
+    std::printf("commit of one key (the store's own floor):    %s us\n",
+                bench::spread_text(v, "BM_ItemRecordsCommit.floor_us").c_str());
+    // A difference of two timings: below zero it says only that the floor
+    // varies more than what lies on it, and it passes nothing.
+    const double added_us = v.at("BM_ItemRecordsCommit.added_us");
+    const char* verdict = added_us < 0.0 ? "cannot tell (below the floor's own spread)"
+                          : added_us <= 500.0 ? "ok" : "OVER";
+    std::printf("the item records add: %s us (target: at most 500) %s\n",
+                bench::spread_text(v, "BM_ItemRecordsCommit.added_us").c_str(), verdict);
   }
   if (bench::has(v, "BM_LoadAndRestore.time")) {
     rusage usage{};
