@@ -2,6 +2,7 @@
 #include "settings/LanguageButton.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/elements.h"
@@ -54,7 +55,9 @@ void LanguageButton::Next() {
     engine::log_error("LanguageButton on " + node()->path() + ": no table for \"" + code + "\"");
     return;
   }
-  eng.scenes().load(scene);
+  reloading_ = eng.scenes().load(scene);
 }
+
+bool LanguageButton::take_reload() { return std::exchange(reloading_, false); }
 
 }  // namespace game

@@ -26,6 +26,13 @@ class LanguageButton : public engine::Behaviour {
   // The code after `current` among `codes` (sorted), round to the first; the
   // first when `current` is not among them; "" when there are none.
   static std::string next_of(const std::vector<std::string>& codes, const std::string& current);
+
+  // True once after a press reloaded the panel, then false: for the panel's own
+  // start-up, which has no reason to run its advert again for a change of words.
+  static bool take_reload();
+
+ private:
+  static inline bool reloading_ = false;
 };
 
 }  // namespace game
