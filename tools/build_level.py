@@ -166,7 +166,8 @@ def app_controller():
                     Image="AppController/AdDone")],
              kids=[
                  N("Loading", active=False, size=(1920, 1080), tex="UI/loading", kids=[
-                     N("Text", pos=(0, 54), size=(432, 108), text=T(W("app.loading", "Loading"), 40), beh=[B("LoadingText")]),
+                     N("Text", pos=(0, 54), size=(432, 108), text=T(W("app.loading", "Loading"), 40),
+                       beh=[B("LoadingText")]),
                      N("Back", active=False, pos=(-820, 443), size=(140, 70), tex="UI/back",
                        click=[L("AppController", "Volume", "CloseAdmob")], beh=[B("se_back")]),
                  ]),
@@ -268,9 +269,6 @@ def hotspot(name, pos, size, tex, view, active=True, extra=()):
              beh=[B("se_button", a=10, doors=[])])
 
 
-BOARD_TEXT = ("level.board.idle", "Stuck? Ask the board.")
-
-
 def wall0():
     w = W0
     toy_buttons = ["Coffee", "Keys", "Power"]
@@ -311,7 +309,8 @@ def wall0():
                  show(FRAME, False)],
           beh=[B("se_button", a=7, doors=[])]),
         N("MenuBoard", pos=(560, 190), size=(560, 380), tex="mate1/menu_board", kids=[
-            N("Display", pos=(0, 75), size=(500, 100), text=T(W(*BOARD_TEXT), MIN_TEXT, (0.93, 0.94, 0.91, 1))),
+            N("Display", pos=(0, 75), size=(500, 100),
+              text=T(W("level.board.idle", "Stuck? Ask the board."), MIN_TEXT, (0.93, 0.94, 0.91, 1))),
         ] + toys + [
             N("Wipe", pos=(195, -40), size=(110, 50), tex="mate1/btn_wipe",
               click=[L(board + "/Wipe", "Ontoyback", "Onback")],
@@ -496,7 +495,8 @@ def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None, 
     ] + kids + (
         # On a dark plaque: it lies on each view's own close-up, light or dark. Drawn
         # before Back, so Back's hit area stays on top of it.
-        [plaque("BackHint", (480, 300), (340, 52), text=T(W("level.back_hint", "resets the lock"), MIN_TEXT, (0.85, 0.8, 0.7, 1)))]
+        [plaque("BackHint", (480, 300), (340, 52),
+                text=T(W("level.back_hint", "resets the lock"), MIN_TEXT, (0.85, 0.8, 0.7, 1)))]
         if lock_class else []) + [
         N("Back", pos=(540, 370), size=(160, 80), tex="UI/back", click=back,
           beh=[B("se_back")] + list(back_beh)),
@@ -513,7 +513,8 @@ def views():
         B("Arrow_password", Prompt_information=W2 + "/LampLight",
           Direction=[p + "/Arrow%d" % i for i in range(4)], Disappear=W2 + "/DrawerClosed",
           Open=W2 + "/DrawerOpen", num="2130")], arrows + [
-        N("Hint", pos=(0, -250), size=(1300, 50), text=T(W("level.help.drawer", "Turn each arrow like the ones in the painting, in good light."), MIN_TEXT)),
+        N("Hint", pos=(0, -250), size=(1300, 50),
+          text=T(W("level.help.drawer", "Turn each arrow like the ones in the painting, in good light."), MIN_TEXT)),
     ], lock_class="Arrow_password"))
     # Briefcase: four letter wheels
     p = V + "/BriefcaseView"
@@ -688,7 +689,8 @@ def views():
           sound=WRONG_SOUND)],
         [N("Symbols", pos=(0, 210), size=(560, 100), tex="mate1/door_symbols")] + slots + [
             N("Unlocked", active=False, pos=(0, -150), size=(300, 60), tex="mate1/door_unlocked"),
-            N("Hint", pos=(0, -260), size=(1300, 50), text=T(W("level.help.door", "Select a key, then a slot. Tap a key to take it back."), MIN_TEXT)),
+            N("Hint", pos=(0, -260), size=(1300, 50),
+              text=T(W("level.help.door", "Select a key, then a slot. Tap a key to take it back."), MIN_TEXT)),
         ], lock_class="LockControl", back_extra=[L(p, "WrongSign", "Onback")], panel="mate1/door_lock_panel"))
     # Coffee machine
     p = V + "/CoffeeView"
@@ -928,11 +930,13 @@ def level_scene():
             # On a plaque low on the wall, clear of the room's pictures and of the
             # close-up (and above the used sign's place).
             plaque("Mark", (0, -300), (1000, 58), active=False,
-                   text=T(W("level.finished", "You escaped! NEW GAME on the title plays again."), MIN_TEXT, (1, 0.92, 0.6, 1)))]),
+                   text=T(W("level.finished", "You escaped! NEW GAME on the title plays again."), MIN_TEXT,
+                          (1, 0.92, 0.6, 1)))]),
         # The front door's wrong sign, drawn over its view: outside Root too, so
         # saves of the room made before the sign existed still fit its tree.
         # Both fit the lock's display (about 680 units wide) at MIN_TEXT.
-    wrong_sign(W("level.wrong.door", "These keys do not open the door."), (0, -80), name=DOOR_WRONG.rsplit("/", 1)[1], size=MIN_TEXT),
+        wrong_sign(W("level.wrong.door", "These keys do not open the door."), (0, -80),
+                   name=DOOR_WRONG.rsplit("/", 1)[1], size=MIN_TEXT),
         # Beside it, the sign of a dead lock: a key put in before the power is back.
         N(DOOR_NO_POWER.rsplit("/", 1)[1], active=False, pos=(0, -80), size=(700, 60),
           text=T(W("level.no_power.door", "No power: the lock is dead."), MIN_TEXT, NO_POWER_AMBER)),
@@ -1044,7 +1048,8 @@ def start_scene():
             shade(),
             N("Panel", size=(1000, 560), tex="UI/panel"),
             N("Question", pos=(0, 150), size=(900, 80), text=T(W("confirm.question", "Start a new game?"), 56)),
-            N("Warning", pos=(0, 50), size=(900, 60), text=T(W("confirm.warning", "The game you have started will be erased."), MIN_TEXT)),
+            N("Warning", pos=(0, 50), size=(900, 60),
+              text=T(W("confirm.warning", "The game you have started will be erased."), MIN_TEXT)),
             N("Yes", pos=(-220, -150), size=(320, 90), tex="UI/btn_new",
               click=[L(t, "start", "OnLevel_0"), L(t + "/Finished", "FinishedMark", "Onnewgame"),
                      L(confirm + "/Yes", "Scense", "OnPlay")],
