@@ -104,6 +104,22 @@ def N(name, pos=None, size=None, tex=NOARG, active=True, color=None, click=None,
     return n
 
 
+# ---- the game's words ----
+
+# Every text a player reads is named by a key and defined here once, with its
+# English: scenes carry {"key": ...}, and assets/lang/en.json is written from what
+# the description names. Codes the puzzles compare (wheel letters, digits, the
+# display) stay inline: they read the same in every language.
+TEXTS = {}
+
+
+def W(key, english):
+    """The text `key`, whose English is `english`, where a string goes in a scene."""
+    if TEXTS.setdefault(key, english) != english:
+        raise ValueError("the text %s is defined twice, differently" % key)
+    return {"key": key}
+
+
 def T(text, size=32, colour=(1, 1, 1, 1), align="center"):
     return {"text": text, "color": list(colour), "font_size": size, "align": align}
 
@@ -150,7 +166,8 @@ def app_controller():
                     Image="AppController/AdDone")],
              kids=[
                  N("Loading", active=False, size=(1920, 1080), tex="UI/loading", kids=[
-                     N("Text", pos=(0, 54), size=(432, 108), text=T("Loading", 40), beh=[B("LoadingText")]),
+                     N("Text", pos=(0, 54), size=(432, 108), text=T(W("app.loading", "Loading"), 40),
+                       beh=[B("LoadingText")]),
                      N("Back", active=False, pos=(-820, 443), size=(140, 70), tex="UI/back",
                        click=[L("AppController", "Volume", "CloseAdmob")], beh=[B("se_back")]),
                  ]),
@@ -252,9 +269,6 @@ def hotspot(name, pos, size, tex, view, active=True, extra=()):
              beh=[B("se_button", a=10, doors=[])])
 
 
-BOARD_TEXT = "Stuck? Ask the board."
-
-
 def wall0():
     w = W0
     toy_buttons = ["Coffee", "Keys", "Power"]
@@ -264,6 +278,8 @@ def wall0():
         "Keys": ["Four keys open the door.", "Each slot shows its key.", "Look above the slots."],
         "Power": ["The fuse box\nwants a fuse.", "And the lamp,\nand the door panel.", "Read the wires."],
     }
+    phrases = {topic: [W("level.board.%s.%d" % (topic.lower(), i + 1), line) for i, line in enumerate(lines)]
+               for topic, lines in phrases.items()}
     board = w + "/MenuBoard"
     toys = []
     for i, key in enumerate(toy_buttons):
@@ -293,7 +309,8 @@ def wall0():
                  show(FRAME, False)],
           beh=[B("se_button", a=7, doors=[])]),
         N("MenuBoard", pos=(560, 190), size=(560, 380), tex="mate1/menu_board", kids=[
-            N("Display", pos=(0, 75), size=(500, 100), text=T(BOARD_TEXT, MIN_TEXT, (0.93, 0.94, 0.91, 1))),
+            N("Display", pos=(0, 75), size=(500, 100),
+              text=T(W("level.board.idle", "Stuck? Ask the board."), MIN_TEXT, (0.93, 0.94, 0.91, 1))),
         ] + toys + [
             N("Wipe", pos=(195, -40), size=(110, 50), tex="mate1/btn_wipe",
               click=[L(board + "/Wipe", "Ontoyback", "Onback")],
@@ -302,7 +319,7 @@ def wall0():
             # A text rather than the chalk_hint picture, whose lettering is about 7 sp
             # on the 6.1-inch phone.
             N("ChalkHint", active=False, pos=(0, -135), size=(500, 46),
-              text=T("Look at the painting", MIN_TEXT, (0.93, 0.94, 0.91, 1))),
+              text=T(W("level.board.chalk", "Look at the painting"), MIN_TEXT, (0.93, 0.94, 0.91, 1))),
         ]),
     ])
 
@@ -488,7 +505,8 @@ def view(name, caption, beh, kids, back_extra=(), back_beh=(), lock_class=None, 
     ] + kids + (
         # On a dark plaque: it lies on each view's own close-up, light or dark. Drawn
         # before Back, so Back's hit area stays on top of it.
-        [plaque("BackHint", (480, 300), (340, 52), text=T("resets the lock", MIN_TEXT, (0.85, 0.8, 0.7, 1)))]
+        [plaque("BackHint", (480, 300), (340, 52),
+                text=T(W("level.back_hint", "resets the lock"), MIN_TEXT, (0.85, 0.8, 0.7, 1)))]
         if lock_class else []) + [
         N("Back", pos=(540, 370), size=(160, 80), tex="UI/back", click=back,
           beh=[B("se_back")] + list(back_beh)),
@@ -501,18 +519,19 @@ def views():
     p = V + "/DrawerView"
     arrows = [N("Arrow%d" % i, pos=(-330 + i * 220, 0), size=(180, 180), tex="mate1/arrow",
                 click=[L(p, "Arrow_password", "On_Num", i)]) for i in range(4)]
-    out.append(view("DrawerView", "The drawer: four arrows", [
+    out.append(view("DrawerView", W("level.caption.drawer", "The drawer: four arrows"), [
         B("Arrow_password", Prompt_information=W2 + "/LampLight",
           Direction=[p + "/Arrow%d" % i for i in range(4)], Disappear=W2 + "/DrawerClosed",
           Open=W2 + "/DrawerOpen", num="2130")], arrows + [
-        N("Hint", pos=(0, -250), size=(1300, 50), text=T("Turn each arrow like the ones in the painting, in good light.", MIN_TEXT)),
+        N("Hint", pos=(0, -250), size=(1300, 50),
+          text=T(W("level.help.drawer", "Turn each arrow like the ones in the painting, in good light."), MIN_TEXT)),
     ], lock_class="Arrow_password"))
     # Briefcase: four letter wheels
     p = V + "/BriefcaseView"
     letters = ["A", "K", "M", "O", "S"]
     wheels = [N("Wheel%d" % i, pos=(-330 + i * 220, 0), size=(140, 140), tex="mate1/wheel",
                 text=T("A", 80, INK), click=[L(p, "Letter_pass", "On_Num", i)]) for i in range(4)]
-    out.append(view("BriefcaseView", "The briefcase", [
+    out.append(view("BriefcaseView", W("level.caption.briefcase", "The briefcase"), [
         B("Letter_pass", Prompt_information=[W2 + "/VentOpen"], Disappear=W1 + "/Briefcase",
           Open=W1 + "/BriefcaseOpen", Lock_name="A",
           Le=[{"Direction": p + "/Wheel%d" % i, "Letter_num": letters, "number": 0, "nums": 0} for i in range(4)],
@@ -522,7 +541,7 @@ def views():
     symbols = ["mate1/sym_moon", "mate1/sym_star", "mate1/sym_sun", "mate1/sym_cup"]
     pics = [N("Wheel%d" % i, pos=(-250 + i * 250, 0), size=(160, 160), tex="mate1/sym_moon",
               click=[L(p, "Password", "On_Num", i)]) for i in range(3)]
-    out.append(view("CabinetView", "The cabinet", [
+    out.append(view("CabinetView", W("level.caption.cabinet", "The cabinet"), [
         B("Password", sounds=12,
           num=[{"n": 0, "Initial_value": 0, "num_button": p + "/Wheel%d" % i, "num_texture": symbols}
                for i in range(3)],
@@ -543,7 +562,7 @@ def views():
         ]))
         cipher.append({"num": 0, "n": (-5, -2, -8)[d],
                        "number": [dp + "/P0"] + [dp + "/Rest/P%d" % j for j in range(1, 10)]})
-    out.append(view("SafeView", "The safe", [
+    out.append(view("SafeView", W("level.caption.safe", "The safe"), [
         B("Password_lock", Prompt_information=POWER_ON, Disk=cipher, Disappear=p, Open=W3 + "/SafeOpen"),
         B("WrongSign", opened=W3 + "/SafeOpen", gate=POWER_ON, sign=p + "/Wrong", shut=SAFE_NO_POWER,
           sound=WRONG_SOUND)],
@@ -552,9 +571,9 @@ def views():
               click=[L(p, "Password_lock", "OnOpen"), L(p, "WrongSign", "OnTry")],
               beh=[B("se_button", a=12, doors=[])]),
             # In the caption's row, left of the caption: the safe fills the panel.
-            wrong_sign("The handle does not move.", (-400, 370), size=MIN_TEXT),
+            wrong_sign(W("level.wrong.safe", "The handle does not move."), (-400, 370), size=MIN_TEXT),
             N("Hint", pos=(0, 262), size=(1000, 100),
-              text=T("Turn the disks to the code,\nthen pull the handle.", MIN_TEXT)),
+              text=T(W("level.help.safe", "Turn the disks to the code,\nthen pull the handle."), MIN_TEXT)),
         ], lock_class="Password_lock", back_extra=[L(p, "WrongSign", "Onback")], panel="mate1/safe_panel",
         back_beh=[B("jugemats3active", mats3=W3 + "/SafeOpen", mats4=W3 + "/Safe")]))
     # Jukebox: four flashing pads, four lights, the coin slot and the plug
@@ -567,7 +586,7 @@ def views():
                      L(p, "WrongSign", "OnTry")]),
         ]))
         pads.append(N("Light%d" % i, pos=(-330 + i * 220, 150), size=(60, 60), tex="mate1/jukebox_light", color=DIM))
-    out.append(view("JukeboxView", "The jukebox", [
+    out.append(view("JukeboxView", W("level.caption.jukebox", "The jukebox"), [
         B("ColorButtonControl", result="2031", Openlist=[W3 + "/JukeboxLit", W2 + "/PanelLight"],
           Closelist=[W3 + "/JukeboxDark", p], ButtonList=[p + "/Pad%d/Flash" % i for i in range(4)],
           PS5=ITEMS_LATE("Coin")),
@@ -589,7 +608,7 @@ def views():
             # Pressed after a tune that did not play: the pads start afresh.
             N("Reset", active=False, click=[L(p, "ColorButtonControl", "Onback"), L(p, "MyPassword", "Onback")]),
             # In the caption's row, left of the caption: the jukebox fills the panel.
-            wrong_sign("Not the tune. Try again.", (-400, 370), size=MIN_TEXT),
+            wrong_sign(W("level.wrong.jukebox", "Not the tune. Try again."), (-400, 370), size=MIN_TEXT),
         ], lock_class="ColorButtonControl", back_extra=[L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback")],
         panel="mate1/jukebox_panel"))
     # Wall panel: a 3 x 3 grid
@@ -597,21 +616,21 @@ def views():
     cells = [N("Cell%d" % i, pos=(-170 + (i % 3) * 170, 170 - (i // 3) * 170 - 20), size=(140, 140),
                tex="mate1/grid_mark", click=[L(p, "Matrix_password", "OnPassword", i), L(p, "WrongSign", "OnTry")])
              for i in range(9)]
-    out.append(view("PanelView", "The wall panel", [
+    out.append(view("PanelView", W("level.caption.panel", "The wall panel"), [
         B("Matrix_password", Prompt_information=W2 + "/PanelLight", Disappear=W2 + "/PanelClosed",
           Open=W2 + "/PanelOpen", number=[p + "/Cell%d" % i for i in range(9)], value1="06428", value2=""),
         B("mypass"),
         B("WrongSign", opened=W2 + "/PanelOpen", gate=W2 + "/PanelLight", sign=p + "/Wrong", reset=p + "/Reset",
           sound=WRONG_SOUND, presses=5)],
         cells + [N("Reset", active=False, click=[L(p, "Matrix_password", "Onback")]),
-                 wrong_sign("The panel stays shut.", (0, -370))],
+                 wrong_sign(W("level.wrong.panel", "The panel stays shut."), (0, -370))],
         lock_class="Matrix_password", back_extra=[L(p, "WrongSign", "Onback")], panel="mate1/grid_lock_panel"))
     # Fuse box: three string wheels, the fuse socket, the sticker
     p = V + "/FuseView"
     colours = ["RED", "BLUE", "GREEN", "WHITE", "BLACK"]
     wires = [N("Wire%d" % i, pos=(180, 150 - i * 130), size=(220, 100), tex="mate1/wire_wheel",
                text=T(colours[0], 40, (1, 1, 1, 1)), click=[L(p, "MYlock", "OnMybuttonClick", i)]) for i in range(3)]
-    out.append(view("FuseView", "The fuse box", [
+    out.append(view("FuseView", W("level.caption.fuse", "The fuse box"), [
         B("MYlock", true1=p + "/FuseIn", true2=W2 + "/LampLight", true3=W3 + "/DoorPanelOpen",
           UseMynumber=[{"number": colours, "nub": 0} for _ in range(3)],
           mytext=[p + "/Wire%d" % i for i in range(3)], Open=[POWER_ON], close=[R + "/Power/PowerOff"],
@@ -635,19 +654,19 @@ def views():
                       click=[L(p, "KeyboardControl", "Keyin", str(k))]))
     keys.append(N("Enter", pos=(270, -224), size=(210, 90), tex="mate1/key_enter",
                   click=[L(p, "KeyboardControl", "MyEnter"), L(p, "WrongSign", "OnTry")]))
-    keys.append(N("Clear", pos=(-270, -224), size=(210, 90), tex="mate1/wire_wheel", text=T("CLEAR", MIN_TEXT),
+    keys.append(N("Clear", pos=(-270, -224), size=(210, 90), tex="mate1/wire_wheel", text=T(W("level.register.clear", "CLEAR"), MIN_TEXT),
                   click=[L(p, "KeyboardControl", "Onback")], beh=[B("se_button", a=12, doors=[])]))
-    out.append(view("RegisterView", "The cash register", [
+    out.append(view("RegisterView", W("level.caption.register", "The cash register"), [
         B("KeyboardControl", OBJactive=POWER_ON, answer="", Openlist=[W0 + "/CashDrawer"],
           Closelist=[W0 + "/CashDrawerClosed", p], result="7315"),
         B("CodeDisplay", keyboard=p, text=p + "/Display/Digits", blank="----"),
         B("WrongSign", opened=W0 + "/CashDrawer", gate=POWER_ON, sign=p + "/Wrong", shut=REGISTER_NO_POWER,
           reset=p + "/Clear", sound=WRONG_SOUND)],
-        keys + [N("Brand", pos=(0, 300), size=(600, 50), text=T("CAFE REGISTER", MIN_TEXT),
+        keys + [N("Brand", pos=(0, 300), size=(600, 50), text=T(W("level.register.brand", "CAFE REGISTER"), MIN_TEXT),
                   beh=[B("TextSpacing", _textSpacing=6.0)]),
                 N("Display", pos=(0, 245), size=(440, 80), tex="mate1/wire_wheel", kids=[
                     N("Digits", size=(420, 70), text=T("----", 56, (0.55, 1, 0.6, 1)))]),
-                wrong_sign("Wrong code.", (0, -360))],
+                wrong_sign(W("level.wrong.register", "Wrong code."), (0, -360))],
         lock_class="KeyboardControl", back_extra=[L(p, "WrongSign", "Onback")], panel="mate1/register_panel",
         back_beh=[B("Myback0102", istrue=W0 + "/CashDrawer", mylist=[W0 + "/Register"])]))
     # Bust: three digit wheels of 0 to 7. A wheel's first press shows 0, so before
@@ -656,7 +675,7 @@ def views():
     BUST_FACE = "7"
     digits = [N("Digit%d" % i, pos=(-200 + i * 200, 0), size=(130, 130), tex="mate1/bust_wheel",
                 text=T(BUST_FACE, 80, INK), click=[L(p, "HeadPassWord", "OnbuttonClick", i)]) for i in range(3)]
-    out.append(view("BustView", "The plaster bust", [
+    out.append(view("BustView", W("level.caption.bust", "The plaster bust"), [
         B("HeadPassWord", Open=[W2 + "/BustOpen"], close=[W2 + "/Bust", p], nub=[0, 0, 0],
           buttonlist=[p + "/Digit%d" % i for i in range(3)], reslut="615", fileboxtrue=W3 + "/SafeOpen"),
         B("WheelFace", wheels=[p + "/Digit%d" % i for i in range(3)], face=BUST_FACE)],
@@ -668,7 +687,7 @@ def views():
         slots.append(N("Base%d" % i, pos=(-240 + i * 160, 40), size=(130, 130), tex="mate1/slot_base"))
         slots.append(N("Slot%d" % i, pos=(-240 + i * 160, 40), size=(130, 130), tex=None, color=CLEAR,
                        click=[L(p, "KeySlots", "OnSlot", i)]))
-    out.append(view("DoorView", "The front door's lock", [
+    out.append(view("DoorView", W("level.caption.door", "The front door's lock"), [
         B("LockControl", itm=FRAME, changetexture=["mate1/slot2", "mate1/slot4", "mate1/slot7", "mate1/slot8"],
           Props=BAR, btlist=[p + "/Slot%d" % i for i in range(4)], Open=[W3 + "/Exit", W3 + "/DoorFrame"],
           close=[W3 + "/DoorClosedPic"], Result=["slot7", "slot2", "slot8", "slot4"], awnser=["", "", "", ""],
@@ -680,11 +699,12 @@ def views():
           sound=WRONG_SOUND)],
         [N("Symbols", pos=(0, 210), size=(560, 100), tex="mate1/door_symbols")] + slots + [
             N("Unlocked", active=False, pos=(0, -150), size=(300, 60), tex="mate1/door_unlocked"),
-            N("Hint", pos=(0, -260), size=(1300, 50), text=T("Select a key, then a slot. Tap a key to take it back.", MIN_TEXT)),
+            N("Hint", pos=(0, -260), size=(1300, 50),
+              text=T(W("level.help.door", "Select a key, then a slot. Tap a key to take it back."), MIN_TEXT)),
         ], lock_class="LockControl", back_extra=[L(p, "WrongSign", "Onback")], panel="mate1/door_lock_panel"))
     # Coffee machine
     p = V + "/CoffeeView"
-    out.append(view("CoffeeView", "The coffee machine", [], [
+    out.append(view("CoffeeView", W("level.caption.coffee", "The coffee machine"), [], [
         N("Machine", pos=(0, -10), size=(1200, 700), tex="mate1/coffee_closeup"),
         N("WaterPic", active=False, pos=(-420, 40), size=(200, 120), tex="mate1/water_pic"),
         # A use target lies under its lid, which covers it until the lid is taken off.
@@ -755,11 +775,11 @@ def fix_sign_paths(obj):
     return obj
 
 
-INTRO = [
+INTRO = [W("level.intro.%d" % (i + 1), page) for i, page in enumerate([
     "Closing time at the Night Cafe.\\nYou fell asleep at the corner table...",
     "The lights are low and the front door is locked:\\nits electronic lock has four key slots and no power.",
     "Find the four keys, bring the power back,\\nand get out before sunrise.\\n\\nPress Next to begin.",
-]
+])]
 
 
 def root():
@@ -884,16 +904,29 @@ def hint_card():
     ])
 
 
+def hint_puzzles():
+    """The hint model's puzzles with their words by key: a puzzle's name and tiers
+    are keyed by its id (ids are never renamed), their English in tools/level_hints.py."""
+    out = []
+    for puzzle in level_hints.PUZZLES:
+        p = dict(puzzle)
+        p["name"] = W("hints.%s.name" % p["id"], p["name"])
+        p["tiers"] = [W("hints.%s.tier%d" % (p["id"], i + 1), t) for i, t in enumerate(p["tiers"])]
+        out.append(p)
+    return out
+
+
 def hints_model():
     return N("Hints", beh=[B(
-        "Hints", puzzles=level_hints.PUZZLES, quiet=["active " + R + "/Intro"],
+        "Hints", puzzles=hint_puzzles(), quiet=["active " + R + "/Intro"],
         card=HINT_CARD, title=HINT_CARD + "/Title", body=HINT_CARD + "/Body", more=HINT_CARD + "/More",
         video=HINT_CARD + "/Video", answer_after_video=False,
-        title_format="Hint {tier} of {tiers}: {name}", idle_title="Hints",
-        quiet_text="Read the story first: the hints start once you are in the cafe.",
-        done_text="Nothing left to solve: the front door is open. Walk out!",
-        waiting_text="The answer comes after the video.",
-        no_video_text="No video just now. Try again in a moment.")])
+        title_format=W("hints.title_format", "Hint {tier} of {tiers}: {name}"),
+        idle_title=W("hints.idle_title", "Hints"),
+        quiet_text=W("hints.quiet", "Read the story first: the hints start once you are in the cafe."),
+        done_text=W("hints.done", "Nothing left to solve: the front door is open. Walk out!"),
+        waiting_text=W("hints.waiting", "The answer comes after the video."),
+        no_video_text=W("hints.no_video", "No video just now. Try again in a moment."))])
 
 
 def level_scene():
@@ -907,22 +940,24 @@ def level_scene():
             # On a plaque low on the wall, clear of the room's pictures and of the
             # close-up (and above the used sign's place).
             plaque("Mark", (0, -300), (1000, 58), active=False,
-                   text=T("You escaped! NEW GAME on the title plays again.", MIN_TEXT, (1, 0.92, 0.6, 1)))]),
+                   text=T(W("level.finished", "You escaped! NEW GAME on the title plays again."), MIN_TEXT,
+                          (1, 0.92, 0.6, 1)))]),
         # The front door's wrong sign, drawn over its view: outside Root too, so
         # saves of the room made before the sign existed still fit its tree.
         # Both fit the lock's display (about 680 units wide) at MIN_TEXT.
-    wrong_sign("These keys do not open the door.", (0, -80), name=DOOR_WRONG.rsplit("/", 1)[1], size=MIN_TEXT),
+        wrong_sign(W("level.wrong.door", "These keys do not open the door."), (0, -80),
+                   name=DOOR_WRONG.rsplit("/", 1)[1], size=MIN_TEXT),
         # Beside it, the sign of a dead lock: a key put in before the power is back.
         N(DOOR_NO_POWER.rsplit("/", 1)[1], active=False, pos=(0, -80), size=(700, 60),
-          text=T("No power: the lock is dead.", MIN_TEXT, NO_POWER_AMBER)),
+          text=T(W("level.no_power.door", "No power: the lock is dead."), MIN_TEXT, NO_POWER_AMBER)),
         # The same for the register and the safe (their views lie 70 units up). The
         # register's is where its Wrong sign shows, on the counter under the keys.
         # The safe's is too long for its Wrong sign's place beside the caption: it
         # lies on a dark plaque across the top of the safe's door, under the hint.
         N(REGISTER_NO_POWER.rsplit("/", 1)[1], active=False, pos=(0, -290), size=(700, 60),
-          text=T("No power: the register is dead.", MIN_TEXT, NO_POWER_AMBER)),
+          text=T(W("level.no_power.register", "No power: the register is dead."), MIN_TEXT, NO_POWER_AMBER)),
         plaque(SAFE_NO_POWER.rsplit("/", 1)[1], (0, 257), (700, 56), alpha=0.8, active=False,
-               text=T("No power: the safe's lock is dead.", MIN_TEXT, NO_POWER_AMBER)),
+               text=T(W("level.no_power.safe", "No power: the safe's lock is dead."), MIN_TEXT, NO_POWER_AMBER)),
         # The title's sound switch again, outside Root: entering the room applies the
         # stored choice to the room's own music, and the player can change it here.
         N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],
@@ -936,7 +971,7 @@ def level_scene():
         # Shown for a moment when a used item is selected: just over the bar, on a
         # dark plaque of its own, since it lies on whatever wall or view is open.
         plaque(USED_SIGN.rsplit("/", 1)[1], (0, -358), (360, 58), alpha=0.85, active=False,
-               text=T("Already used.", 40, NO_POWER_AMBER)),
+               text=T(W("level.used", "Already used."), 40, NO_POWER_AMBER)),
         N("Holder", active=False),
         # Its press opens the close-up.
         N("Frame", active=False, size=(124, 124), tex="UI/frame", click=[], beh=[B("se_button", a=10, doors=[])]),
@@ -972,7 +1007,8 @@ def start_scene():
     t = C + "/Title"
     more = C + "/MorePanel"
     confirm = C + "/Confirm"
-    games = [("Lighthouse Keeper", 0), ("Greenhouse at Dawn", 1), ("The Last Tram", 2)]
+    games = [(W("more.game%d" % i, name), i)
+             for i, name in enumerate(["Lighthouse Keeper", "Greenhouse at Dawn", "The Last Tram"])]
     infors = [{"AndroidName": name, "AndroidLink": "https://example.com/night-cafe/games/%d" % i,
                "AndroidIcon": "UI/game_icon_%d" % i, "IosName": name,
                "IosLink": "https://example.com/night-cafe/games/%d" % i, "IosIcon": "UI/game_icon_%d" % i}
@@ -980,7 +1016,7 @@ def start_scene():
     scense = lambda target: B("Scense", a=1, anim=C + "/Transition", scene=target)
     cv = canvas([
         N("Title", size=(1920, 1080), tex="UI/title", beh=[B("start", m=False, warning=confirm + "/Warning")], kids=[
-            N("Name", pos=(0, 380), size=(1400, 120), text=T("THE NIGHT CAFE", 96, (1, 0.92, 0.6, 1)),
+            N("Name", pos=(0, 380), size=(1400, 120), text=T(W("title.name", "THE NIGHT CAFE"), 96, (1, 0.92, 0.6, 1)),
               beh=[B("TextSpacing", _textSpacing=8.0)]),
             N("NewGame", pos=(-520, -330), size=(320, 90), tex="UI/btn_new", click=[show(confirm)],
               beh=[B("se_button", a=12, doors=[])]),
@@ -992,10 +1028,11 @@ def start_scene():
             N("More", pos=(530, -330), size=(320, 90), tex="UI/btn_more", click=[L(more, "MoreGame", "Show")],
               beh=[B("se_button", a=12, doors=[])]),
             N("Finished", beh=[B("FinishedMark", mark=t + "/Finished/Mark", hints=t + "/Finished/Mark/Hints",
-                                 hints_none="And without a single hint!", hints_one="With 1 hint.",
-                                 hints_many="With {n} hints.")], kids=[
+                                 hints_none=W("title.finished.hints_none", "And without a single hint!"),
+                                 hints_one=W("title.finished.hints_one", "With 1 hint."),
+                                 hints_many=W("title.finished.hints_many", "With {n} hints."))], kids=[
                 N("Mark", active=False, pos=(0, 280), size=(1200, 60),
-                  text=T("You escaped the Night Cafe. Well done!", 44, (1, 0.92, 0.6, 1)), kids=[
+                  text=T(W("title.finished", "You escaped the Night Cafe. Well done!"), 44, (1, 0.92, 0.6, 1)), kids=[
                       N("Hints", pos=(0, -62), size=(1000, 56), text=T("", 40, (1, 0.92, 0.6, 1)))])]),
             N("Sound", pos=(850, 450), size=(100, 100), tex="UI/sound_on", click=[L(t + "/Sound", "Mute", "Onmute")],
               beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
@@ -1004,7 +1041,7 @@ def start_scene():
         N("MorePanel", active=False, beh=[B("MoreGame", Infors=infors, MoreGameContainer=more + "/List")], kids=[
               shade(),
               N("Panel", size=(1000, 700), tex="UI/panel"),
-              N("Caption", pos=(0, 300), size=(800, 60), text=T("More games", 48)),
+              N("Caption", pos=(0, 300), size=(800, 60), text=T(W("more.caption", "More games"), 48)),
               N("List", pos=(0, 20), size=(800, 420),
                 layout={"kind": "column", "cell_size": [800, 120], "spacing": [0, 16], "padding": [0, 0]},
                 kids=[N("Entry", size=(800, 120), tex="UI/more_entry", click=[],
@@ -1022,8 +1059,9 @@ def start_scene():
         N("Confirm", active=False, kids=[
             shade(),
             N("Panel", size=(1000, 560), tex="UI/panel"),
-            N("Question", pos=(0, 150), size=(900, 80), text=T("Start a new game?", 56)),
-            N("Warning", pos=(0, 50), size=(900, 60), text=T("The game you have started will be erased.", MIN_TEXT)),
+            N("Question", pos=(0, 150), size=(900, 80), text=T(W("confirm.question", "Start a new game?"), 56)),
+            N("Warning", pos=(0, 50), size=(900, 60),
+              text=T(W("confirm.warning", "The game you have started will be erased."), MIN_TEXT)),
             N("Yes", pos=(-220, -150), size=(320, 90), tex="UI/btn_new",
               click=[L(t, "start", "OnLevel_0"), L(t + "/Finished", "FinishedMark", "Onnewgame"),
                      L(confirm + "/Yes", "Scense", "OnPlay")],
@@ -1046,14 +1084,21 @@ def setting_scene():
               # leaves the music playing.
               N("Setting", size=(0, 0), click=[],
                 beh=[B("setting", music="Music", on="UI/sound_on", off="UI/sound_off", mute=p + "/Sound")]),
-              N("Caption", pos=(0, 280), size=(800, 60), text=T("Settings", 56)),
-              N("SoundLabel", pos=(-150, 100), size=(300, 60), text=T("Sound", 40)),
-              N("Sound", pos=(150, 100), size=(100, 100), tex="UI/sound_on", click=[]),
-              N("Save", pos=(0, -60), size=(320, 90), tex="UI/btn_save",
+              N("Caption", pos=(0, 280), size=(800, 60), text=T(W("settings.caption", "Settings"), 56)),
+              N("SoundLabel", pos=(-150, 155), size=(300, 60), text=T(W("settings.sound", "Sound"), 40)),
+              N("Sound", pos=(150, 155), size=(100, 100), tex="UI/sound_on", click=[]),
+              # The language spoken, by its own name: a press turns to the next one
+              # and reloads the panel in it. A full finger's height (MIN_HIT), its
+              # rows of hit area clear of the sound switch's and Save's.
+              N("LanguageLabel", pos=(-150, 20), size=(300, 60), text=T(W("settings.language", "Language"), 40)),
+              plaque("Language", (150, 20), (300, MIN_HIT), alpha=0.85, text=T("", 40),
+                     click=[L(p + "/Language", "LanguageButton", "Next")],
+                     beh=[B("LanguageButton", scene="setting"), B("se_button", a=12, doors=[])]),
+              N("Save", pos=(0, -108), size=(320, 90), tex="UI/btn_save",
                 click=[L(p + "/Setting", "setting", "OnSava"), show(p + "/Saved")], beh=[B("se_button", a=5, doors=[])]),
-              N("Saved", active=False, pos=(0, -142), size=(800, 50),
-                text=T("Your game is saved.", MIN_TEXT, (0.6, 1, 0.6, 1))),
-              N("Back", pos=(0, -220), size=(140, 70), tex="UI/back",
+              N("Saved", active=False, pos=(0, -186), size=(800, 50),
+                text=T(W("settings.saved", "Your game is saved."), MIN_TEXT, (0.6, 1, 0.6, 1))),
+              N("Back", pos=(0, -262), size=(140, 70), tex="UI/back",
                 click=[L(p + "/Back", "PlayTOPMusic", "Onback"), L(p + "/Back", "Scense", "Onback")],
                 beh=[B("se_back"), B("PlayTOPMusic"), B("Scense", a=1, anim=C + "/Transition", scene="start")]),
           ]),
@@ -1085,6 +1130,14 @@ def write_text(path, text):
     with open(tmp, "w", encoding="utf-8") as f:
         f.write(text)
     os.replace(tmp, path)
+
+
+def write_english():
+    """assets/lang/en.json: the English of every text the scenes name, by key in
+    order, so a change of words shows as a small diff. The other tables are
+    written by hand against it (tests/level/test_level_languages.cpp checks them)."""
+    table = {"language": "English", "texts": dict(sorted(TEXTS.items()))}
+    write_json(os.path.join(ASSETS, "lang", "en.json"), table)
 
 
 def provisional_archive():
@@ -1160,6 +1213,7 @@ def main(argv):
     write_json(os.path.join(ASSETS, "scenes", "start.json"), start_scene())
     write_json(os.path.join(ASSETS, "scenes", "setting.json"), setting_scene())
     write_json(os.path.join(ASSETS, "scenes", "level.json"), level_scene())
+    write_english()
     init = os.path.join(ASSETS, "text", "InitArchiveFile.json")
     # The capture starts from a stand-in that restores nothing: a restore from the
     # archive in place would bring back its pictures over the scene's new ones.

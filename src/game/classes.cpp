@@ -54,6 +54,7 @@
 #include "puzzles/Password.h"
 #include "puzzles/Password_lock.h"
 #include "puzzles/WrongSign.h"
+#include "settings/LanguageButton.h"
 #include "ui/MoreGame.h"
 #include "ui/MyCanvas.h"
 #include "ui/TextSpacing.h"
@@ -124,6 +125,7 @@ void register_game_classes() {
   r.add<BGMContorll>("BGMContorll");
   r.add<Mute>("Mute");
   r.add<setting>("setting");
+  r.add<LanguageButton>("LanguageButton");
   r.add<PlayTOPMusic>("PlayTOPMusic");
   r.add<se_back>("se_back");
   r.add<se_button>("se_button");

@@ -19,6 +19,7 @@
 #include "engine/scene_tree.h"
 #include "hints/Hints.h"
 #include "level/level_play.h"
+#include "level/scene_texts.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/PrefKeys.h"
 
@@ -31,14 +32,17 @@ inline const char* kHintButton = "Canvas/Hint";
 inline const char* kCard = "Canvas/HintCard";
 
 struct Puzzle {
-  std::string id, name;
-  std::vector<std::string> open, done, tiers;
+  std::string id;
+  nlohmann::json name;  // as the scene names it: inline or by key
+  std::vector<std::string> open, done;
+  std::vector<nlohmann::json> tiers;
   std::vector<std::vector<std::string>> blocks;  // its steps, split at empty lines
 };
 
 struct Model {
   std::vector<Puzzle> puzzles;
   std::vector<std::string> quiet;
+  nlohmann::json title_format;
 };
 
 inline std::vector<std::string> strings(const nlohmann::json& j) {
@@ -72,9 +76,10 @@ inline const Model& model() {
         if (b.value("class", "") != "Hints") continue;
         const nlohmann::json& f = b["fields"];
         out.quiet = strings(f.value("quiet", nlohmann::json::array()));
+        out.title_format = f["title_format"];
         for (const auto& p : f["puzzles"]) {
-          out.puzzles.push_back({p["id"], p["name"], strings(p["open"]), strings(p["done"]), strings(p["tiers"]),
-                                 blocks_of(strings(p["steps"]))});
+          out.puzzles.push_back({p["id"], p["name"], strings(p["open"]), strings(p["done"]),
+                                 p["tiers"].get<std::vector<nlohmann::json>>(), blocks_of(strings(p["steps"]))});
         }
       }
     }
@@ -311,8 +316,17 @@ inline std::string follow_hints(Player& p, int* hints_read = nullptr) {
     if (p.run(read) != 0) return trail + "the card cannot be read to its answer:\n" + p.err.str();
     const std::string title = text_at(p, std::string(kCard) + "/Title");
     const std::string body = text_at(p, std::string(kCard) + "/Body");
+    // In the language the player's game speaks, from its table.
+    const std::string language = p.engine().language();
     const std::string tiers = std::to_string(puzzle.tiers.size());
-    if (title != "Hint " + tiers + " of " + tiers + ": " + puzzle.name || body != puzzle.tiers.back()) {
+    std::string heading = scene_texts::read(m.title_format, language);
+    for (const auto& [field, value] : {std::pair<std::string, std::string>{"{tier}", tiers}, {"{tiers}", tiers},
+                                       {"{name}", scene_texts::read(puzzle.name, language)}}) {
+      for (std::size_t at = heading.find(field); at != std::string::npos; at = heading.find(field, at + value.size())) {
+        heading.replace(at, field.size(), value);
+      }
+    }
+    if (title != heading || body != scene_texts::read(puzzle.tiers.back(), language)) {
       return trail + "the card says \"" + title + "\" / \"" + body + "\", not the answer for " + puzzle.id;
     }
     if (p.run(std::string("click ") + kCard + "/Close\n") != 0) return trail + p.err.str();

@@ -14,6 +14,7 @@
 
 #include "engine/elements.h"
 #include "engine/node.h"
+#include "level/scene_texts.h"
 #include "platform/sdl/font.h"
 
 namespace {
@@ -92,15 +93,15 @@ TEST(HintCardFit, EveryTierAndTitleFitsTheCardInTheWindowsFont) {
     const std::string id = puzzle.at("id");
     const auto& tiers = puzzle.at("tiers");
     for (std::size_t i = 0; i < tiers.size(); ++i) {
-      const std::string why = leaves_its_rect(*body, tiers[i].get<std::string>(), metrics);
+      const std::string why = leaves_its_rect(*body, scene_texts::read(tiers[i]), metrics);
       EXPECT_TRUE(why.empty()) << id << ", tier " << i + 1 << ": " << why;
     }
-    const std::string heading = "Hint 3 of 3: " + puzzle.at("name").get<std::string>();
+    const std::string heading = "Hint 3 of 3: " + scene_texts::read(puzzle.at("name"));
     const std::string why = leaves_its_rect(*title, heading, metrics);
     EXPECT_TRUE(why.empty()) << id << "'s title: " << why;
   }
   for (const char* field : {"quiet_text", "done_text", "waiting_text", "no_video_text"}) {
-    const std::string why = leaves_its_rect(*body, model->at(field).get<std::string>(), metrics);
+    const std::string why = leaves_its_rect(*body, scene_texts::read(model->at(field)), metrics);
     EXPECT_TRUE(why.empty()) << field << ": " << why;
   }
 }
