@@ -11,6 +11,7 @@
 #include "engine/node.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/PrefKeys.h"
+#include "settings/LanguageButton.h"
 
 namespace game {
 
@@ -62,6 +63,9 @@ void setting::start() {
   const bool muted = stored_mute();
   set_sound_muted(music.get(), muted);
   if (engine::Image* picture = mute.get()) picture->texture = muted ? off : on;
+  // Reloaded by the language button: the player is already on the panel, and the
+  // advert it opened with is not shown again for a change of words.
+  if (LanguageButton::take_reload()) return;
   // Step 7: with sound on, the music is silent while the start-up ad runs; the app
   // controller unmutes the music node when the interstitial opens.
   if (!stored_mute()) {

@@ -8,8 +8,8 @@
 namespace game {
 
 namespace {
-constexpr const char* kBase = "Loading";
-constexpr std::size_t kLongest = 10;  // "Loading..." : the next step starts over
+constexpr const char* kBase = "Loading";  // when the scene gives no word
+constexpr std::size_t kDots = 3;          // "Loading..." : the next step starts over
 constexpr double kStep = 0.5;         // real seconds
 }  // namespace
 
@@ -25,7 +25,10 @@ void LoadingText::on_enable() {
     engine::log_error("LoadingText on " + node()->path() + ": no text element");
     return;
   }
-  text->text = kBase;
+  // The scene's word, read in the language spoken, is kept at the first showing:
+  // the dots come after it.
+  if (base_.empty()) base_ = text->text->empty() ? std::string(kBase) : std::string(text->text.get());
+  text->text = base_;
   running_ = start_routine(UpdateText());
 }
 
@@ -40,10 +43,10 @@ engine::Routine LoadingText::UpdateText() {
   for (;;) {
     co_await engine::WaitRealSeconds{kStep};
     if (engine::Text* t = text.get()) {
-      if (t->text->size() < kLongest) {
+      if (t->text->size() < base_.size() + kDots) {
         t->text += ".";
       } else {
-        t->text = kBase;
+        t->text = base_;
       }
     }
   }

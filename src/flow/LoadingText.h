@@ -2,6 +2,8 @@
 // moves while game time stands still. Needs the engine's text element and routines.
 #pragma once
 
+#include <string>
+
 #include "engine/behaviour.h"
 #include "engine/elements.h"
 #include "engine/object.h"
@@ -14,7 +16,7 @@ class LoadingText : public engine::Behaviour {
  public:
   static void describe(engine::ClassBuilder<LoadingText>& b);
 
-  // Restarts from "Loading".
+  // Restarts from the scene's word ("Loading" in the language spoken).
   void on_enable() override;
   // Stops the dots; the string keeps its last value.
   void on_disable() override;
@@ -25,6 +27,7 @@ class LoadingText : public engine::Behaviour {
 
   engine::Ref<engine::Text> text;
   engine::RoutineId running_ = 0;
+  std::string base_;  // the text the scene gave, before any dot
 };
 
 }  // namespace game
