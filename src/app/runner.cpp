@@ -16,6 +16,7 @@
 #include "app/dump.h"
 #include "app/json_path.h"
 #include "app/options.h"
+#include "app/quit_signals.h"
 #include "engine/decimal.h"
 #include "engine/elements.h"
 #include "engine/engine.h"
@@ -448,6 +449,11 @@ int Runner::run_text(std::string_view text) {
 
 int Runner::run(const std::vector<ScriptCommand>& commands) {
   for (const ScriptCommand& command : commands) {
+    if (quit_signalled()) {
+      executor_.report(command.line, "stopped by signal " + std::to_string(quit_signal()) +
+                                         " before this line; the game quits as a closed window does");
+      return kExitFailed;
+    }
     const ScriptOutcome outcome = executor_.execute(command);
     if (outcome.code != kExitOk) {
       executor_.report(command.line, outcome.message);
@@ -836,6 +842,8 @@ int run_script_file(const Options& options, const ScreenshotWriter& screenshot, 
   SessionOptions session_options;
   static_cast<engine::LaunchSettings&>(session_options) = launch_settings(options);
   session_options.screenshot = screenshot;
+  // The session quits the way the window does when asked to by a signal.
+  catch_quit_signals();
   AppSession session(session_options);
   std::string launch_error;
   if (!session.launch(launch_error)) {
