@@ -302,4 +302,59 @@ TEST_F(DamagedStoreTest, ACommitThatFailsAsDamagedRebuildsTheStoreInTheSameEvent
   expect_rebuilt({{"fresh1", 1}, {"fresh2", 2}});
 }
 
+// A log beside the store as a crash leaves it, whole, cut short, or with a header
+// that does not check: what the open drops of it is said in one line, and what
+// it keeps is there.
+TEST_F(HostilePrefsTest, ALogThatLosesCommitsAtOpenSaysSo) {
+  const std::string crashed = dir_ + "/crashed";
+  ASSERT_TRUE(engine::make_dirs(crashed));
+  std::string db;
+  std::string log;
+  {
+    engine::Prefs prefs;
+    ASSERT_TRUE(prefs.open(file_));
+    prefs.set_int("level", 1);
+    ASSERT_TRUE(prefs.commit());
+    prefs.set_int("level", 2);
+    prefs.set_string("note", std::string(3000, 'n'));
+    ASSERT_TRUE(prefs.commit());
+    // The folder as a crash now would leave it: the log holds both commits.
+    db = engine::read_file(file_).value_or("");
+    log = engine::read_file(file_ + "-wal").value_or("");
+  }
+  ASSERT_GT(log.size(), 32u + 2 * 4120u);
+  std::string header_off = log;
+  header_off[17] = static_cast<char>(header_off[17] ^ 0x40);  // a salt: the header's checksum fails
+  const struct {
+    const char* label;
+    std::string log;
+    int level;        // what the store holds after the open
+    const char* says;  // in the one line, or "" for no line
+  } cases[] = {
+      {"whole", log, 2, ""},
+      {"cut short", log.substr(0, log.size() - 100), 1, "no whole commit closes"},
+      {"header that does not check", header_off, 0, "header does not check"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::log().clear_lines();
+    const std::string store = crashed + "/prefs.db";
+    ASSERT_TRUE(engine::write_file_atomic(store, db));
+    ASSERT_TRUE(engine::write_file_atomic(store + "-wal", c.log));
+    engine::remove_file(store + "-shm");
+    {
+      engine::Prefs prefs;
+      ASSERT_TRUE(prefs.open(store));
+      EXPECT_EQ(prefs.get_int("level"), c.level);
+    }
+    if (std::string(c.says).empty()) {
+      EXPECT_EQ(error_lines(), 0);
+    } else {
+      ASSERT_EQ(error_lines(), 1);
+      EXPECT_NE(engine::log().lines().back().text.find(c.says), std::string::npos)
+          << engine::log().lines().back().text;
+    }
+  }
+}
+
 }  // namespace
