@@ -265,6 +265,10 @@ def power_cut_mode(args, work, lines, rng, order):
     env = dict(os.environ, LD_PRELOAD=lib, ESCAPE_POWERCUT_DIR=data, ESCAPE_POWERCUT_LOG=record)
     if args.ignore_syncs:
         env["ESCAPE_POWERCUT_IGNORE_SYNC"] = "1"
+    # A game built with the address sanitizer wants its runtime first; the
+    # interposer only wraps file calls, which the sanitizer does not.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""),
+                                                "verify_asan_link_order=0"]))
     script = os.path.join(work, "solution.script")
     with open(script, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
