@@ -95,7 +95,7 @@ TEST(BadItemRecord, CostsThatRecordOrThatItemsPlaceAndTheRestOfTheSaveApplies) {
 
 // A snapshot that does not fit the level, in a copy that does not save (another
 // copy holds the folder): the level starts as new, and the line says the archive
-// was not set aside, since nothing in the folder was moved.
+// was left in place, since nothing in the folder was moved.
 TEST(BadItemRecord, ASnapshotThatDoesNotFitIsNotSetAsideByACopyThatDoesNotSave) {
   testing_support::TempFolder folder("escape-misfit");
   {
@@ -120,7 +120,8 @@ TEST(BadItemRecord, ASnapshotThatDoesNotFitIsNotSetAsideByACopyThatDoesNotSave) 
   for (const std::string& line : error_lines(*next)) {
     if (line.find("is not applied") == std::string::npos) continue;
     said = true;
-    EXPECT_NE(line.find("not set aside"), std::string::npos) << line;
+    EXPECT_NE(line.find("left in place"), std::string::npos) << line;
+    EXPECT_EQ(line.find("kept as"), std::string::npos) << line;
   }
   EXPECT_TRUE(said);
   EXPECT_EQ(engine::read_file(folder.path() + "/ArchiveFile.Json").value_or(""), archive);
