@@ -76,6 +76,8 @@ fuzz: deps
 # an hour); the tests run a short version.
 crash-test: build
 	@tools/crash_test.py --escape $(BUILD_DIR)/escape --kills 1000 --seed 1
+	@tools/crash_test.py --escape $(BUILD_DIR)/escape --power-cuts 2000 --seed 1
+	@tools/crash_test.py --escape $(BUILD_DIR)/escape --power-cuts 50 --seed 1 --ignore-syncs
 
 # The browser build: the game in build-web/ (index.html, .js, .wasm, .data) and
 # the headless runner for node, built by emscripten in build-web-cmake/.

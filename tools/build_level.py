@@ -480,7 +480,7 @@ def save_notice(pos):
     half (under the intro's Next, beside the used sign), on the title at the top."""
     return N("SaveNotice", beh=[B("SaveNotice", notice=C + "/SaveNotice/Notice")], kids=[
         plaque("Notice", pos, (640, 54), alpha=0.85, active=False,
-               text=T("Progress is not being saved", MIN_TEXT, (1, 0.92, 0.6, 1)))])
+               text=T(W("app.save_notice", "Progress is not being saved"), MIN_TEXT, (1, 0.92, 0.6, 1)))])
 
 
 def shade(pos=(0, 0)):

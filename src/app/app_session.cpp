@@ -3,6 +3,7 @@
 #include "app/app_session.h"
 
 #include "app/options.h"
+#include "app/quit_signals.h"
 #include "engine/files.h"
 #include "engine/launch.h"
 
@@ -55,6 +56,9 @@ void AppSession::quit() {
 }
 
 void AppSession::run_frame(double seconds) {
+  // Asked to quit: no frame runs after the signal; the script stops at its next
+  // command and the session quits as the window would.
+  if (quit_signalled()) return;
   backend_->clock.advance(seconds);
   engine_->frame();
 }

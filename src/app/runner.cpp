@@ -8,6 +8,7 @@
 
 #include "app/app_session.h"
 #include "app/options.h"
+#include "app/quit_signals.h"
 #include "app/runner_table.h"
 #include "engine/elements.h"
 #include "engine/engine.h"
@@ -136,6 +137,11 @@ int Runner::run_text(std::string_view text) {
 
 int Runner::run(const std::vector<ScriptCommand>& commands) {
   for (const ScriptCommand& command : commands) {
+    if (quit_signalled()) {
+      executor_.report(command.line, "stopped by signal " + std::to_string(quit_signal()) +
+                                         " before this line; the game quits as a closed window does");
+      return kExitFailed;
+    }
     const ScriptOutcome outcome = executor_.execute(command);
     if (outcome.code != kExitOk) {
       executor_.report(command.line, outcome.message);
@@ -201,6 +207,8 @@ int run_script_file(const Options& options, const ScreenshotWriter& screenshot, 
   SessionOptions session_options;
   static_cast<engine::LaunchSettings&>(session_options) = launch_settings(options);
   session_options.screenshot = screenshot;
+  // The session quits the way the window does when asked to by a signal.
+  catch_quit_signals();
   AppSession session(session_options);
   std::string launch_error;
   if (!session.launch(launch_error)) {

@@ -12,6 +12,7 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/prefs_log.h"
 
 namespace engine {
 
@@ -163,6 +164,11 @@ bool Prefs::open(const std::string& path) {
               (read ? std::string("the saved game") : "a new game (" + why + ")") +
               " and saves nothing");
     return read;
+  }
+  // The open drops what of the log no whole commit closes; the player's last
+  // presses may be in it, so it is said.
+  if (const std::string dropped = dropped_log(path + "-wal"); !dropped.empty()) {
+    log_error("the preference store's log " + path + "-wal: " + dropped);
   }
   Connect result = connect(path, &why, /*load=*/true);
   if (result == Connect::kOpened) return true;
@@ -382,6 +388,18 @@ Prefs::Connect Prefs::connect(const std::string& path, std::string* why, bool lo
       return Connect::kUnreadable;
     }
   }
+  // The quick check reads every page but not whether each index matches its
+  // table: a store with one wrong byte in an index passes it, and then fails
+  // every commit that touches the index. The full check costs about as much
+  // again per page; on a store small enough for it to stay within a frame it
+  // runs too, and a store whose table still reads whole is rebuilt from it.
+  damaged_index_.clear();
+  if (load && store_bytes(db) <= full_check_limit_) {
+    Statement check(db, "PRAGMA integrity_check(1)");
+    if (!check || sqlite3_step(check.stmt) != SQLITE_ROW) return fail(false);
+    const std::string verdict = text_column(check.stmt, 0);
+    if (verdict != "ok") damaged_index_ = verdict;
+  }
   // A table of that name that is not ours makes the file someone else's; it
   // is set aside as it was found, before the log's mode changes its header.
   {
@@ -421,8 +439,83 @@ Prefs::Connect Prefs::connect(const std::string& path, std::string* why, bool lo
   }
   db_ = db;
   disk_known_ = true;
+  if (!damaged_index_.empty()) {
+    // What the table holds is whole; the file around it is not to be trusted.
+    if (!rebuild_from_memory("damaged: " + damaged_index_)) return Connect::kUnreadable;
+    return Connect::kOpened;
+  }
   if (load) roll_files_forward();
   return Connect::kOpened;
+}
+
+// The file's size in bytes, as the store itself counts it.
+std::int64_t Prefs::store_bytes(sqlite3* db) {
+  std::int64_t pages = 0;
+  std::int64_t page_size = 0;
+  {
+    Statement count(db, "PRAGMA page_count");
+    if (count && sqlite3_step(count.stmt) == SQLITE_ROW) pages = sqlite3_column_int64(count.stmt, 0);
+  }
+  {
+    Statement size(db, "PRAGMA page_size");
+    if (size && sqlite3_step(size.stmt) == SQLITE_ROW) page_size = sqlite3_column_int64(size.stmt, 0);
+  }
+  return pages * page_size;
+}
+
+bool Prefs::rebuild_from_memory(const std::string& why) {
+  close();
+  const std::string path = path_;
+  const auto aside = set_aside(path);
+  if (!aside) {
+    log_error("preference store " + path + " is " + why + " and cannot be moved aside; nothing is saved");
+    failing_ = true;
+    return false;
+  }
+  remove_file(path + "-journal");
+  remove_file(path + "-wal");
+  remove_file(path + "-shm");
+  // The files written out beside it came from the damaged store: they go with it,
+  // and the new store writes its own out.
+  std::string moved;
+  for (const auto& [name, text] : files_) {
+    if (!file_exists(folder_ + "/" + name)) continue;
+    if (const auto file_aside = set_aside(folder_ + "/" + name)) moved += ", " + name + " to " + *file_aside;
+  }
+  std::string connect_why;
+  if (connect(path, &connect_why, /*load=*/false) != Connect::kOpened) {
+    log_error("preference store " + path + " is " + why + "; moved it to " + *aside + moved +
+              ", but cannot make a new one (" + connect_why + "); nothing is saved");
+    failing_ = true;
+    return false;
+  }
+  // Everything the game holds goes into the new store, as one commit.
+  pending_.clear();
+  for (const auto& [key, value] : values_) {
+    if (const int* number = std::get_if<int>(&value)) {
+      pending_[key] = *number;
+    } else {
+      pending_[key] = std::get<std::string>(value);
+    }
+  }
+  pending_files_.clear();
+  for (const auto& [name, text] : files_) pending_files_.insert(name);
+  if (replaced_lost_store_) exec(db_, "INSERT OR REPLACE INTO notes (key, value) VALUES ('replaced_lost_store', 1)");
+  std::string write_why;
+  const std::set<std::string> written = pending_files_;
+  if (!write_pending(&write_why)) {
+    log_error("preference store " + path + " is " + why + "; moved it to " + *aside + moved +
+              ", but the new one did not take the game's state (" + write_why + ")");
+    failing_ = true;
+    return true;  // queued: the next commit tries again
+  }
+  pending_.clear();
+  pending_files_.clear();
+  unwritten_files_.clear();
+  write_out_files(written);
+  log_error("preference store " + path + " is " + why + "; moved it to " + *aside + moved +
+            " and made a new one from the game's state in memory");
+  return true;
 }
 
 // A crash between a commit and the writing out of its files leaves the files of
@@ -589,6 +682,16 @@ bool Prefs::commit() {
     write_out_files(written);
     return true;
   }
+  if (last_error_ == SQLITE_CORRUPT || last_error_ == SQLITE_NOTADB) {
+    // A store that fails as damaged fails every commit from now on: the state
+    // the game holds (every value, every kept file, this event's included) is
+    // whole, and goes into a new store in this same event.
+    pending_files_ = written;
+    if (rebuild_from_memory("damaged (" + why + ")") && !dirty()) {
+      failing_ = false;
+      return true;
+    }
+  }
   // Once per run of failures: the engine commits after every event, and one
   // line a frame would bury everything else in the log.
   if (!failing_) {
@@ -612,10 +715,14 @@ void Prefs::fold_log() {
 bool Prefs::write_pending(std::string* why) {
   // Steps a statement once, ready for its next use; the error, if any, is the
   // store's latest until the next call.
+  last_error_ = SQLITE_OK;
   auto run = [&](sqlite3_stmt* stmt) {
     if (!stmt) return false;
     const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) *why = sqlite3_errmsg(db_);
+    if (rc != SQLITE_DONE) {
+      *why = sqlite3_errmsg(db_);
+      last_error_ = rc & 0xff;
+    }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     return rc == SQLITE_DONE;

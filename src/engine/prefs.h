@@ -60,6 +60,13 @@ class Prefs {
   // to megabytes) plus the index. Set before open; off by default.
   void set_folder_copied_whole(bool whole) { copied_whole_ = whole; }
 
+  // The store's size up to which opening it checks every index against its
+  // table as well (SQLite's integrity check, on top of the quick check). A
+  // store that fails the full check but whose table reads whole is set aside
+  // and rebuilt from what it holds. Tests set 0 to leave damage for a commit.
+  static constexpr std::int64_t kFullCheckLimit = 256 * 1024;
+  void set_full_check_limit(std::int64_t bytes) { full_check_limit_ = bytes; }
+
   // A key holds one kind at a time: the integer read of a string key gives 0,
   // the string read of an integer key gives "". A stored integer that is not a
   // 32-bit one (written by something else) is read as a string of its text.
@@ -74,6 +81,9 @@ class Prefs {
   // Writes what changed since the last commit in one transaction; nothing when
   // nothing changed. On failure the changes stay queued for the next commit and
   // one error line is logged (once per run of failed commits).
+  // A commit that fails because the file is damaged sets the file aside (and
+  // the kept files beside it) and writes a new store from the values and files
+  // held in memory, in the same commit; one line says so.
   bool commit();
   bool dirty() const { return !pending_.empty() || !pending_files_.empty(); }
 
@@ -113,6 +123,10 @@ class Prefs {
   bool load_files(sqlite3* db);
   // Takes up a store that could not be written: the lock, then a connection.
   bool attach(std::string* why);
+  static std::int64_t store_bytes(sqlite3* db);
+  // Sets the damaged file aside with its kept files and writes the cache into a
+  // new store. False when no new store could be made.
+  bool rebuild_from_memory(const std::string& why);
   bool write_pending(std::string* why);
   void fold_log();
   // One of the commit's statements, prepared the first time it is needed and
@@ -141,6 +155,9 @@ class Prefs {
   // The cache holds what the file held (or there was no file): queued changes
   // may then be written to it later. A file never read must not get them.
   bool disk_known_ = false;
+  std::int64_t full_check_limit_ = kFullCheckLimit;
+  std::string damaged_index_;  // what the full check at open found; "" when fine
+  int last_error_ = 0;         // the primary code of the last commit's failure
   bool copied_whole_ = false;
   std::map<std::string, Value> values_;
   // key -> new value, or nothing for a removal

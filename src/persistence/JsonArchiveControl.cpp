@@ -211,7 +211,12 @@ bool JsonArchiveControl::try_load_json() {
   // scene as it was loaded; the next press writes a good archive.
   const bool on_disk = engine::file_exists(Path);
   std::optional<std::string> aside = set_archive_aside();
-  if (on_disk) problem += aside ? "; kept as " + *aside : "; could not be set aside";
+  if (on_disk) {
+    const bool may_move = engine::Engine::current().prefs().saves();
+    problem += aside ? "; kept as " + *aside
+                     : may_move ? std::string("; could not be set aside")
+                                : std::string("; left in place, since nothing is saved now");
+  }
   report(Path, problem);
   return false;
 }

@@ -133,7 +133,10 @@ void LevelControl::start_afresh(JsonArchiveControl& archive, std::size_t nodes) 
   engine::log_error(archive.Path + ": the snapshot has " + std::to_string(flags) + " flags and " +
                     std::to_string(textures) + " texture names for " + std::to_string(nodes) +
                     " nodes, so it is not applied; " +
-                    (aside ? "kept as " + *aside : std::string("not set aside")) +
+                    (aside ? "kept as " + *aside
+                     : engine::Engine::current().prefs().saves()
+                         ? std::string("not set aside (it could not be moved)")
+                         : std::string("left in place, since nothing is saved now")) +
                     ", and the level starts as new");
   // The items already moved into the bar belong to the archive just set aside:
   // the scene is loaded again, from its own state.

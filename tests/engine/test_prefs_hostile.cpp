@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <variant>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -210,6 +211,150 @@ TEST_F(HostilePrefsTest, AFullDiskKeepsTheSaveAndSavesWhenThereIsRoomAgain) {
   });
   if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
   EXPECT_EQ(result, "");
+}
+
+// The fuzz corpus's mid-game store with one byte of its key index changed: the
+// quick check passes it, and every commit that touches the index fails as
+// malformed.
+std::string damaged_index_store() {
+  std::string bytes = engine::read_file(ESCAPE_SOURCE_DIR "/fuzz/corpus/prefs/midgame.sqlite").value_or("");
+  constexpr std::size_t kIndexByte = 11842;  // page 3, the key index, in a cell
+  if (bytes.size() > kIndexByte) bytes[kIndexByte] = static_cast<char>(bytes[kIndexByte] ^ 0x01);
+  return bytes;
+}
+
+std::string integrity(const std::string& file, const char* check) {
+  sqlite3* db = nullptr;
+  std::string verdict = "cannot open";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, check, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+      verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return verdict;
+}
+
+class DamagedStoreTest : public HostilePrefsTest {
+ protected:
+  void SetUp() override {
+    HostilePrefsTest::SetUp();
+    ASSERT_TRUE(engine::write_file_atomic(file_, damaged_index_store()));
+    ASSERT_EQ(integrity(file_, "PRAGMA quick_check"), "ok") << "the damage is one the quick check misses";
+    ASSERT_NE(integrity(file_, "PRAGMA integrity_check"), "ok");
+  }
+  // The new store holds the old one's values and `extra`, and is whole.
+  void expect_rebuilt(const std::map<std::string, int>& extra) {
+    EXPECT_TRUE(fs::exists(file_ + ".bad-1"));
+    EXPECT_EQ(integrity(file_, "PRAGMA integrity_check"), "ok");
+    engine::Prefs again;
+    ASSERT_TRUE(again.open(file_));
+    EXPECT_EQ(again.get_int("level"), 1);
+    EXPECT_EQ(again.get_int("M"), 2);
+    EXPECT_EQ(again.get_int("save0"), 1);
+    EXPECT_EQ(again.values().size(), 36u + extra.size());
+    for (const auto& [key, value] : extra) EXPECT_EQ(again.get_int(key), value) << key;
+  }
+};
+
+// Small enough for the full check: caught at open, rebuilt from its own table.
+TEST_F(DamagedStoreTest, ADamagedIndexIsFoundAtOpenAndTheStoreRebuiltFromItsTable) {
+  {
+    engine::Prefs prefs;
+    ASSERT_TRUE(prefs.open(file_));
+    EXPECT_EQ(error_lines(), 1);
+    EXPECT_EQ(prefs.get_int("save0"), 1);
+    prefs.set_int("level", 1);
+    prefs.set_int("fresh1", 1);
+    EXPECT_TRUE(prefs.commit());
+    EXPECT_TRUE(prefs.saves());
+  }
+  expect_rebuilt({{"fresh1", 1}});
+  EXPECT_EQ(error_lines(), 1);
+}
+
+// Past the full check's size: the first commit fails as damaged, and the same
+// commit sets the store aside and makes a new one, this event's change included.
+TEST_F(DamagedStoreTest, ACommitThatFailsAsDamagedRebuildsTheStoreInTheSameEvent) {
+  {
+    engine::Prefs prefs;
+    prefs.set_full_check_limit(0);
+    ASSERT_TRUE(prefs.open(file_));
+    EXPECT_EQ(error_lines(), 0);
+    EXPECT_FALSE(fs::exists(file_ + ".bad-1"));
+    for (const auto& [key, value] : std::map<std::string, engine::Prefs::Value>(prefs.values())) {
+      if (const int* n = std::get_if<int>(&value)) prefs.set_int(key, *n + 10);  // the game rewrites its records
+    }
+    for (const auto& [key, value] : std::map<std::string, engine::Prefs::Value>(prefs.values())) {
+      if (const int* n = std::get_if<int>(&value)) prefs.set_int(key, *n - 10);
+    }
+    prefs.set_int("fresh1", 1);
+    prefs.keep_file("Saved.Json", "one");
+    EXPECT_TRUE(prefs.commit());
+    EXPECT_EQ(error_lines(), 1);
+    EXPECT_TRUE(prefs.saves());
+    EXPECT_EQ(engine::read_file(dir_ + "/Saved.Json"), "one");
+    prefs.set_int("fresh2", 2);
+    EXPECT_TRUE(prefs.commit()) << "the new store takes the next commits";
+  }
+  expect_rebuilt({{"fresh1", 1}, {"fresh2", 2}});
+}
+
+// A log beside the store as a crash leaves it, whole, cut short, or with a header
+// that does not check: what the open drops of it is said in one line, and what
+// it keeps is there.
+TEST_F(HostilePrefsTest, ALogThatLosesCommitsAtOpenSaysSo) {
+  const std::string crashed = dir_ + "/crashed";
+  ASSERT_TRUE(engine::make_dirs(crashed));
+  std::string db;
+  std::string log;
+  {
+    engine::Prefs prefs;
+    ASSERT_TRUE(prefs.open(file_));
+    prefs.set_int("level", 1);
+    ASSERT_TRUE(prefs.commit());
+    prefs.set_int("level", 2);
+    prefs.set_string("note", std::string(3000, 'n'));
+    ASSERT_TRUE(prefs.commit());
+    // The folder as a crash now would leave it: the log holds both commits.
+    db = engine::read_file(file_).value_or("");
+    log = engine::read_file(file_ + "-wal").value_or("");
+  }
+  ASSERT_GT(log.size(), 32u + 2 * 4120u);
+  std::string header_off = log;
+  header_off[17] = static_cast<char>(header_off[17] ^ 0x40);  // a salt: the header's checksum fails
+  const struct {
+    const char* label;
+    std::string log;
+    int level;        // what the store holds after the open
+    const char* says;  // in the one line, or "" for no line
+  } cases[] = {
+      {"whole", log, 2, ""},
+      {"cut short", log.substr(0, log.size() - 100), 1, "no whole commit closes"},
+      {"header that does not check", header_off, 0, "header does not check"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::log().clear_lines();
+    const std::string store = crashed + "/prefs.db";
+    ASSERT_TRUE(engine::write_file_atomic(store, db));
+    ASSERT_TRUE(engine::write_file_atomic(store + "-wal", c.log));
+    engine::remove_file(store + "-shm");
+    {
+      engine::Prefs prefs;
+      ASSERT_TRUE(prefs.open(store));
+      EXPECT_EQ(prefs.get_int("level"), c.level);
+    }
+    if (std::string(c.says).empty()) {
+      EXPECT_EQ(error_lines(), 0);
+    } else {
+      ASSERT_EQ(error_lines(), 1);
+      EXPECT_NE(engine::log().lines().back().text.find(c.says), std::string::npos)
+          << engine::log().lines().back().text;
+    }
+  }
 }
 
 }  // namespace

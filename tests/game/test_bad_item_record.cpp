@@ -11,7 +11,9 @@
 
 #include "app/app_session.h"
 #include "app/runner.h"
+#include "engine/files.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "level/level_play.h"
 #include "support/test_session.h"
 
@@ -88,6 +90,43 @@ TEST(BadItemRecord, CostsThatRecordOrThatItemsPlaceAndTheRestOfTheSaveApplies) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
       EXPECT_EQ(entry.path().filename().string().find(".bad-"), std::string::npos) << entry.path();
     }
+  }
+}
+
+// A snapshot that does not fit the level, in a copy that does not save (another
+// copy holds the folder): the level starts as new, and the line says the archive
+// was left in place, since nothing in the folder was moved.
+TEST(BadItemRecord, ASnapshotThatDoesNotFitIsNotSetAsideByACopyThatDoesNotSave) {
+  testing_support::TempFolder folder("escape-misfit");
+  {
+    auto session = testing_support::launch_session(level_play::kAssets, "start", folder.path());
+    run(*session, kMidGame);
+  }
+  {
+    // A place that is a valid record, but not the one the snapshot was taken with.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() + "/prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET int_value = 0 WHERE key = 'save0'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  engine::Prefs other_copy;  // holds the folder, as a copy of the game started first would
+  ASSERT_TRUE(other_copy.open(folder.path() + "/prefs.sqlite"));
+  const std::string archive = engine::read_file(folder.path() + "/ArchiveFile.Json").value_or("");
+  auto next = testing_support::launch_session(level_play::kAssets, "start", folder.path());
+  run(*next, "click Canvas/Title/Continue\nwait 1.2\nexpect scene level\n"
+             "expect active Canvas/Root/Walls/Wall2/DrawerOpen false\n");
+  bool said = false;
+  for (const std::string& line : error_lines(*next)) {
+    if (line.find("is not applied") == std::string::npos) continue;
+    said = true;
+    EXPECT_NE(line.find("left in place"), std::string::npos) << line;
+    EXPECT_EQ(line.find("kept as"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(said);
+  EXPECT_EQ(engine::read_file(folder.path() + "/ArchiveFile.Json").value_or(""), archive);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".bad-"), std::string::npos) << entry.path();
   }
 }
 

@@ -15,6 +15,7 @@
 #include "app/runner.h"
 #include "engine/log.h"
 #include "level/level_play.h"
+#include "support/other_process.h"
 #include "support/test_session.h"
 
 namespace {
@@ -149,6 +150,56 @@ TEST(TwoCopies, TheSecondCopyShowsTheNoticeAndNothingItPlaysReachesTheSave) {
     EXPECT_EQ(entry.path().filename().string().find(".bad-"), std::string::npos)
         << entry.path() << " was set aside";
   }
+}
+
+// A data folder that takes no write (here a small file system remounted
+// read-only, in a process of its own): the saved level shows with the notice,
+// nothing is set aside, and once the folder can be written the next press saves
+// and the notice goes.
+TEST(ReadOnlyFolder, TheSavedLevelShowsWithTheNoticeAndSavingResumesByItself) {
+  testing_support::TempFolder folder("escape-read-only");
+  const std::string dir = folder.path();
+  const std::string result = testing_support::with_small_file_system(dir, 4096, [&]() -> std::string {
+    {
+      auto first = testing_support::launch_session(level_play::kAssets, "start", dir);
+      std::string failed = run_quietly(*first, "first",
+                                       "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"
+                                       "click Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\n"
+                                       "click Canvas/Root/Intro/Next\nwait 1.2\n"
+                                       "click Canvas/Root/Nav/Right\nclick Canvas/Root/Nav/Right\n"
+                                       "click Canvas/Root/Walls/Wall2/LampSwitch\n");
+      if (!failed.empty()) return failed;
+    }
+    if (!testing_support::remount_read_only(dir, true)) return "skip: cannot remount read-only";
+    auto session = testing_support::launch_session(level_play::kAssets, "start", dir);
+    std::string failed = run_quietly(*session, "read-only",
+                                     "frames 1\nexpect active " + std::string(kNotice) + " true\n"
+                                     "click Canvas/Title/Continue\nwait 1.2\nexpect scene level\n"
+                                     "expect active Canvas/Root/Walls/Wall2/LampLight true\n"
+                                     "expect active " + std::string(kNotice) + " true\n"
+                                     "click Canvas/Root/Nav/Right\nframes 1\n"
+                                     "expect active " + std::string(kNotice) + " true\n");
+    if (!failed.empty()) return failed;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().string().find(".bad-") != std::string::npos) return "set aside: " + entry.path().string();
+    }
+    if (!testing_support::remount_read_only(dir, false)) return "cannot remount writable";
+    failed = run_quietly(*session, "writable",
+                         "click Canvas/Root/Nav/Right\nframes 1\n"
+                         "expect active " + std::string(kNotice) + " false\n");
+    if (!failed.empty()) {
+      for (const auto& line : session->log_lines()) failed += "\n  log: " + line.text;
+      return failed;
+    }
+    session->quit();
+    auto next = testing_support::launch_session(level_play::kAssets, "start", dir);
+    return run_quietly(*next, "next",
+                       "click Canvas/Title/Continue\nwait 1.2\nexpect scene level\n"
+                       "expect active Canvas/Root/Walls/Wall2/LampLight true\n"
+                       "expect active Canvas/Root/Walls/Wall0 true\n");
+  });
+  if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+  EXPECT_EQ(result, "");
 }
 
 }  // namespace
