@@ -1,6 +1,7 @@
-// Every hint of the shipped level fits its card in the window's font: each tier,
-// wrapped as the card wraps it, inside the card's body, and each puzzle's title at
-// its last tier inside the title's line. The card's own texts are checked for
+// Every hint of the shipped level fits its card in the window's font, in every
+// language the game ships: each tier, wrapped as the card wraps it (Chinese
+// between its characters), inside the card's body, and each puzzle's title at its
+// last tier inside the title's line. The card's own texts are checked for
 // contrast with the level's other screens (test_text_contrast.cpp); this goes
 // through all the words the card can show. Needs the SDL font and the scene file.
 #include <gtest/gtest.h>
@@ -89,20 +90,32 @@ TEST(HintCardFit, EveryTierAndTitleFitsTheCardInTheWindowsFont) {
     }
   }
   ASSERT_NE(model, nullptr);
-  for (const auto& puzzle : model->at("puzzles")) {
-    const std::string id = puzzle.at("id");
-    const auto& tiers = puzzle.at("tiers");
-    for (std::size_t i = 0; i < tiers.size(); ++i) {
-      const std::string why = leaves_its_rect(*body, scene_texts::read(tiers[i]), metrics);
-      EXPECT_TRUE(why.empty()) << id << ", tier " << i + 1 << ": " << why;
+  // Every language's words, and its own title line ("Hint {tier} of {tiers}: {name}").
+  for (const std::string& code : scene_texts::codes()) {
+    SCOPED_TRACE(code);
+    std::string format = scene_texts::read(model->at("title_format"), code);
+    const auto replace = [](std::string text, const std::string& what, const std::string& with) {
+      for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+      }
+      return text;
+    };
+    for (const auto& puzzle : model->at("puzzles")) {
+      const std::string id = puzzle.at("id");
+      const auto& tiers = puzzle.at("tiers");
+      for (std::size_t i = 0; i < tiers.size(); ++i) {
+        const std::string why = leaves_its_rect(*body, scene_texts::read(tiers[i], code), metrics);
+        EXPECT_TRUE(why.empty()) << id << ", tier " << i + 1 << ": " << why;
+      }
+      const std::string heading = replace(replace(replace(format, "{tier}", "3"), "{tiers}", "3"), "{name}",
+                                          scene_texts::read(puzzle.at("name"), code));
+      const std::string why = leaves_its_rect(*title, heading, metrics);
+      EXPECT_TRUE(why.empty()) << id << "'s title: " << why;
     }
-    const std::string heading = "Hint 3 of 3: " + scene_texts::read(puzzle.at("name"));
-    const std::string why = leaves_its_rect(*title, heading, metrics);
-    EXPECT_TRUE(why.empty()) << id << "'s title: " << why;
-  }
-  for (const char* field : {"quiet_text", "done_text", "waiting_text", "no_video_text"}) {
-    const std::string why = leaves_its_rect(*body, scene_texts::read(model->at(field)), metrics);
-    EXPECT_TRUE(why.empty()) << field << ": " << why;
+    for (const char* field : {"quiet_text", "done_text", "waiting_text", "no_video_text"}) {
+      const std::string why = leaves_its_rect(*body, scene_texts::read(model->at(field), code), metrics);
+      EXPECT_TRUE(why.empty()) << field << ": " << why;
+    }
   }
 }
 
