@@ -14,6 +14,7 @@
 #include "engine/node.h"
 #include "engine/registry.h"
 #include "engine/scene_tree.h"
+#include "flow/FinishedMark.h"
 #include "flow/Scense.h"
 #include "hints/Hints.h"
 #include "inventory/LR_Button.h"
@@ -103,7 +104,13 @@ std::vector<std::vector<std::string>> step_blocks(const std::vector<std::string>
 
 game::Hints* live_hints(engine::Engine& engine) { return find_component<game::Hints>(engine); }
 
-bool level_finished(engine::Engine& engine) { return engine.prefs().get_int(game::pref_keys::kFinished) == 1; }
+bool level_finished(engine::Engine& engine) {
+  if (engine.prefs().get_int(game::pref_keys::kFinished) == 1) return true;
+  // A level without the finished mark ends when every puzzle is solved.
+  if (find_component<game::FinishedMark>(engine)) return false;
+  const game::Hints* hints = live_hints(engine);
+  return hints && hints->all_done();
+}
 
 std::string text_at(engine::Engine& engine, const std::string& path) {
   const engine::Node* n = engine.tree().find(path);
@@ -136,7 +143,7 @@ bool Finisher::finish_level() {
   return true;
 }
 
-bool Finisher::tidy() {
+bool Finisher::enter_level() {
   engine::Engine& engine = p_.engine();
   for (int tries = 0; tries < 12 && engine.scenes().active_scene() != level_scene_; ++tries) {
     // Dialogs shut first, then the way into the level, else the way out of
@@ -160,6 +167,12 @@ bool Finisher::tidy() {
   if (engine.scenes().active_scene() != level_scene_) {
     return fail("tidy", "cannot get into the level from scene " + engine.scenes().active_scene());
   }
+  return true;
+}
+
+bool Finisher::tidy() {
+  if (!enter_level()) return false;
+  engine::Engine& engine = p_.engine();
   if (const game::Hints* hints = live_hints(engine); hints && hints->card.get() &&
                                                      hints->card.get()->active_in_hierarchy()) {
     const std::string close = back_under(engine, hints->card.get());
@@ -214,7 +227,12 @@ bool Finisher::run_line(const std::string& line) {
 }
 
 bool Finisher::script(const std::string& line, const std::string& text) {
-  if (p_.run(text) == 0) return true;
+  if (p_.run(text) == 0) {
+    // A click no button took is no error of the script, but it is what a
+    // dead end looks like from the steps.
+    if (const std::string said_now = p_.said(); !said_now.empty()) said += said_now;
+    return true;
+  }
   return fail(line, p_.said());
 }
 

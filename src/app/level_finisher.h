@@ -50,7 +50,8 @@ std::vector<std::vector<std::string>> step_blocks(const std::vector<std::string>
 // The hint model of the running level, or null outside it.
 game::Hints* live_hints(engine::Engine& engine);
 
-// Whether the level counts as finished (the game's finished key is set).
+// Whether the level is over: the game's finished key is set, or, in a level
+// without the finished mark (`FinishedMark`), every puzzle of the hint model is solved.
 bool level_finished(engine::Engine& engine);
 
 class Finisher {
@@ -63,8 +64,13 @@ class Finisher {
   // Every puzzle's steps in the level's order: from any state, the level ends.
   bool finish_level();
   bool tidy();
+  // Only into the level, whatever scene the game is in: what a relaunch needs.
+  bool enter_level();
 
   std::string failure;
+  // What the runner said while the steps ran without failing (a click that no
+  // button took, and why).
+  std::string said;
 
  private:
   bool run_line(const std::string& line);

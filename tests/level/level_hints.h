@@ -17,6 +17,7 @@
 #include "engine/node.h"
 #include "engine/scene_tree.h"
 #include "hints/Hints.h"
+#include "app/explore.h"
 #include "app/level_finisher.h"
 #include "level/level_play.h"
 #include "persistence/JsonArchiveControl.h"
@@ -138,7 +139,7 @@ inline std::string puzzle_name(int i) {
 
 // The finisher and the hint follower are the app's (app/level_finisher.h), on
 // a test player.
-class PlayerPlay : public app::LevelPlay {
+class PlayerPlay : public app::ExplorePlay {
  public:
   explicit PlayerPlay(Player& player) : p_(player) {}
   int run(const std::string& text) override {
@@ -148,6 +149,7 @@ class PlayerPlay : public app::LevelPlay {
   std::string said() const override { return p_.err.str(); }
   bool holds(const std::string& expectation) override { return p_.holds(expectation); }
   engine::Engine& engine() override { return p_.engine(); }
+  bool relaunch(std::string& error) override { return p_.relaunch(error); }
 
  private:
   Player& p_;
