@@ -1,0 +1,160 @@
+// check-scene's checks of what a level's data means, beyond its wiring: faults
+// that load and play but lose the player's progress. Each names the node's path
+// beside the JSON pointer of the data at fault.
+#include <string>
+#include <vector>
+
+#include "app/scene_rules.h"
+#include "engine/elements.h"
+#include "engine/node.h"
+#include "engine/registry.h"
+#include "inventory/Props_button.h"
+#include "persistence/JsonArchiveControl.h"
+#include "persistence/LevelControl.h"
+
+namespace app {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The place of the behaviour of class T on a node, and the behaviour.
+template <class T>
+struct Found {
+  const ScenePlace* place = nullptr;
+  T* behaviour = nullptr;
+  std::string pointer;  // of the behaviour's object
+};
+
+template <class T>
+Found<T> find_behaviour(const std::vector<ScenePlace>& places) {
+  for (const ScenePlace& place : places) {
+    T* behaviour = place.node->get<T>();
+    if (!behaviour) continue;
+    // Its index among the node's behaviours in the file.
+    std::size_t index = 0;
+    const engine::ClassInfo* info = engine::registry().class_of(*behaviour);
+    if (const auto list = place.json->find("behaviours"); list != place.json->end() && list->is_array()) {
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        const Json& b = (*list)[i];
+        if (info && b.is_object() && b.value("class", "") == info->name) {
+          index = i;
+          break;
+        }
+      }
+    }
+    return {&place, behaviour, place.pointer + "/behaviours/" + std::to_string(index)};
+  }
+  return {};
+}
+
+// The index among the file's top nodes of the one `node` lies in.
+std::size_t top_index(const std::vector<ScenePlace>& places, const engine::Node* node) {
+  while (node && node->parent()) node = node->parent();
+  std::size_t index = 0;
+  for (const ScenePlace& place : places) {
+    if (place.node->parent()) continue;
+    if (place.node == node) return index;
+    ++index;
+  }
+  return index;
+}
+
+bool under(const engine::Node* node, const engine::Node* root) {
+  for (; node; node = node->parent()) {
+    if (node == root) return true;
+  }
+  return false;
+}
+
+class Meaning {
+ public:
+  Meaning(const Json& doc, const std::string& file, RuleFindings& findings)
+      : doc_(doc), file_(file), findings_(findings) {}
+
+  void error(const std::string& pointer, const std::string& message) {
+    findings_.errors.push_back(file_ + ": " + engine::node_place(doc_, pointer) + pointer + ": " + message);
+  }
+  void warning(const std::string& pointer, const std::string& message) {
+    findings_.warnings.push_back(file_ + ": warning: " + engine::node_place(doc_, pointer) + pointer + ": " + message);
+  }
+
+  // The level's save keeps a picture by its name and finds it again in "mate1/",
+  // else "UI/": one from another folder comes back as nothing after a relaunch.
+  void check_restorable_pictures(const std::vector<ScenePlace>& places, const engine::Node* root) {
+    for (const ScenePlace& place : places) {
+      if (!under(place.node, root)) continue;
+      const engine::Image* image = place.node->get<engine::Image>();
+      if (!image || !image->texture) continue;
+      const std::string& path = image->texture->path;
+      if (path.rfind("mate1/", 0) == 0 || path.rfind("UI/", 0) == 0) continue;
+      error(place.pointer + "/image/texture",
+            "the picture \"" + path + "\" is under the level's Root (" + root->path() +
+                ") but outside mate1/ and UI/: the save keeps pictures by name and finds them again only there, "
+                "so after a relaunch this node shows none");
+    }
+  }
+
+  // The archive controller hooks its save onto every button under the Root as it
+  // starts; nodes start in the file's order, so when it comes first its save runs
+  // before the buttons' own listeners (an item's pick-up) and saves the level as
+  // it was before the press. A warning: the next press, a pause or the quit
+  // saves it after all, but a phone that ends the app without a word loses it.
+  template <class T>
+  void check_starts_after(const std::vector<ScenePlace>& places, const Found<T>& found, const engine::Node* root,
+                          const std::string& what) {
+    if (!found.place) return;
+    const std::size_t own = top_index(places, found.place->node);
+    const std::size_t roots = top_index(places, root);
+    if (own >= roots) return;
+    const engine::Node* top = root;
+    while (top->parent()) top = top->parent();
+    warning(found.pointer, what + " comes before " + top->path() +
+                             ", which holds the level's Root: it starts first and hooks the save to the buttons "
+                             "before their own listeners, so a press is saved as the level was before it (a "
+                             "pick-up is kept only by a later save); put this node after " +
+                             top->path());
+  }
+
+  // An item reads its records under `savenu`; the level writes them under its
+  // place in the archive controller's list.
+  void check_item_numbers(const Found<game::JsonArchiveControl>& archive) {
+    if (!archive.place) return;
+    const auto& props = archive.behaviour->props;
+    for (std::size_t k = 0; k < props.size(); ++k) {
+      const engine::Node* item = props[k].get();
+      const game::Props_button* button = item ? item->get<game::Props_button>() : nullptr;
+      if (!button || button->savenu == static_cast<int>(k)) continue;
+      error(archive.pointer + "/fields/props/" + std::to_string(k),
+            item->path() + " has savenu " + std::to_string(button->savenu) + " at its place " + std::to_string(k) +
+                " in the archive controller's list: the level saves it under " + std::to_string(k) +
+                " and it reads its records back from " + std::to_string(button->savenu) +
+                ", so after a relaunch it comes back as another item was");
+    }
+  }
+
+ private:
+  const Json& doc_;
+  const std::string& file_;
+  RuleFindings& findings_;
+};
+
+}  // namespace
+
+void check_meaning(const Json& doc, const std::vector<ScenePlace>& places, const std::string& file,
+                   RuleFindings& findings) {
+  Meaning meaning(doc, file, findings);
+  const Found<game::LevelControl> level = find_behaviour<game::LevelControl>(places);
+  const Found<game::JsonArchiveControl> archive = find_behaviour<game::JsonArchiveControl>(places);
+  const engine::Node* root = level.behaviour ? level.behaviour->Root.get() : nullptr;
+  if (root) {
+    meaning.check_restorable_pictures(places, root);
+    // What an item's own press does (a pick-up) is what the save would miss.
+    bool items = false;
+    for (const ScenePlace& place : places) items = items || (under(place.node, root) && place.node->get<game::Props_button>());
+    if (items) meaning.check_starts_after(places, archive, root, "the archive controller (JsonArchiveControl)");
+  }
+  meaning.check_item_numbers(archive);
+}
+
+}  // namespace app
