@@ -328,7 +328,7 @@ RuleFindings check_wiring(const Json& doc, const engine::SceneData& scene, const
 
   std::vector<ScenePlace> all;
   for (const Place& place : places) all.push_back({place.json, place.node, place.path});
-  check_meaning(doc, all, file, findings);
+  check_meaning(doc, all, scene.on_load, file, findings);
   return findings;
 }
 

@@ -26,10 +26,11 @@ struct ScenePlace {
 
 // The checks of what the data means for a level (scene_rules_meaning.cpp): a
 // picture the save cannot bring back, a node order that loses a press's save, an
-// item whose `savenu` is not its place in the archive controller's list. `places`
-// are every node of the file, in pre-order.
-void check_meaning(const nlohmann::json& doc, const std::vector<ScenePlace>& places, const std::string& file,
-                   RuleFindings& findings);
+// item whose `savenu` is not its place in the archive controller's list, a gate
+// or an item that nothing ever shows. `places` are every node of the file, in
+// pre-order; `on_load` the scene's load listeners.
+void check_meaning(const nlohmann::json& doc, const std::vector<ScenePlace>& places,
+                   const std::vector<engine::Listener>& on_load, const std::string& file, RuleFindings& findings);
 
 // `doc` is the file's JSON, `scene` its build (listeners bound), `scenes_dir`
 // the folder the game finds scenes in (other files there are read for their

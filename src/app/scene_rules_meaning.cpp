@@ -1,7 +1,9 @@
 // check-scene's checks of what a level's data means, beyond its wiring: faults
 // that load and play but lose the player's progress. Each names the node's path
 // beside the JSON pointer of the data at fault.
+#include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/scene_rules.h"
@@ -67,6 +69,85 @@ bool under(const engine::Node* node, const engine::Node* root) {
   return false;
 }
 
+// The nodes something in the scene may show, as far as its data tells: a node
+// whose own flag is set, the target of a listener that shows it or calls an
+// operation of one of its components, an animation track on its active flag, a
+// node named in a behaviour's field (its code may show it; a gate's own field,
+// the archive's and the level restorer's lists only read it), and a node with a
+// behaviour of its own other than an item's. Conservative: "never shown" means nothing here names it,
+// so what it finds is a warning (code may still show a node by other ways).
+class MayShow {
+ public:
+  MayShow(const std::vector<ScenePlace>& places, const std::vector<engine::Listener>& on_load) {
+    for (const ScenePlace& place : places) {
+      engine::Node* node = place.node;
+      if (node->active_self()) shown_.insert(node);
+      if (const engine::Button* button = node->get<engine::Button>()) listen(button->scene_listeners);
+      if (const engine::Animator* animator = node->get<engine::Animator>()) {
+        for (const engine::AnimationClip& clip : animator->clips) {
+          for (const engine::AnimationTrack& track : clip.tracks) {
+            if (track.property != "active") continue;
+            if (engine::Node* target = track.target.empty() ? node : node->find(track.target)) shown_.insert(target);
+          }
+          for (const engine::AnimationEvent& event : clip.events) {
+            if (event.component == "Node" && event.method == "set_active") shown_.insert(node);
+          }
+        }
+      }
+      for (const auto& component : node->components()) {
+        const engine::ClassInfo* info = engine::registry().class_of(*component);
+        if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
+        // An item is shown only by what its pick-up needs; other behaviours may
+        // show their own node.
+        if (!dynamic_cast<const game::Props_button*>(component.get())) shown_.insert(node);
+        if (info->name == "JsonArchiveControl" || info->name == "LevelControl") continue;
+        for (const engine::FieldInfo& field : info->fields) {
+          if (field.role == engine::FieldInfo::Role::kGate) continue;
+          named_in(field.write(*component), places);
+        }
+      }
+    }
+    listen(on_load);
+  }
+
+  // The node's own flag may be set, and its parents' too.
+  bool may_show(const engine::Node* node) const {
+    for (; node; node = node->parent()) {
+      if (!shown_.count(node)) return false;
+    }
+    return true;
+  }
+  bool may_show_itself(const engine::Node* node) const { return shown_.count(node) != 0; }
+
+ private:
+  void listen(const std::vector<engine::Listener>& listeners) {
+    for (const engine::Listener& l : listeners) {
+      const engine::Object* target = l.target.get();
+      if (!target || !l.method) continue;
+      if (const auto* node = dynamic_cast<const engine::Node*>(target)) {
+        const bool hides = l.method->name == "set_active" && std::holds_alternative<bool>(l.argument) &&
+                           !std::get<bool>(l.argument);
+        if (!hides) shown_.insert(node);
+      } else if (const auto* component = dynamic_cast<const engine::Component*>(target); component && component->node()) {
+        shown_.insert(component->node());
+      }
+    }
+  }
+
+  void named_in(const nlohmann::ordered_json& value, const std::vector<ScenePlace>& places) {
+    if (value.is_string()) {
+      const std::string& path = value.get_ref<const std::string&>();
+      for (const ScenePlace& place : places) {
+        if (place.node->path() == path) shown_.insert(place.node);
+      }
+    } else if (value.is_array() || value.is_object()) {
+      for (const auto& item : value) named_in(item, places);
+    }
+  }
+
+  std::set<const engine::Node*> shown_;
+};
+
 class Meaning {
  public:
   Meaning(const Json& doc, const std::string& file, RuleFindings& findings)
@@ -116,6 +197,45 @@ class Meaning {
                              top->path());
   }
 
+  // A gate that is never shown keeps its lock shut for good.
+  void check_gates_shown(const std::vector<ScenePlace>& places, const MayShow& may) {
+    for (const ScenePlace& place : places) {
+      std::size_t index = 0;
+      for (const auto& component : place.node->components()) {
+        const engine::ClassInfo* info = engine::registry().class_of(*component);
+        if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
+        for (const engine::FieldInfo& field : info->fields) {
+          if (field.role != engine::FieldInfo::Role::kGate) continue;
+          const nlohmann::ordered_json value = field.write(*component);
+          if (!value.is_string()) continue;
+          const engine::Node* gate = nullptr;
+          for (const ScenePlace& p : places) {
+            if (p.node->path() == value.get<std::string>()) gate = p.node;
+          }
+          if (!gate || may.may_show_itself(gate)) continue;
+          warning(place.pointer + "/behaviours/" + std::to_string(index) + "/fields/" + field.name,
+                "the gate " + gate->path() + " starts hidden and nothing in the scene shows it (no listener, "
+                "animation or other behaviour names it): " + info->name + " acts only while it is shown, so it may "
+                "never open");
+        }
+        ++index;
+      }
+    }
+  }
+
+  // An item that is never shown can never be picked up.
+  void check_items_shown(const std::vector<ScenePlace>& places, const MayShow& may, const engine::Node* root) {
+    for (const ScenePlace& place : places) {
+      if (!place.node->get<game::Props_button>() || !under(place.node, root) || may.may_show(place.node)) continue;
+      const engine::Node* hidden = place.node;
+      while (hidden->parent() && may.may_show_itself(hidden)) hidden = hidden->parent();
+      warning(place.pointer, "the item " + place.node->path() + " may never be picked up: " +
+                               (hidden == place.node ? std::string("it starts hidden")
+                                                     : hidden->path() + ", above it, starts hidden") +
+                               " and nothing in the scene shows it (no listener, animation or behaviour names it)");
+    }
+  }
+
   // An item reads its records under `savenu`; the level writes them under its
   // place in the archive controller's list.
   void check_item_numbers(const Found<game::JsonArchiveControl>& archive) {
@@ -141,9 +261,11 @@ class Meaning {
 
 }  // namespace
 
-void check_meaning(const Json& doc, const std::vector<ScenePlace>& places, const std::string& file,
-                   RuleFindings& findings) {
+void check_meaning(const Json& doc, const std::vector<ScenePlace>& places,
+                   const std::vector<engine::Listener>& on_load, const std::string& file, RuleFindings& findings) {
   Meaning meaning(doc, file, findings);
+  const MayShow may(places, on_load);
+  meaning.check_gates_shown(places, may);
   const Found<game::LevelControl> level = find_behaviour<game::LevelControl>(places);
   const Found<game::JsonArchiveControl> archive = find_behaviour<game::JsonArchiveControl>(places);
   const engine::Node* root = level.behaviour ? level.behaviour->Root.get() : nullptr;
@@ -153,6 +275,7 @@ void check_meaning(const Json& doc, const std::vector<ScenePlace>& places, const
     bool items = false;
     for (const ScenePlace& place : places) items = items || (under(place.node, root) && place.node->get<game::Props_button>());
     if (items) meaning.check_starts_after(places, archive, root, "the archive controller (JsonArchiveControl)");
+    meaning.check_items_shown(places, may, root);
   }
   meaning.check_item_numbers(archive);
 }

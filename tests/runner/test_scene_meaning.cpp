@@ -1,6 +1,6 @@
 // check-scene's checks of what a level's data means: the scene-format guide's
 // complete example, clean, and with one mistake each that loads and plays but
-// loses the player's progress. Needs the docs, the shipped assets and the app library.
+// loses the player's progress or may never let it go on. Needs the docs, the shipped assets and the app library.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,6 +80,29 @@ TEST(SceneMeaning, EachMistakeIsReportedAtTheNodeAndNoneInTheGuidesExample) {
        "Canvas, which holds the level's Root: it starts first and hooks the save to the buttons before their own "
        "listeners, so a press is saved as the level was before it (a pick-up is kept only by a later save); put "
        "this node after Canvas"},
+      {"an item that starts hidden and that nothing shows",
+       [](Json& s) { node_at(s, {1, 0, 0, 2})["active"] = false; }, 0,
+       "warning: node Canvas/Root/Room/Key at /nodes/1/children/0/children/0/children/2: the item "
+       "Canvas/Root/Room/Key may never be picked up: it starts hidden and nothing in the scene shows it (no "
+       "listener, animation or behaviour names it)"},
+      {"an item that a listener shows",
+       [](Json& s) {
+         node_at(s, {1, 0, 0, 2})["active"] = false;
+         node_at(s, {1, 0, 0, 0})["button"]["on_click"].push_back(
+             {{"target", "Canvas/Root/Room/Key"}, {"class", "Node"}, {"call", "set_active"}, {"arg", true}});
+       },
+       0, ""},
+      {"a lock whose gate nothing shows",
+       [](Json& s) {
+         Json& room = node_at(s, {1, 0, 0});
+         room["children"].push_back({{"name", "Gate"}, {"active", false}});
+         room["behaviours"] = Json::array(
+             {{{"class", "KeyboardControl"}, {"fields", {{"OBJactive", "Canvas/Root/Room/Gate"}, {"result", "42"}}}}});
+       },
+       0,
+       "warning: node Canvas/Root/Room at /nodes/1/children/0/children/0/behaviours/0/fields/OBJactive: the gate "
+       "Canvas/Root/Room/Gate starts hidden and nothing in the scene shows it (no listener, animation or other "
+       "behaviour names it): KeyboardControl acts only while it is shown, so it may never open"},
       {"an item whose savenu is not its place in the archive controller's list",
        [](Json& s) { node_at(s, {1, 0, 0, 2})["behaviours"][0]["fields"]["savenu"] = 3; }, 1,
        "node Archive at /nodes/2/behaviours/0/fields/props/0: Canvas/Root/Room/Key has savenu 3 at its place 0 in "
