@@ -1,6 +1,7 @@
 // check-scene's checks of what a level's data means, beyond its wiring: faults
 // that load and play but lose the player's progress. Each names the node's path
 // beside the JSON pointer of the data at fault.
+#include <cctype>
 #include <set>
 #include <string>
 #include <variant>
@@ -223,6 +224,42 @@ class Meaning {
     }
   }
 
+  // A lock (a class with a gate) whose lists of what its solving shows and hides
+  // (`Open`, `Openlist`, `xyy_1`.., `close`, `Closelist`, `Disappear`) are all
+  // empty: solved, it changes nothing the player sees.
+  void check_locks_open_something(const std::vector<ScenePlace>& places) {
+    const auto opens_or_closes = [](std::string name) {
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return name.rfind("open", 0) == 0 || name.rfind("close", 0) == 0 || name.rfind("disappear", 0) == 0 ||
+             name.rfind("xyy_", 0) == 0;
+    };
+    for (const ScenePlace& place : places) {
+      std::size_t index = 0;
+      for (const auto& component : place.node->components()) {
+        const engine::ClassInfo* info = engine::registry().class_of(*component);
+        if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
+        bool lock = false;
+        std::vector<std::string> lists;
+        bool any = false;
+        for (const engine::FieldInfo& field : info->fields) {
+          lock = lock || field.role == engine::FieldInfo::Role::kGate;
+          if (!opens_or_closes(field.name) || field.type_name.find("node") == std::string::npos) continue;
+          lists.push_back(field.name);
+          const nlohmann::ordered_json value = field.write(*component);
+          any = any || (value.is_string() || (value.is_array() && !value.empty()));
+        }
+        if (lock && !lists.empty() && !any) {
+          std::string names;
+          for (const std::string& n : lists) names += (names.empty() ? "`" : ", `") + n + "`";
+          warning(place.pointer + "/behaviours/" + std::to_string(index),
+                  info->name + " opens nothing: " + names + (lists.size() == 1 ? " is" : " are all") +
+                      " empty, so solving it shows and hides nothing");
+        }
+        ++index;
+      }
+    }
+  }
+
   // An item that is never shown can never be picked up.
   void check_items_shown(const std::vector<ScenePlace>& places, const MayShow& may, const engine::Node* root) {
     for (const ScenePlace& place : places) {
@@ -266,6 +303,7 @@ void check_meaning(const Json& doc, const std::vector<ScenePlace>& places,
   Meaning meaning(doc, file, findings);
   const MayShow may(places, on_load);
   meaning.check_gates_shown(places, may);
+  meaning.check_locks_open_something(places);
   const Found<game::LevelControl> level = find_behaviour<game::LevelControl>(places);
   const Found<game::JsonArchiveControl> archive = find_behaviour<game::JsonArchiveControl>(places);
   const engine::Node* root = level.behaviour ? level.behaviour->Root.get() : nullptr;

@@ -103,6 +103,27 @@ TEST(SceneMeaning, EachMistakeIsReportedAtTheNodeAndNoneInTheGuidesExample) {
        "warning: node Canvas/Root/Room at /nodes/1/children/0/children/0/behaviours/0/fields/OBJactive: the gate "
        "Canvas/Root/Room/Gate starts hidden and nothing in the scene shows it (no listener, animation or other "
        "behaviour names it): KeyboardControl acts only while it is shown, so it may never open"},
+      {"a lock that opens nothing",
+       [](Json& s) {
+         Json& room = node_at(s, {1, 0, 0});
+         room["children"].push_back({{"name", "Gate"}});
+         room["behaviours"] = Json::array(
+             {{{"class", "KeyboardControl"}, {"fields", {{"OBJactive", "Canvas/Root/Room/Gate"}, {"result", "42"}}}}});
+       },
+       0,
+       "warning: node Canvas/Root/Room at /nodes/1/children/0/children/0/behaviours/0: KeyboardControl opens "
+       "nothing: `Openlist`, `Closelist` are all empty, so solving it shows and hides nothing"},
+      {"a lock that opens something",
+       [](Json& s) {
+         Json& room = node_at(s, {1, 0, 0});
+         room["children"].push_back({{"name", "Gate"}});
+         room["behaviours"] = Json::array({{{"class", "KeyboardControl"},
+                                            {"fields",
+                                             {{"OBJactive", "Canvas/Root/Room/Gate"},
+                                              {"result", "42"},
+                                              {"Openlist", {"Canvas/Root/Room/DoorOpen"}}}}}});
+       },
+       0, ""},
       {"an item whose savenu is not its place in the archive controller's list",
        [](Json& s) { node_at(s, {1, 0, 0, 2})["behaviours"][0]["fields"]["savenu"] = 3; }, 1,
        "node Archive at /nodes/2/behaviours/0/fields/props/0: Canvas/Root/Room/Key has savenu 3 at its place 0 in "
