@@ -238,7 +238,7 @@ std::string Autoplay::click(const std::string* path, engine::Vec2 pixel, std::st
   engine::Vec2 target = pixel;
   if (path) {
     const ClickAim aim = aim_click(window_.game(), *path);
-    if (!aim.found) return "no node at " + *path;
+    if (!aim.found) return aim.missing;
     target = aim.pixel;
   }
   const engine::Vec2 from = pointer_;
@@ -254,7 +254,7 @@ std::string Autoplay::click(const std::string* path, engine::Vec2 pixel, std::st
   if (!open) return {};
   if (path) {
     const ClickAim aim = aim_click(window_.game(), *path);
-    if (!aim.found) return "no node at " + *path;
+    if (!aim.found) return aim.missing;
     target = aim.pixel;
     warning = aim.warning;
   }

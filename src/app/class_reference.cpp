@@ -6,8 +6,10 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/codec.h"
 #include "engine/decimal.h"
 #include "engine/nearest.h"
+#include "engine/node.h"
 #include "engine/registry.h"
 #include "game/classes.h"
 
@@ -52,9 +54,52 @@ std::string join_indices(const std::vector<int>& indices) {
   return out;
 }
 
-std::string field_note(const engine::FieldInfo& f) {
+// The keys of a record as a new one writes them: `{a, b: {c}, d[]: {e}}`.
+std::string record_keys(const nlohmann::ordered_json& record) {
+  std::string out;
+  for (auto it = record.begin(); it != record.end(); ++it) {
+    out += (out.empty() ? "" : ", ") + std::string("`") + it.key() + "`";
+  }
+  return "{" + out + "}";
+}
+
+// Read through the field itself, a record field shows its keys and a component
+// field the class it wants: an empty record comes back with every key, and a
+// node without components makes the read name the class it looked for.
+std::string field_facts(const engine::ClassInfo& info, const engine::FieldInfo& f) {
+  const bool record = f.type_name.find("record") != std::string::npos;
+  const bool component = f.type_name.find("component") != std::string::npos;
+  if ((!record && !component) || !info.create) return {};
+  const bool list = f.type_name.rfind("array<", 0) == 0;
+  std::shared_ptr<engine::Component> fresh = info.create();
+  std::vector<std::string> errors;
+  engine::ReadContext ctx;
+  ctx.errors = &errors;
+  std::shared_ptr<engine::Node> probe = engine::Node::create("probe");
+  ctx.find_node = [&](const std::string&) { return probe.get(); };
+  if (record) {
+    const nlohmann::json empty = list ? nlohmann::json::array({nlohmann::json::object()}) : nlohmann::json::object();
+    f.read(*fresh, empty, ctx);
+    const nlohmann::ordered_json written = f.write(*fresh);
+    const nlohmann::ordered_json& one = list && written.is_array() && !written.empty() ? written[0] : written;
+    if (!one.is_object() || one.empty()) return {};
+    return std::string(list ? "each entry" : "keys") + ": " + record_keys(one);
+  }
+  f.read(*fresh, list ? nlohmann::json::array({"probe"}) : nlohmann::json("probe"), ctx);
+  for (const std::string& e : errors) {
+    const std::size_t at = e.find("has no \"");
+    if (at == std::string::npos) continue;
+    const std::size_t from = at + 8;
+    const std::string wanted = e.substr(from, e.find('"', from) - from);
+    return std::string(list ? "each names a node carrying" : "names a node carrying") + " a `" + wanted + "`";
+  }
+  return {};
+}
+
+std::string field_note(const engine::ClassInfo& info, const engine::FieldInfo& f) {
   std::string note = f.note;
   const auto add = [&](const std::string& text) { note += (note.empty() ? "" : "; ") + text; };
+  if (const std::string facts = field_facts(info, f); !facts.empty()) add(facts);
   if (f.role == engine::FieldInfo::Role::kGate) {
     add("gate: acts only while this node's own active flag is set; must name a node");
   } else if (f.role == engine::FieldInfo::Role::kSoundIndex) {
@@ -83,7 +128,7 @@ void write_section(const engine::ClassInfo& info, std::ostream& out) {
     for (const engine::FieldInfo& f : info.fields) {
       const std::string value = fresh ? "`" + value_text(f.write(*fresh)) + "`" : std::string();
       out << "| `" << f.name << "` | " << cell(f.type_name) << " | " << cell(value) << " | "
-          << cell(field_note(f)) << " |\n";
+          << cell(field_note(info, f)) << " |\n";
     }
     out << "\n";
   }
@@ -159,7 +204,8 @@ std::string class_reference() {
          "Every class a scene file may name, from the class registry: the engine's node and\n"
          "elements, then the game's behaviours, in name order. Each field lists its type (as\n"
          "check-scene names it), the value a new object has (what a field left out of the\n"
-         "scene keeps) and what it must be; each operation its argument (listeners pass it as\n"
+         "scene keeps) and what it must be (a record field its keys, a component field the\n"
+         "class its node must carry); each operation its argument (listeners pass it as\n"
          "`arg`). The scene format is in docs/scene-format.md.\n\n"
          "This file is generated: `tools/make_class_reference.sh build/escape` writes it from\n"
          "`escape classes`, and a test fails when it is out of date.\n\n";

@@ -23,6 +23,7 @@ struct OptionRule {
   bool for_script = false;
   bool for_check = false;
   bool for_autoplay = false;
+  bool for_explore = false;
 };
 
 const std::vector<OptionRule>& option_rules() {
@@ -32,11 +33,14 @@ const std::vector<OptionRule>& option_rules() {
       {"--autoplay", false, false, false, false, true},  // its FILE is optional: read below
       {"--autoplay-speed", true, false, false, false, true},
       {"--autoplay-exit", false, false, false, false, true},
-      {"--assets", true, true, true, true, true},
-      {"--scene", true, true, true, false, true},
+      {"--assets", true, true, true, true, true, true},
+      {"--scene", true, true, true, false, true, true},
       {"--data-dir", true, true, true, false, true},
       {"--offline", false, true, true, false, true},
-      {"--seed", true, true, true, false, true},
+      {"--seed", true, true, true, false, true, true},
+      {"--walks", true, false, false, false, false, true},
+      {"--steps", true, false, false, false, false, true},
+      {"--finish", true, false, false, false, false, true},
   };
   return rules;
 }
@@ -144,6 +148,15 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
       options.autoplay_speed = *speed;
     } else if (arg == "--autoplay-exit") {
       options.autoplay_exit = true;
+    } else if (arg == "--walks" || arg == "--steps") {
+      const std::optional<unsigned> n = parse_unsigned(value);
+      if (!n || *n == 0) {
+        error = arg + " needs a whole number above 0, got \"" + value + "\"";
+        return false;
+      }
+      (arg == "--walks" ? options.explore_walks : options.explore_steps) = static_cast<int>(*n);
+    } else if (arg == "--finish") {
+      options.script = value;
     } else if (arg == "--seed") {
       const std::optional<unsigned> seed = parse_unsigned(value);
       if (!seed) {
@@ -166,6 +179,18 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
     }
     options.mode = Options::Mode::kCheckScene;
     options.scene_file = positional[1];
+  } else if (!positional.empty() && positional.front() == "explore") {
+    if (positional.size() < 2) {
+      error = "explore needs the level's scene NAME";
+      return false;
+    }
+    if (positional.size() > 2) {
+      error = "unexpected argument \"" + positional[2] + "\"";
+      return false;
+    }
+    options.mode = Options::Mode::kExplore;
+    options.level_scene = positional[1];
+    if (!given.count("--seed")) options.seed = kDefaultExploreSeed;
   } else if (!positional.empty() && positional.front() == "classes") {
     if (positional.size() > 2) {
       error = "unexpected argument \"" + positional[2] + "\"";
@@ -202,9 +227,11 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
     const bool applies = (options.mode == Options::Mode::kPlay && rule->for_play) ||
                          (options.mode == Options::Mode::kScript && rule->for_script) ||
                          (options.mode == Options::Mode::kAutoplay && rule->for_autoplay) ||
-                         (options.mode == Options::Mode::kCheckScene && rule->for_check);
+                         (options.mode == Options::Mode::kCheckScene && rule->for_check) ||
+                         (options.mode == Options::Mode::kExplore && rule->for_explore);
     if (!applies) {
       const char* mode_name = options.mode == Options::Mode::kCheckScene ? "check-scene"
+                              : options.mode == Options::Mode::kExplore   ? "explore"
                               : options.mode == Options::Mode::kClasses   ? "classes"
                               : options.mode == Options::Mode::kScript    ? "--headless --script"
                               : options.mode == Options::Mode::kAutoplay  ? "--autoplay"
@@ -223,6 +250,8 @@ std::string usage_text() {
          "  escape --autoplay [FILE] [OPTIONS]        play a script in the window (default:\n"
          "                                            " + std::string(kDefaultAutoplayScript) + ")\n"
          "  escape check-scene FILE [--assets DIR]    validate a scene file\n"
+         "  escape explore LEVEL [OPTIONS]            random walks through the level scene LEVEL,\n"
+         "                                            each finished from where it stopped\n"
          "  escape classes [NAME]                     the classes scene files may name, their\n"
          "                                            fields and operations (docs/classes.md)\n"
          "  escape --help                             show this text\n"
@@ -236,6 +265,9 @@ std::string usage_text() {
          "  --seed N        seed of the game's random numbers (default: 0)\n"
          "  --autoplay-speed X  autoplay X times faster (default: 1)\n"
          "  --autoplay-exit     end the program when the script ends (default: the game stays open)\n"
+         "  --walks N       explore: how many walks (default: 4)\n"
+         "  --steps N       explore: presses and waits a walk (default: 200)\n"
+         "  --finish FILE   explore: a script that finishes the level (default: the hint model's steps)\n"
          "\n"
          "Script commands are described in docs/scripting.md.\n"
          "Exit codes: 0 ok, 1 an expect failed or a scene has problems, 2 a usage or script error.\n";

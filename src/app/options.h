@@ -17,12 +17,15 @@ constexpr int kExitFailed = 1;  // an expect failed, a scene has problems
 constexpr int kExitUsage = 2;   // bad command line, bad script, unreadable file
 
 struct Options {
-  enum class Mode { kPlay, kScript, kAutoplay, kCheckScene, kClasses, kHelp };
+  enum class Mode { kPlay, kScript, kAutoplay, kCheckScene, kClasses, kExplore, kHelp };
   Mode mode = Mode::kPlay;
 
-  std::string script;      // --headless --script FILE, or --autoplay [FILE]
+  std::string script;      // --headless --script FILE, --autoplay [FILE], or explore's --finish FILE
   std::string scene_file;  // check-scene FILE
   std::string class_name;  // classes [NAME]: "" for every class
+  std::string level_scene; // explore LEVEL
+  int explore_walks = 4;
+  int explore_steps = 200;
   std::string asset_dir = "assets";
   bool asset_dir_given = false;  // check-scene then uses the file's own asset folder
   std::string scene = "start";
@@ -39,6 +42,8 @@ struct Options {
 
 // The script --autoplay plays when it names none: the shipped level's solution.
 inline constexpr const char* kDefaultAutoplayScript = "docs/solution.script";
+// explore's first walk's seed when --seed is not given.
+inline constexpr unsigned kDefaultExploreSeed = 1;
 // The fastest --autoplay-speed: beyond it the pointer's glide is not seen.
 inline constexpr double kMaxAutoplaySpeed = 50.0;
 

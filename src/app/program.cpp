@@ -9,6 +9,7 @@
 
 #include "app/check_scene.h"
 #include "app/class_reference.h"
+#include "app/explore.h"
 #include "app/game_files.h"
 #include "app/options.h"
 #include "app/runner.h"
@@ -60,6 +61,15 @@ int dispatch(const std::vector<std::string>& args, const WindowModes& window) {
                          options.asset_dir_given ? options.asset_dir : std::string(), std::cout);
     case Options::Mode::kClasses:
       return print_classes(options.class_name, std::cout, std::cerr);
+    case Options::Mode::kExplore: {
+      ExploreSettings settings;
+      settings.level_scene = options.level_scene;
+      settings.finish_script = options.script;
+      settings.walks = options.explore_walks;
+      settings.steps = options.explore_steps;
+      settings.seed = options.seed;
+      return run_explore(options, settings, std::cout, std::cerr);
+    }
     case Options::Mode::kPlay:
     case Options::Mode::kHelp:
       break;

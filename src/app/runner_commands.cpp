@@ -172,6 +172,21 @@ const CommandTable& command_table() {
           c.host.engine().prefs().commit();
           return ScriptOutcome{};
         }}},
+      {"reload",
+       {"reload", 0, 0, no_check(),
+        [](CommandContext& c, const Args&) {
+          // Saved as the app going to the background saves, then the scene read
+          // from its file again: the level comes back from its save, the player's
+          // place with it, and a change to the file shows.
+          engine::Engine& engine = c.host.engine();
+          const std::string scene = engine.scenes().active_scene();
+          c.host.set_paused(true);
+          c.host.set_paused(false);
+          if (!engine.scenes().load(scene)) return script_error("reload: the scene " + scene + " does not load (see the log)");
+          c.host.frames(1);
+          return ScriptOutcome{};
+        },
+        true}},
       {"expect",
        {"expect FORM ...", 0, SIZE_MAX, check_expect,
         [](CommandContext& c, const Args& a) {

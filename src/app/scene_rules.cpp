@@ -325,6 +325,10 @@ RuleFindings check_wiring(const Json& doc, const engine::SceneData& scene, const
     if (!table) checker.warning("no app controller in this scene or in " + scenes_dir + ": no sound effect will play");
   }
   checker.check_sounds(table);
+
+  std::vector<ScenePlace> all;
+  for (const Place& place : places) all.push_back({place.json, place.node, place.path});
+  check_meaning(doc, all, scene.on_load, file, findings);
   return findings;
 }
 

@@ -159,6 +159,14 @@ class SceneBuilder {
       const std::size_t end = line.find(": ", prefix.size());
       if (end == std::string::npos) continue;
       const std::string pointer = line.substr(prefix.size(), end - prefix.size());
+      // A node path in a field (read by its codec) gets the nearest names too.
+      const std::string missing = "no node \"";
+      const std::size_t at = line.rfind(missing);
+      if (at != std::string::npos && line.size() > at + missing.size() && line.back() == '"' &&
+          line.find('"', at + missing.size()) == line.size() - 1) {
+        const std::string path = line.substr(at + missing.size(), line.size() - 1 - at - missing.size());
+        line += did_you_mean(nearest_paths(path, nullptr));
+      }
       line.insert(prefix.size(), node_place(doc, pointer));
     }
   }

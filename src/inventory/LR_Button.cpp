@@ -11,9 +11,13 @@
 namespace game {
 
 void LR_Button::describe(engine::ClassBuilder<LR_Button>& b) {
-  b.field("mets", &LR_Button::mets)
+  b.summary("the four walls of a room, one shown at a time")
+      .field("mets", &LR_Button::mets)
+      .note("exactly 4 nodes, the walls in turning order; the one at `m` is shown")
       .field("m", &LR_Button::m)
+      .note("the wall shown, 0 to 3; kept in the store under \"M\" and read back when the scene starts")
       .method("Left_Right", &LR_Button::Left_Right)
+      .note("hides the wall shown and shows the next one (argument 1) or the one before (-1), going round")
       .validate([](const LR_Button& self, engine::ReadContext& ctx) {
         if (self.mets.size() != static_cast<std::size_t>(kCount)) {
           ctx.error("mets must hold exactly 4 nodes, not " + std::to_string(self.mets.size()));

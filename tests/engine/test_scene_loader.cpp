@@ -409,7 +409,7 @@ TEST(SceneLoader, EachKindOfProblemIsReportedAtItsPath) {
       {probe(R"("target":"Nope/A")"),
        "t.json: node A at /nodes/0/behaviours/0/fields/target: no node \"Nope/A\""},
       {probe(R"("items":["A","B"])"),
-       "t.json: node A at /nodes/0/behaviours/0/fields/items/1: no node \"B\""},
+       "t.json: node A at /nodes/0/behaviours/0/fields/items/1: no node \"B\" (did you mean \"A\"?)"},
       {probe(R"("picture":"A")"),
        "t.json: node A at /nodes/0/behaviours/0/fields/picture: node \"A\" has no \"Image\""},
       {probe(R"("peer":"A")"),
@@ -468,6 +468,9 @@ TEST(SceneLoader, EachKindOfProblemIsReportedAtItsPath) {
       {node(R"({"name":"A","animator":{"play_on_start":"intro"}})"),
        "t.json: node A at /nodes/0/animator/play_on_start: no clip \"intro\" in this animator"},
       // slips in names deeper down: the nearest names where the path leaves the tree
+      {node(R"({"name":"A","children":[{"name":"Lamp"}],"behaviours":[{"class":"LoaderProbe",)"
+            R"("fields":{"target":"A/Lmap"}}]})"),
+       "t.json: node A at /nodes/0/behaviours/0/fields/target: no node \"A/Lmap\" (did you mean \"A/Lamp\"?)"},
       {node(R"({"name":"A","children":[{"name":"Child"}],"button":{"on_click":[)"
             R"({"target":"A/Chld","class":"Node","call":"set_active","arg":true}]}})"),
        "t.json: node A at /nodes/0/button/on_click/0/target: no node \"A/Chld\" (did you mean \"A/Child\"?)"},

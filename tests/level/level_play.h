@@ -143,6 +143,7 @@ class Player {
     std::string error;
     ASSERT_TRUE(session_->relaunch(error)) << error;
   }
+  bool relaunch(std::string& error) { return session_->relaunch(error); }
 
   engine::Engine& engine() { return session_->engine(); }
   std::string scene() { return engine().tree().scene_name(); }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/explore.h"
 #include "engine/elements.h"
 #include "engine/log.h"
 #include "level/level_hints.h"
@@ -38,106 +39,34 @@ int env_int(const char* name, int fallback) {
   return value && *value ? std::atoi(value) : fallback;
 }
 
-// One random walk of the explorer, and what it found.
-class Walk {
- public:
-  Walk(unsigned seed, int steps) : random_(seed), steps_(steps), seed_(seed) {}
+// The app's explorer walk (app/explore.h) on the shipped level, with what only
+// the tests can check: after every step the hint against the runner's own
+// reading, and at every relaunch in the level every saved field.
+struct WalkPlayer {
+  Player player;
+  level_hints::PlayerPlay play{player};
+};
 
-  // Empty when nothing was found; otherwise what, and how to get there again.
-  std::string run() {
-    if (!script("ad house\nwait 0.1\n")) return found("the title does not start");
-    for (int step = 0; step < steps_; ++step) {
-      const int roll = std::uniform_int_distribution<int>(0, 99)(random_);
-      std::string what;
-      if (roll < 2) {
-        what = relaunch_and_compare();
-      } else if (roll < 6) {
-        trail_ += "wait 0.5\n";
-        if (!script("wait 0.5\n")) what = "a wait failed: " + player_.err.str();
-      } else {
-        what = press_something();
-      }
-      if (what.empty()) what = errors_logged();
-      if (what.empty()) what = hint_named_wrongly();
-      if (!what.empty()) return found(what);
-    }
-    // A scene change the last press started lands first.
-    if (!script("wait 1.5\n")) return found("a wait failed: " + player_.err.str());
-    if (seed_ % 2 == 1) {
-      if (const std::string why = level_hints::follow_hints(player_); !why.empty()) {
-        return found("the hints do not lead out of the level from here:\n" + why);
-      }
-      if (std::string what = errors_logged(); !what.empty()) return found("while following the hints: " + what);
-      return {};
-    }
-    Finisher finisher(player_);
-    if (!finisher.finish_level()) return found("the level cannot be finished from here: " + finisher.failure);
-    if (std::string what = errors_logged(); !what.empty()) return found("while finishing: " + what);
-    return {};
-  }
+class Walk : private WalkPlayer, public app::ExploreWalk {
+ public:
+  Walk(unsigned seed, int steps) : app::ExploreWalk(WalkPlayer::play, level_hints::kLevelSceneName, seed, steps) {}
 
  private:
-  bool script(const std::string& text) {
-    player_.err.str("");
-    return player_.run(text) == 0;
-  }
-
-  std::string found(const std::string& what) {
-    std::ostringstream out;
-    out << "walk with seed " << seed_ << ": " << what << "\nits presses (tap X Y, as the runner takes them):\n"
-        << trail_;
-    return out.str();
-  }
-
-  // Presses one of the buttons that would take a press where they are drawn.
-  std::string press_something() {
-    engine::Engine& engine = player_.engine();
-    struct Target {
-      std::string path;
-      int x, y;
-    };
-    std::vector<Target> targets;
-    engine.tree().for_each_node_in_draw_order([&](engine::Node& node) {
-      engine::Button* button = node.get<engine::Button>();
-      if (!button || !button->enabled() || !node.active_in_hierarchy()) return;
-      const engine::Vec2 at = engine.screen_position(node);
-      const int x = static_cast<int>(std::lround(at.x));
-      const int y = static_cast<int>(std::lround(at.y));
-      if (engine.button_at(engine::Vec2{static_cast<float>(x), static_cast<float>(y)}) != button) return;
-      targets.push_back({node.path(), x, y});
-    });
-    if (targets.empty()) {
-      trail_ += "frames 1\n";
-      return script("frames 1\n") ? "" : "a frame failed: " + player_.err.str();
-    }
-    const Target& t = targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random_)];
-    const std::string tap = "tap " + std::to_string(t.x) + " " + std::to_string(t.y) + "\n";
-    trail_ += tap.substr(0, tap.size() - 1) + "    # " + t.path + "\n";
-    return script(tap) ? "" : "the press on " + t.path + " failed: " + player_.err.str();
-  }
-
   // What the game keeps must come back. A lock's success shows a moment after
   // the press that solved it and is saved by the next press; the explorer saves
   // before it quits, so that moment does not count as a loss.
-  std::string relaunch_and_compare() {
-    trail_ += "relaunch\n";
-    const bool in_level = player_.holds("scene level");
+  std::string relaunch() override {
+    const bool was_in_level = in_level();
     level_play::SavedState before;
-    if (in_level) {
+    if (was_in_level) {
       if (game::JsonArchiveControl* archive = game::JsonArchiveControl::instance.get()) archive->SaveLevelInfo();
-      before = level_play::saved_state_at_quit(player_.engine());
+      before = level_play::saved_state_at_quit(player.engine());
     }
-    player_.relaunch();
-    if (::testing::Test::HasFatalFailure()) return "the relaunch failed";
-    if (!script("ad house\nwait 0.1\n")) return "the title does not start after a relaunch";
-    if (!in_level) return {};
-    trail_ += "click Canvas/Title/Continue\nwait 1.2\n";
-    if (!script("click Canvas/Title/Continue\nwait 1.2\nexpect scene level\n")) {
-      return "Continue does not lead back into the level: " + player_.err.str();
-    }
-    const level_play::SavedState after = level_play::saved_state(player_.engine());
+    if (std::string what = app::ExploreWalk::relaunch(); !what.empty()) return what;
+    if (!was_in_level) return {};
+    const level_play::SavedState after = level_play::saved_state(player.engine());
     if (before.nodes != after.nodes || before.items != after.items || before.prefs != after.prefs) {
-      level_play::expect_same_saved_state(before, after, "walk with seed " + std::to_string(seed_));
+      level_play::expect_same_saved_state(before, after, "a walk's relaunch");
       return "a saved field did not survive the relaunch";
     }
     return {};
@@ -145,31 +74,15 @@ class Walk {
 
   // In the level, the hint the game would give against the conditions read
   // again through the runner.
-  std::string hint_named_wrongly() {
-    const game::Hints* hints = level_hints::live(player_);
-    if (!hints || !player_.holds("scene level")) return {};
+  std::string after_step() override {
+    const game::Hints* hints = level_hints::live(player);
+    if (!hints || !player.holds("scene level")) return {};
     const int game_says = hints->current();
-    const int runner_says = level_hints::expected_hint(player_);
+    const int runner_says = level_hints::expected_hint(player);
     if (game_says == runner_says) return {};
     return "the hint names " + level_hints::puzzle_name(game_says) + ", but the first open puzzle not done is " +
            level_hints::puzzle_name(runner_says);
   }
-
-  std::string errors_logged() {
-    engine::Log& log = player_.engine().log();
-    std::string lines;
-    for (const auto& line : log.lines()) {
-      if (line.level == engine::Log::Level::kError) lines += "  " + line.text + "\n";
-    }
-    log.clear_lines();
-    return lines.empty() ? "" : "the game logged an error:\n" + lines;
-  }
-
-  Player player_;
-  std::mt19937 random_;
-  int steps_;
-  unsigned seed_;
-  std::string trail_;
 };
 
 // Four seeded walks, one per shard so they run in parallel: the sanitizer builds

@@ -65,6 +65,44 @@ TEST(ClassReference, ShowsTheValuesOfANewObjectAndWhatAFieldStandsFor) {
   EXPECT_EQ(app::class_reference("NoSuchClass"), "");
 }
 
+// Read through the fields themselves: a record's keys and the class a component
+// field wants, for every class, so a new record or component field explains
+// itself without a note.
+TEST(ClassReference, RecordFieldsShowTheirKeysAndComponentFieldsTheirClass) {
+  struct Case {
+    const char* cls;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"Password", "| `num` | array<record> | `[]` | each entry: {`n`, `Initial_value`, `num_button`, `num_texture`} |"},
+      {"ykj", "| `de` | array<record> | `[]` | each entry: {`ma1`, `ma2`, `ps`, `prop1`, `prop2`, "},
+      {"MyPassword", "| `myNumbers` | array<record> | `[]` | each entry: {`image`, `number`} |"},
+      {"Hints", "| `title` | component | `null` | names a node carrying a `Text` |"},
+      {"Props_button", "| `PropsXX` | component | `null` | the shared close-up picture"},
+  };
+  for (const Case& c : cases) {
+    const std::string section = app::class_reference(c.cls);
+    EXPECT_NE(section.find(c.row), std::string::npos) << c.cls << "\n" << section;
+  }
+  // Every record and component field of every class says so.
+  game::register_game_classes();
+  for (const engine::ClassInfo* info : engine::registry().all()) {
+    const std::string section = app::class_reference(info->name);
+    for (const engine::FieldInfo& f : info->fields) {
+      const std::string row = "| `" + f.name + "` | " + f.type_name + " |";
+      const std::size_t at = section.find(row);
+      ASSERT_NE(at, std::string::npos) << info->name << "." << f.name;
+      const std::string line = section.substr(at, section.find('\n', at) - at);
+      if (f.type_name.find("record") != std::string::npos) {
+        EXPECT_NE(line.find("{`"), std::string::npos) << info->name << "." << f.name << ": " << line;
+      }
+      if (f.type_name.find("component") != std::string::npos) {
+        EXPECT_NE(line.find("carrying a `"), std::string::npos) << info->name << "." << f.name << ": " << line;
+      }
+    }
+  }
+}
+
 TEST(ClassReference, TheCheckedInFileIsCurrent) {
   int code = -1;
   const std::string printed = run_escape("classes", code);

@@ -1,0 +1,321 @@
+// check-scene's checks of what a level's data means, beyond its wiring: faults
+// that load and play but lose the player's progress. Each names the node's path
+// beside the JSON pointer of the data at fault.
+#include <cctype>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/scene_rules.h"
+#include "engine/elements.h"
+#include "engine/node.h"
+#include "engine/registry.h"
+#include "inventory/Props_button.h"
+#include "persistence/JsonArchiveControl.h"
+#include "persistence/LevelControl.h"
+
+namespace app {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The place of the behaviour of class T on a node, and the behaviour.
+template <class T>
+struct Found {
+  const ScenePlace* place = nullptr;
+  T* behaviour = nullptr;
+  std::string pointer;  // of the behaviour's object
+};
+
+template <class T>
+Found<T> find_behaviour(const std::vector<ScenePlace>& places) {
+  for (const ScenePlace& place : places) {
+    T* behaviour = place.node->get<T>();
+    if (!behaviour) continue;
+    // Its index among the node's behaviours in the file.
+    std::size_t index = 0;
+    const engine::ClassInfo* info = engine::registry().class_of(*behaviour);
+    if (const auto list = place.json->find("behaviours"); list != place.json->end() && list->is_array()) {
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        const Json& b = (*list)[i];
+        if (info && b.is_object() && b.value("class", "") == info->name) {
+          index = i;
+          break;
+        }
+      }
+    }
+    return {&place, behaviour, place.pointer + "/behaviours/" + std::to_string(index)};
+  }
+  return {};
+}
+
+// The index among the file's top nodes of the one `node` lies in.
+std::size_t top_index(const std::vector<ScenePlace>& places, const engine::Node* node) {
+  while (node && node->parent()) node = node->parent();
+  std::size_t index = 0;
+  for (const ScenePlace& place : places) {
+    if (place.node->parent()) continue;
+    if (place.node == node) return index;
+    ++index;
+  }
+  return index;
+}
+
+bool under(const engine::Node* node, const engine::Node* root) {
+  for (; node; node = node->parent()) {
+    if (node == root) return true;
+  }
+  return false;
+}
+
+// The nodes something in the scene may show, as far as its data tells: a node
+// whose own flag is set, the target of a listener that shows it or calls an
+// operation of one of its components, an animation track on its active flag, a
+// node named in a behaviour's field (its code may show it; a gate's own field,
+// the archive's and the level restorer's lists only read it), and a node with a
+// behaviour of its own other than an item's. Conservative: "never shown" means nothing here names it,
+// so what it finds is a warning (code may still show a node by other ways).
+class MayShow {
+ public:
+  MayShow(const std::vector<ScenePlace>& places, const std::vector<engine::Listener>& on_load) {
+    for (const ScenePlace& place : places) {
+      engine::Node* node = place.node;
+      if (node->active_self()) shown_.insert(node);
+      if (const engine::Button* button = node->get<engine::Button>()) listen(button->scene_listeners);
+      if (const engine::Animator* animator = node->get<engine::Animator>()) {
+        for (const engine::AnimationClip& clip : animator->clips) {
+          for (const engine::AnimationTrack& track : clip.tracks) {
+            if (track.property != "active") continue;
+            if (engine::Node* target = track.target.empty() ? node : node->find(track.target)) shown_.insert(target);
+          }
+          for (const engine::AnimationEvent& event : clip.events) {
+            if (event.component == "Node" && event.method == "set_active") shown_.insert(node);
+          }
+        }
+      }
+      for (const auto& component : node->components()) {
+        const engine::ClassInfo* info = engine::registry().class_of(*component);
+        if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
+        // An item is shown only by what its pick-up needs; other behaviours may
+        // show their own node.
+        if (!dynamic_cast<const game::Props_button*>(component.get())) shown_.insert(node);
+        if (info->name == "JsonArchiveControl" || info->name == "LevelControl") continue;
+        for (const engine::FieldInfo& field : info->fields) {
+          if (field.role == engine::FieldInfo::Role::kGate) continue;
+          named_in(field.write(*component), places);
+        }
+      }
+    }
+    listen(on_load);
+  }
+
+  // The node's own flag may be set, and its parents' too.
+  bool may_show(const engine::Node* node) const {
+    for (; node; node = node->parent()) {
+      if (!shown_.count(node)) return false;
+    }
+    return true;
+  }
+  bool may_show_itself(const engine::Node* node) const { return shown_.count(node) != 0; }
+
+ private:
+  void listen(const std::vector<engine::Listener>& listeners) {
+    for (const engine::Listener& l : listeners) {
+      const engine::Object* target = l.target.get();
+      if (!target || !l.method) continue;
+      if (const auto* node = dynamic_cast<const engine::Node*>(target)) {
+        const bool hides = l.method->name == "set_active" && std::holds_alternative<bool>(l.argument) &&
+                           !std::get<bool>(l.argument);
+        if (!hides) shown_.insert(node);
+      } else if (const auto* component = dynamic_cast<const engine::Component*>(target); component && component->node()) {
+        shown_.insert(component->node());
+      }
+    }
+  }
+
+  void named_in(const nlohmann::ordered_json& value, const std::vector<ScenePlace>& places) {
+    if (value.is_string()) {
+      const std::string& path = value.get_ref<const std::string&>();
+      for (const ScenePlace& place : places) {
+        if (place.node->path() == path) shown_.insert(place.node);
+      }
+    } else if (value.is_array() || value.is_object()) {
+      for (const auto& item : value) named_in(item, places);
+    }
+  }
+
+  std::set<const engine::Node*> shown_;
+};
+
+class Meaning {
+ public:
+  Meaning(const Json& doc, const std::string& file, RuleFindings& findings)
+      : doc_(doc), file_(file), findings_(findings) {}
+
+  void error(const std::string& pointer, const std::string& message) {
+    findings_.errors.push_back(file_ + ": " + engine::node_place(doc_, pointer) + pointer + ": " + message);
+  }
+  void warning(const std::string& pointer, const std::string& message) {
+    findings_.warnings.push_back(file_ + ": warning: " + engine::node_place(doc_, pointer) + pointer + ": " + message);
+  }
+
+  // The level's save keeps a picture by its name and finds it again in "mate1/",
+  // else "UI/": one from another folder comes back as nothing after a relaunch.
+  void check_restorable_pictures(const std::vector<ScenePlace>& places, const engine::Node* root) {
+    for (const ScenePlace& place : places) {
+      if (!under(place.node, root)) continue;
+      const engine::Image* image = place.node->get<engine::Image>();
+      if (!image || !image->texture) continue;
+      const std::string& path = image->texture->path;
+      if (path.rfind("mate1/", 0) == 0 || path.rfind("UI/", 0) == 0) continue;
+      error(place.pointer + "/image/texture",
+            "the picture \"" + path + "\" is under the level's Root (" + root->path() +
+                ") but outside mate1/ and UI/: the save keeps pictures by name and finds them again only there, "
+                "so after a relaunch this node shows none");
+    }
+  }
+
+  // The archive controller hooks its save onto every button under the Root as it
+  // starts; nodes start in the file's order, so when it comes first its save runs
+  // before the buttons' own listeners (an item's pick-up) and saves the level as
+  // it was before the press. A warning: the next press, a pause or the quit
+  // saves it after all, but a phone that ends the app without a word loses it.
+  template <class T>
+  void check_starts_after(const std::vector<ScenePlace>& places, const Found<T>& found, const engine::Node* root,
+                          const std::string& what) {
+    if (!found.place) return;
+    const std::size_t own = top_index(places, found.place->node);
+    const std::size_t roots = top_index(places, root);
+    if (own >= roots) return;
+    const engine::Node* top = root;
+    while (top->parent()) top = top->parent();
+    warning(found.pointer, what + " comes before " + top->path() +
+                             ", which holds the level's Root: it starts first and hooks the save to the buttons "
+                             "before their own listeners, so a press is saved as the level was before it (a "
+                             "pick-up is kept only by a later save); put this node after " +
+                             top->path());
+  }
+
+  // A gate that is never shown keeps its lock shut for good.
+  void check_gates_shown(const std::vector<ScenePlace>& places, const MayShow& may) {
+    for (const ScenePlace& place : places) {
+      std::size_t index = 0;
+      for (const auto& component : place.node->components()) {
+        const engine::ClassInfo* info = engine::registry().class_of(*component);
+        if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
+        for (const engine::FieldInfo& field : info->fields) {
+          if (field.role != engine::FieldInfo::Role::kGate) continue;
+          const nlohmann::ordered_json value = field.write(*component);
+          if (!value.is_string()) continue;
+          const engine::Node* gate = nullptr;
+          for (const ScenePlace& p : places) {
+            if (p.node->path() == value.get<std::string>()) gate = p.node;
+          }
+          if (!gate || may.may_show_itself(gate)) continue;
+          warning(place.pointer + "/behaviours/" + std::to_string(index) + "/fields/" + field.name,
+                "the gate " + gate->path() + " starts hidden and nothing in the scene shows it (no listener, "
+                "animation or other behaviour names it): " + info->name + " acts only while it is shown, so it may "
+                "never open");
+        }
+        ++index;
+      }
+    }
+  }
+
+  // A lock (a class with a gate) whose lists of what its solving shows and hides
+  // (`Open`, `Openlist`, `xyy_1`.., `close`, `Closelist`, `Disappear`) are all
+  // empty: solved, it changes nothing the player sees.
+  void check_locks_open_something(const std::vector<ScenePlace>& places) {
+    const auto opens_or_closes = [](std::string name) {
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return name.rfind("open", 0) == 0 || name.rfind("close", 0) == 0 || name.rfind("disappear", 0) == 0 ||
+             name.rfind("xyy_", 0) == 0;
+    };
+    for (const ScenePlace& place : places) {
+      std::size_t index = 0;
+      for (const auto& component : place.node->components()) {
+        const engine::ClassInfo* info = engine::registry().class_of(*component);
+        if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
+        bool lock = false;
+        std::vector<std::string> lists;
+        bool any = false;
+        for (const engine::FieldInfo& field : info->fields) {
+          lock = lock || field.role == engine::FieldInfo::Role::kGate;
+          if (!opens_or_closes(field.name) || field.type_name.find("node") == std::string::npos) continue;
+          lists.push_back(field.name);
+          const nlohmann::ordered_json value = field.write(*component);
+          any = any || (value.is_string() || (value.is_array() && !value.empty()));
+        }
+        if (lock && !lists.empty() && !any) {
+          std::string names;
+          for (const std::string& n : lists) names += (names.empty() ? "`" : ", `") + n + "`";
+          warning(place.pointer + "/behaviours/" + std::to_string(index),
+                  info->name + " opens nothing: " + names + (lists.size() == 1 ? " is" : " are all") +
+                      " empty, so solving it shows and hides nothing");
+        }
+        ++index;
+      }
+    }
+  }
+
+  // An item that is never shown can never be picked up.
+  void check_items_shown(const std::vector<ScenePlace>& places, const MayShow& may, const engine::Node* root) {
+    for (const ScenePlace& place : places) {
+      if (!place.node->get<game::Props_button>() || !under(place.node, root) || may.may_show(place.node)) continue;
+      const engine::Node* hidden = place.node;
+      while (hidden->parent() && may.may_show_itself(hidden)) hidden = hidden->parent();
+      warning(place.pointer, "the item " + place.node->path() + " may never be picked up: " +
+                               (hidden == place.node ? std::string("it starts hidden")
+                                                     : hidden->path() + ", above it, starts hidden") +
+                               " and nothing in the scene shows it (no listener, animation or behaviour names it)");
+    }
+  }
+
+  // An item reads its records under `savenu`; the level writes them under its
+  // place in the archive controller's list.
+  void check_item_numbers(const Found<game::JsonArchiveControl>& archive) {
+    if (!archive.place) return;
+    const auto& props = archive.behaviour->props;
+    for (std::size_t k = 0; k < props.size(); ++k) {
+      const engine::Node* item = props[k].get();
+      const game::Props_button* button = item ? item->get<game::Props_button>() : nullptr;
+      if (!button || button->savenu == static_cast<int>(k)) continue;
+      error(archive.pointer + "/fields/props/" + std::to_string(k),
+            item->path() + " has savenu " + std::to_string(button->savenu) + " at its place " + std::to_string(k) +
+                " in the archive controller's list: the level saves it under " + std::to_string(k) +
+                " and it reads its records back from " + std::to_string(button->savenu) +
+                ", so after a relaunch it comes back as another item was");
+    }
+  }
+
+ private:
+  const Json& doc_;
+  const std::string& file_;
+  RuleFindings& findings_;
+};
+
+}  // namespace
+
+void check_meaning(const Json& doc, const std::vector<ScenePlace>& places,
+                   const std::vector<engine::Listener>& on_load, const std::string& file, RuleFindings& findings) {
+  Meaning meaning(doc, file, findings);
+  const MayShow may(places, on_load);
+  meaning.check_gates_shown(places, may);
+  meaning.check_locks_open_something(places);
+  const Found<game::LevelControl> level = find_behaviour<game::LevelControl>(places);
+  const Found<game::JsonArchiveControl> archive = find_behaviour<game::JsonArchiveControl>(places);
+  const engine::Node* root = level.behaviour ? level.behaviour->Root.get() : nullptr;
+  if (root) {
+    meaning.check_restorable_pictures(places, root);
+    // What an item's own press does (a pick-up) is what the save would miss.
+    bool items = false;
+    for (const ScenePlace& place : places) items = items || (under(place.node, root) && place.node->get<game::Props_button>());
+    if (items) meaning.check_starts_after(places, archive, root, "the archive controller (JsonArchiveControl)");
+    meaning.check_items_shown(places, may, root);
+  }
+  meaning.check_item_numbers(archive);
+}
+
+}  // namespace app
