@@ -45,14 +45,6 @@ FUSE = W2 + "/Fuse"
 KEY8 = W2 + "/Key8"
 
 
-# The steps' `select` and `examine` press another item of the bar first, the
-# screwdriver (the battery when the screwdriver itself is wanted), so that the
-# second press selects whatever was selected before. Steps that select need it
-# taken: the order makes that so for a player anyway, and this keeps every puzzle's
-# steps working from any state in which it is open.
-SELECTS = "taken " + SCREWDRIVER
-
-
 def clicks(path, times):
     """A wheel, arrow or disk pressed `times` times."""
     return ["click " + path] * times
@@ -111,7 +103,7 @@ PUZZLES = [
     # pressed), so the tiers say exactly that.
     {"id": "vent",
      "name": "The vent",
-     "open": ["taken " + SCREWDRIVER, "taken " + BATTERY],
+     "open": ["taken " + SCREWDRIVER],
      "done": ["active " + W2 + "/VentOpen", "taken " + NOTE],
      "tiers": ["The vent cover on the window wall is held by screws. You have something that turns them.",
                "Hold the screwdriver first: tap it in the bar to select it, then tap the vent's screws.",
@@ -142,7 +134,7 @@ PUZZLES = [
     # is a plain saved flag: it stands for "the flashlight is lit".
     {"id": "flashlight",
      "name": "The flashlight",
-     "open": ["taken " + BATTERY, "taken " + FLASHLIGHT, SELECTS],
+     "open": ["taken " + BATTERY, "taken " + FLASHLIGHT],
      "done": ["active " + W1 + "/ShelfGate"],
      "tiers": ["The flashlight you found is dead. Something else you picked up could bring it to life.",
                "The battery from the drawer fits it: put the two together in the close-up.",
@@ -155,7 +147,7 @@ PUZZLES = [
 
     {"id": "shelf",
      "name": "The dark shelf",
-     "open": ["active " + W1 + "/ShelfGate", SELECTS],
+     "open": ["active " + W1 + "/ShelfGate"],
      "done": ["active " + W1 + "/ShelfSymbols"],
      "tiers": ["One shelf on the shelves wall is too dark to see into. Now you have a light.",
                "Hold the lit flashlight (select it in the bar) and shine it on the dark shelf.",
@@ -191,7 +183,7 @@ PUZZLES = [
     # once, and both stay: the flag stands for the cup's picture.
     {"id": "coffee",
      "name": "The coffee machine",
-     "open": ["taken " + CUP, "taken " + JUG, SELECTS],
+     "open": ["taken " + CUP, "taken " + JUG],
      "done": ["active " + V + "/CoffeeView/CoffeeTaken"],
      "tiers": ["A cup of coffee could be useful. The machine on the counter needs water and a cup.",
                "Open the machine's tank lid and its cup flap: the jug fills the tank, the cup goes under.",
@@ -210,7 +202,7 @@ PUZZLES = [
 
     {"id": "napkin",
      "name": "The napkin",
-     "open": ["active " + V + "/CoffeeView/CoffeeTaken", SELECTS],
+     "open": ["active " + V + "/CoffeeView/CoffeeTaken"],
      "done": ["not active " + NAPKIN],
      "tiers": ["The napkin on the counter will not come up. Something hot and wet might lift it.",
                "Hold the cup of coffee (select it in the bar) and look for the napkin on the counter.",
@@ -224,7 +216,7 @@ PUZZLES = [
     # on the poster's back, and the poster turns only once its pin is out.
     {"id": "jukebox",
      "name": "The jukebox",
-     "open": ["taken " + COIN, SELECTS],
+     "open": ["taken " + COIN],
      "done": ["active " + W3 + "/JukeboxLit", "active " + W2 + "/PanelLight"],
      "tiers": ["The jukebox wants its plug in, a coin and a tune on its four coloured pads.",
                "Not the painting: the tune is on the back of the poster by the shelves. Pull its little pin, "
@@ -256,7 +248,7 @@ PUZZLES = [
     # and the little panel by the door.
     {"id": "fuse_box",
      "name": "The fuse box",
-     "open": ["taken " + FUSE, "active " + W2 + "/LampLight", SELECTS],
+     "open": ["taken " + FUSE, "active " + W2 + "/LampLight"],
      "done": ["active " + POWER_ON],
      "tiers": ["The register, the safe and the door lock are dead: the cafe has no power. Look at the fuse box.",
                "Open the small panel beside the door, put the fuse in the fuse box, then read its sticker.",
@@ -313,8 +305,7 @@ PUZZLES = [
 
     {"id": "door",
      "name": "The front door",
-     "open": ["active " + POWER_ON, "taken " + KEY2, "taken " + KEY4, "taken " + KEY7, "taken " + KEY8,
-              SELECTS],
+     "open": ["active " + POWER_ON, "taken " + KEY2, "taken " + KEY4, "taken " + KEY7, "taken " + KEY8],
      "done": ["active " + W3 + "/Exit"],
      "tiers": ["Four keys, four slots in the door's lock. Which key goes where?",
                "Each slot of the lock has a symbol above it, and each key has one too.",
