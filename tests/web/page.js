@@ -11,12 +11,17 @@ const puppeteer = require('puppeteer-core');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.wav': 'audio/wav',
+  '.ttf': 'font/ttf', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves FOLDER on 127.0.0.1; resolves to {url, close}.
+// Serves FOLDER on 127.0.0.1; resolves to {url, close}. `close` ends the
+// connections the browser keeps open too: the site is gone, as offline.
+// `seen` lists the names asked for.
 function serve(folder) {
+  const seen = [];
   const server = http.createServer((request, response) => {
+    seen.push(new URL(request.url, 'http://x').pathname);
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
     if (!file.startsWith(path.resolve(folder)) || !fs.existsSync(file)) {
@@ -29,8 +34,11 @@ function serve(folder) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({url: `http://127.0.0.1:${server.address().port}/`,
-               close: () => new Promise((done) => server.close(done))});
+      resolve({url: `http://127.0.0.1:${server.address().port}/`, seen,
+               close: () => new Promise((done) => {
+                 server.close(done);
+                 server.closeAllConnections();
+               })});
     });
   });
 }

@@ -600,6 +600,7 @@ mergeInto(LibraryManager.library, {
       setTimeout(function() {  // once the first frame is on screen
         WEB.decodeAll();
         WEB.fetchSounds();
+        if (Module['onFirstFrame']) Module['onFirstFrame']();
       }, 0);
     }
     Module['framesDrawn'] = (Module['framesDrawn'] || 0) + 1;

@@ -1,0 +1,172 @@
+// The page as a phone's app: Chromium finds it installable; once visited, it
+// plays with the site gone; a new build served is taken whole at the visit
+// after the one that found it, and a build half copied to the server is not
+// taken at all.
+'use strict';
+
+const assert = require('node:assert');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const test = require('node:test');
+const web = require('./page.js');
+
+const root = path.resolve(__dirname, '../..');
+const site = path.resolve(process.env.ESCAPE_SITE || path.join(root, 'build-web'));
+const SOUND = 'assets/sounds/music_loop.wav';
+
+// Resolves once the page's service worker has the whole game in its cache.
+function kept(page) {
+  return page.evaluate(async () => {
+    await Module.worker;
+    const registration = await navigator.serviceWorker.ready;
+    const worker = registration.active;
+    if (worker.state !== 'activated') {
+      await new Promise((done) => worker.addEventListener('statechange', () => {
+        if (worker.state === 'activated') done();
+      }));
+    }
+    return (await caches.keys()).filter((name) => name.startsWith('escape-'));
+  });
+}
+
+// What the page was served: a mark from its HTML, and a sound's bytes as the
+// page fetches them (through the worker, once it is in charge).
+function served(page) {
+  return page.evaluate(async (sound) => {
+    const bytes = new Uint8Array(await (await fetch(sound)).arrayBuffer());
+    const mark = document.documentElement.innerHTML.match(/<!-- build (\w+) -->/);
+    return {mark: mark ? mark[1] : null, sound: Array.from(bytes.slice(-16)).join(',')};
+  }, SOUND);
+}
+
+// The new worker's install, once it has ended one way or the other.
+function update(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update().catch(() => {});
+    const worker = registration.installing || registration.waiting;
+    if (!worker) return 'none';
+    if (worker.state === 'installing') {
+      await new Promise((done) => worker.addEventListener('statechange', () => {
+        if (worker.state !== 'installing') done();
+      }));
+    }
+    return worker.state;
+  });
+}
+
+// Another build of the site in FOLDER: its page marked, a sound's last bytes
+// changed, the worker written anew by the build's own step.
+function rebuild(folder, mark) {
+  const html = path.join(folder, 'index.html');
+  fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace(/(<!-- build \w+ -->)?<\/body>/,
+                                                               `<!-- build ${mark} --></body>`));
+  const sound = path.join(folder, SOUND);
+  const bytes = fs.readFileSync(sound);
+  bytes[bytes.length - 1] ^= 1;
+  fs.writeFileSync(sound, bytes);
+  execFileSync('node', [path.join(root, 'src/platform/web/seal_site.js'),
+                        path.join(root, 'src/platform/web/service_worker.js'), folder]);
+}
+
+async function toLevel(page) {
+  await web.click(page, 'Canvas/Title/NewGame', {touch: true});
+  await web.click(page, 'Canvas/Confirm/Yes', {touch: true});
+  await page.waitForFunction(() => Module.scene() == 'level', {timeout: 30000});
+  await web.settled(page);
+}
+
+const PHONE = {width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+
+test('installable, and played offline from the second visit', async (t) => {
+  const server = await web.serve(site);
+  const browser = await web.launch();
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+  });
+
+  const page = await web.open(browser, server.url, PHONE);
+  await t.test('Chromium finds nothing against installing it', async () => {
+    const session = await page.createCDPSession();
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    assert.deepStrictEqual(installabilityErrors, []);
+    const {url, data} = await session.send('Page.getAppManifest');
+    const manifest = JSON.parse(data);
+    assert.ok(url.endsWith('/manifest.webmanifest'), url);
+    assert.strictEqual(manifest.display, 'fullscreen');
+    assert.strictEqual(manifest.orientation, 'landscape');
+  });
+
+  await t.test('every file of the game is kept, and played with the site gone', async () => {
+    assert.strictEqual((await kept(page)).length, 1);
+    await page.close();
+    await server.close();
+    const offline = await web.open(browser, server.url, PHONE);
+    assert.ok(await offline.evaluate(() => !!navigator.serviceWorker.controller));
+    await toLevel(offline);
+    // The sounds come from the cache too: the music of the level plays.
+    await web.eventually(offline, () => offline.evaluate(
+        () => Module.audioState().some((p) => p.started)), true, 'the music offline');
+    const failed = offline.log.filter((line) => /fail|cannot|error/i.test(line));
+    assert.deepStrictEqual(failed, []);
+    await offline.close();
+  });
+});
+
+test('a new build is taken whole, a half-copied one not at all', async (t) => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-site-'));
+  fs.cpSync(site, folder, {recursive: true});
+  rebuild(folder, 'A');
+  const server = await web.serve(folder);
+  const browser = await web.launch();
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+    fs.rmSync(folder, {recursive: true, force: true});
+  });
+  const visit = async () => {
+    const page = await web.open(browser, server.url);
+    return {page, served: await served(page)};
+  };
+
+  const first = await visit();
+  await kept(first.page);
+  const a = await served(first.page);  // now from the worker
+  assert.deepStrictEqual(a, first.served);
+  assert.strictEqual(a.mark, 'A');
+  await first.page.close();
+
+  await t.test('half a build on the server: the old one stays, whole', async () => {
+    const soundA = fs.readFileSync(path.join(folder, SOUND));
+    rebuild(folder, 'B');
+    fs.writeFileSync(path.join(folder, SOUND), soundA);  // the copy of B stopped short
+    const second = await visit();
+    assert.deepStrictEqual(second.served, a);
+    assert.strictEqual(await update(second.page), 'redundant');
+    await second.page.close();
+    const third = await visit();
+    assert.deepStrictEqual(third.served, a);
+    await third.page.close();
+    rebuild(folder, 'B');  // B again, this time whole
+  });
+
+  await t.test('a whole new build: found at one visit, played at the next', async () => {
+    const fourth = await visit();
+    assert.deepStrictEqual(fourth.served, a, 'the visit that finds B still plays A');
+    assert.strictEqual(await update(fourth.page), 'installed');
+    await fourth.page.close();
+    const fifth = await visit();
+    assert.strictEqual(fifth.served.mark, 'B');
+    assert.notStrictEqual(fifth.served.sound, a.sound);
+    assert.deepStrictEqual(await kept(fifth.page), [`escape-${buildOf(folder)}`]);
+    await toLevel(fifth.page);
+    await fifth.page.close();
+  });
+});
+
+function buildOf(folder) {
+  return fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8').match(/BUILD = '(\w+)'/)[1];
+}
