@@ -170,3 +170,18 @@ test('a new build is taken whole, a half-copied one not at all', async (t) => {
 function buildOf(folder) {
   return fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8').match(/BUILD = '(\w+)'/)[1];
 }
+
+test('the shipped icons are what make_icons.py draws from the level\'s art', () => {
+  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-icons-'));
+  try {
+    execFileSync('/usr/bin/python3', [path.join(root, 'src/platform/web/make_icons.py'), out]);
+    const shipped = path.join(root, 'src/platform/web/icons');
+    assert.deepStrictEqual(fs.readdirSync(out).sort(), fs.readdirSync(shipped).sort());
+    for (const name of fs.readdirSync(out)) {
+      assert.ok(fs.readFileSync(path.join(out, name)).equals(fs.readFileSync(path.join(shipped, name))),
+                `${name} differs (run /usr/bin/python3 src/platform/web/make_icons.py and commit it)`);
+    }
+  } finally {
+    fs.rmSync(out, {recursive: true, force: true});
+  }
+});
