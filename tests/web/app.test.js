@@ -157,7 +157,23 @@ test('a new build is taken whole, a half-copied one not at all', async (t) => {
     const fourth = await visit();
     assert.deepStrictEqual(fourth.served, a, 'the visit that finds B still plays A');
     assert.strictEqual(await update(fourth.page), 'installed');
+    // The new build takes over once the last page of the old one has gone
+    // (which the browser learns a moment after the tab closes): the old
+    // worker is then retired, as the browser's own view of its workers says.
+    const watch = await browser.newPage();
+    const session = await watch.createCDPSession();
+    const wasActive = new Set();
+    const retired = new Promise((resolve) => session.on('ServiceWorker.workerVersionUpdated',
+        ({versions}) => {
+          for (const v of versions) {
+            if (v.status == 'activated') wasActive.add(v.versionId);
+            if (v.status == 'redundant' && wasActive.has(v.versionId)) resolve();
+          }
+        }));
+    await session.send('ServiceWorker.enable');
     await fourth.page.close();
+    await retired;
+    await watch.close();
     const fifth = await visit();
     assert.strictEqual(fifth.served.mark, 'B');
     assert.notStrictEqual(fifth.served.sound, a.sound);

@@ -44,8 +44,9 @@ function serve(folder) {
 }
 
 // Headless Chromium with software WebGL. CHROMIUM overrides its path.
-function launch() {
+function launch(options = {}) {
   return puppeteer.launch({
+    ...options,
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -55,9 +56,13 @@ function launch() {
 }
 
 // Opens the game and waits until it has drawn its first frame; `prepare`
-// gets the page before it loads (to change what the browser offers).
+// gets the page before it loads (to change what the browser offers; the
+// service worker is passed by, which would answer from its cache instead).
+// `browser` is a browser or one of its contexts (a context of its own is a
+// second player: its own storage, its own tabs).
 async function open(browser, url, viewport = {width: 1280, height: 720}, prepare = null) {
   const page = await browser.newPage();
+  if (prepare) await page.setBypassServiceWorker(true);
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('page error: ' + e.message));

@@ -93,7 +93,7 @@ target_link_options(escape_web PRIVATE
   # The page makes the program's memory before the program arrives: the saved
   # game read back from the browser's storage goes into files there.
   -sIMPORTED_MEMORY=1
-  --js-library ${WEB_DIR}/web_library.js
+  "SHELL:--js-library ${WEB_DIR}/web_library.js" "SHELL:--js-library ${WEB_DIR}/web_tabs.js"
   --shell-file ${WEB_DIR}/shell.html
   # The bundle is unpacked into /assets; the page decodes pictures itself
   # (web_library.js), as frames ask for them. The font is a file of its own
@@ -105,7 +105,8 @@ target_link_options(escape_web PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','HEAPF32']")
 file(GLOB ESCAPE_WEB_ICONS CONFIGURE_DEPENDS ${WEB_DIR}/icons/*.png)
 set_property(TARGET escape_web APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/web_library.js ${WEB_DIR}/shell.html ${CMAKE_BINARY_DIR}/page-assets.txt
+  ${WEB_DIR}/web_library.js ${WEB_DIR}/web_tabs.js ${WEB_DIR}/shell.html
+  ${CMAKE_BINARY_DIR}/page-assets.txt
   ${WEB_DIR}/manifest.webmanifest ${WEB_DIR}/service_worker.js ${WEB_DIR}/seal_site.js
   ${ESCAPE_WEB_ICONS})
 foreach(sound ${ESCAPE_PAGE_SOUNDS})
