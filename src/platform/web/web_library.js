@@ -280,6 +280,42 @@ mergeInto(LibraryManager.library, {
               (e.clientY - r.top) * canvas.height / r.height];
     },
 
+    // A phone's first tap asks for the whole screen and the landscape the
+    // level is drawn for (a page may ask only from a tap). Where the browser
+    // refuses either (an iPhone's Safari has no full screen for a page, and a
+    // lock needs full screen or an installed app), the "turn your phone" card
+    // still asks the player. A mouse's click asks for nothing: a desktop
+    // window stays as the player made it.
+    fullScreenAsked: false,
+    askFullScreen: function(e) {
+      if (WEB.fullScreenAsked || e.pointerType != 'touch') return;
+      WEB.fullScreenAsked = true;
+      var asked = Module['fullScreen'] = {fullScreen: null, landscape: null};
+      function lockLandscape() {
+        if (!screen.orientation || !screen.orientation.lock) {
+          asked.landscape = 'no lock in this browser';
+          return;
+        }
+        screen.orientation.lock('landscape').then(function() {
+          asked.landscape = 'locked';
+        }, function(error) {
+          asked.landscape = 'refused: ' + error.name;
+        });
+      }
+      var root = document.documentElement;
+      if (document.fullscreenElement || !root.requestFullscreen || !document.fullscreenEnabled) {
+        asked.fullScreen = document.fullscreenElement ? 'already' : 'no full screen in this browser';
+        return lockLandscape();
+      }
+      root.requestFullscreen({navigationUI: 'hide'}).then(function() {
+        asked.fullScreen = 'full screen';
+        lockLandscape();
+      }, function(error) {
+        asked.fullScreen = 'refused: ' + error.name;
+        lockLandscape();
+      });
+    },
+
     startAudio: function() {
       if (!WEB.audio) {
         var Context = window.AudioContext || window.webkitAudioContext;
@@ -621,6 +657,7 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('online', function() { WEB.online = true; });
     window.addEventListener('offline', function() { WEB.online = false; });
     canvas.addEventListener('pointerdown', function(e) {
+      WEB.askFullScreen(e);
       WEB.startAudio();
       if (!e.isPrimary || (e.pointerType == 'mouse' && e.button != 0)) return;
       e.preventDefault();
