@@ -67,7 +67,7 @@ function rebuild(folder, mark) {
   const bytes = fs.readFileSync(sound);
   bytes[bytes.length - 1] ^= 1;
   fs.writeFileSync(sound, bytes);
-  execFileSync('node', [path.join(root, 'src/platform/web/seal_site.js'),
+  execFileSync('node', [path.join(root, 'src/platform/web/seal_site.js'), '--no-compress',
                         path.join(root, 'src/platform/web/service_worker.js'), folder]);
 }
 
@@ -118,7 +118,8 @@ test('installable, and played offline from the second visit', async (t) => {
 
 test('a new build is taken whole, a half-copied one not at all', async (t) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-site-'));
-  fs.cpSync(site, folder, {recursive: true});
+  // Without the compressed copies: the server sends each file as it is.
+  fs.cpSync(site, folder, {recursive: true, filter: (name) => !/\.(br|gz)$/.test(name)});
   rebuild(folder, 'A');
   const server = await web.serve(folder);
   const browser = await web.launch();
@@ -199,5 +200,24 @@ test('the shipped icons are what make_icons.py draws from the level\'s art', () 
     }
   } finally {
     fs.rmSync(out, {recursive: true, force: true});
+  }
+});
+
+test('every compressed copy the build made is its file, and the big files have one', () => {
+  const zlib = require('node:zlib');
+  const names = [];
+  (function walk(dir, prefix) {
+    for (const entry of fs.readdirSync(dir, {withFileTypes: true})) {
+      if (entry.isDirectory()) walk(path.join(dir, entry.name), prefix + entry.name + '/');
+      else names.push(prefix + entry.name);
+    }
+  })(site, '');
+  for (const name of names.filter((n) => /\.(br|gz)$/.test(n))) {
+    const packed = fs.readFileSync(path.join(site, name));
+    const bytes = name.endsWith('.br') ? zlib.brotliDecompressSync(packed) : zlib.gunzipSync(packed);
+    assert.ok(bytes.equals(fs.readFileSync(path.join(site, name.slice(0, -3)))), name);
+  }
+  for (const name of ['index.html', 'index.js', 'index.wasm', 'index.data', 'DejaVuSans.ttf']) {
+    assert.ok(names.includes(name + '.br') && names.includes(name + '.gz'), name);
   }
 });

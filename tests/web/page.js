@@ -29,8 +29,22 @@ function serve(folder) {
       response.end();
       return;
     }
-    response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(response);
+    // As scripts/serve-web: the build's compressed copy where the browser
+    // takes it.
+    const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                     'Vary': 'Accept-Encoding'};
+    let sent = file;
+    const accepted = (request.headers['accept-encoding'] || '').split(',').map((e) => e.trim());
+    for (const [name, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (accepted.includes(name) && fs.existsSync(file + suffix)) {
+        headers['Content-Encoding'] = name;
+        sent = file + suffix;
+        break;
+      }
+    }
+    headers['Content-Length'] = fs.statSync(sent).size;
+    response.writeHead(200, headers);
+    fs.createReadStream(sent).pipe(response);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {

@@ -1,15 +1,20 @@
 // The build's last step over the page's folder: every file the game is made
 // of is hashed, and the service worker is written with that list and a build
 // name made from it (the same files give the same name: a rebuild that
-// changes nothing is no update for a phone).
-//   node seal_site.js WORKER_TEMPLATE SITE_FOLDER
+// changes nothing is no update for a phone). Then each file that shrinks is
+// compressed beside itself (FILE.br, FILE.gz, the same bytes every build),
+// for a server to send in its place (scripts/serve-web does).
+//   node seal_site.js [--no-compress] WORKER_TEMPLATE SITE_FOLDER
 'use strict';
 
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 
-const [template, site] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const compress = !args.includes('--no-compress');
+const [template, site] = args.filter((a) => a != '--no-compress');
 const WORKER = 'service-worker.js';
 
 // Files beside the page, by their names there ('/' separated), sorted.
@@ -33,4 +38,39 @@ const build = crypto.createHash('sha256')
 const worker = fs.readFileSync(template, 'utf8')
   .replace('@BUILD@', build).replace('@FILES@', JSON.stringify(hashes, null, 2));
 fs.writeFileSync(path.join(site, WORKER), worker);
-console.log(`seal_site: build ${build}, ${files.length} files`);
+if (!compress) {
+  console.log(`seal_site: build ${build}, ${files.length} files`);
+  process.exit(0);
+}
+
+// Pictures are compressed already; the rest is worth it where it shrinks by
+// a tenth (the sounds are plain samples and shrink too).
+const COMPRESSED = /\.(png|jpe?g|ogg)$/;
+let sent = 0;
+let whole = 0;
+for (const name of walk(site).filter((n) => !/\.(br|gz)$/.test(n))) {
+  const file = path.join(site, name);
+  const bytes = fs.readFileSync(file);
+  whole += bytes.length;
+  let smallest = bytes.length;
+  const versions = COMPRESSED.test(name) ? [] : [
+    ['.br', () => zlib.brotliCompressSync(bytes, {params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length}})],
+    ['.gz', () => zlib.gzipSync(bytes, {level: 9})]];
+  for (const [suffix, compress] of versions) {
+    const packed = compress();
+    if (packed.length < bytes.length * 0.9) {
+      fs.writeFileSync(file + suffix, packed);
+      smallest = Math.min(smallest, packed.length);
+    } else {
+      fs.rmSync(file + suffix, {force: true});
+    }
+  }
+  sent += smallest;
+}
+// What a file that is gone left compressed beside it goes too.
+for (const name of walk(site).filter((n) => /\.(br|gz)$/.test(n))) {
+  if (!fs.existsSync(path.join(site, name.slice(0, -3)))) fs.rmSync(path.join(site, name));
+}
+const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+console.log(`seal_site: build ${build}, ${files.length} files, ${kb(whole)} (${kb(sent)} compressed)`);
