@@ -221,3 +221,31 @@ test('every compressed copy the build made is its file, and the big files have o
     assert.ok(names.includes(name + '.br') && names.includes(name + '.gz'), name);
   }
 });
+
+test('on a slow network the loading bar fills with the bytes received', async (t) => {
+  const server = await web.serve(site);
+  const browser = await web.launch();
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+  });
+  const page = await browser.newPage();
+  // The bar's width at every animation frame until the first frame is up.
+  await page.evaluateOnNewDocument(() => {
+    window.barSeen = [];
+    (function watch() {
+      const bar = document.getElementById('progress-done');
+      if (bar) window.barSeen.push(parseFloat(bar.style.width) || 0);
+      if (!(window.Module && Module.framesDrawn)) requestAnimationFrame(watch);
+    })();
+  });
+  await page.emulateNetworkConditions({download: 1000 * 1024, upload: 1000 * 1024, latency: 40});
+  await page.goto(server.url);
+  await web.waitForFrame(page);
+  const seen = await page.evaluate(() => window.barSeen);
+  const steps = [...new Set(seen)];
+  assert.ok(steps.length >= 5, `the bar took ${steps.length} widths: ${steps.join(' ')}`);
+  assert.ok(seen.every((w, i) => i == 0 || w >= seen[i - 1]), 'the bar never goes back');
+  assert.ok(seen[seen.length - 1] > 95 && seen[seen.length - 1] <= 100, seen.slice(-3).join(' '));
+  assert.ok(seen[0] < 10, seen.slice(0, 3).join(' '));
+});
