@@ -249,3 +249,21 @@ test('on a slow network the loading bar fills with the bytes received', async (t
   assert.ok(seen[seen.length - 1] > 95 && seen[seen.length - 1] <= 100, seen.slice(-3).join(' '));
   assert.ok(seen[0] < 10, seen.slice(0, 3).join(' '));
 });
+
+test('the page\'s font has every character of the game\'s texts, and little more', () => {
+  const script = `
+import sys
+sys.path.insert(0, ${JSON.stringify(path.join(root, 'src/platform/web'))})
+from fontTools.ttLib import TTFont
+import subset_font
+wanted = {ord(c) for c in subset_font.characters(${JSON.stringify(path.join(root, 'assets'))})}
+have = set(TTFont(${JSON.stringify(path.join(site, 'DejaVuSans.ttf'))}).getBestCmap())
+full = set(TTFont(${JSON.stringify(path.join(root, 'assets/fonts/DejaVuSans.ttf'))}).getBestCmap())
+print(len(wanted & full - have), len(have - wanted))
+`;
+  const [missing, extra] = execFileSync('/usr/bin/python3', ['-c', script], {stdio: ['ignore', 'pipe', 'ignore']})
+    .toString().trim().split(' ').map(Number);
+  assert.strictEqual(missing, 0, 'characters of the texts missing from the page\'s font');
+  assert.strictEqual(extra, 0, 'characters in the page\'s font that no text uses');
+  assert.ok(fs.statSync(path.join(site, 'DejaVuSans.ttf')).size < 100 * 1024);
+});

@@ -108,13 +108,17 @@ set_property(TARGET escape_web APPEND PROPERTY LINK_DEPENDS
   ${WEB_DIR}/web_library.js ${WEB_DIR}/web_tabs.js ${WEB_DIR}/shell.html
   ${CMAKE_BINARY_DIR}/page-assets.txt
   ${WEB_DIR}/manifest.webmanifest ${WEB_DIR}/service_worker.js ${WEB_DIR}/seal_site.js
+  ${WEB_DIR}/subset_font.py
   ${ESCAPE_WEB_ICONS})
 foreach(sound ${ESCAPE_PAGE_SOUNDS})
   add_custom_command(TARGET escape_web POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
     ${CMAKE_SOURCE_DIR}/assets/${sound} ${ESCAPE_WEB_OUTPUT}/assets/${sound})
 endforeach()
-add_custom_command(TARGET escape_web POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
-  ${CMAKE_SOURCE_DIR}/assets/fonts/DejaVuSans.ttf ${ESCAPE_WEB_OUTPUT}/DejaVuSans.ttf)
+# The font beside the page is the shipped one cut down to the characters of
+# the game's texts (subset_font.py; 760 KB to about 40 KB).
+add_custom_command(TARGET escape_web POST_BUILD COMMAND /usr/bin/python3
+  ${WEB_DIR}/subset_font.py ${CMAKE_SOURCE_DIR}/assets/fonts/DejaVuSans.ttf ${CMAKE_SOURCE_DIR}/assets
+  ${ESCAPE_WEB_OUTPUT}/DejaVuSans.ttf)
 # What a phone needs to install the page as an app: its manifest and icons
 # (drawn by make_icons.py), and the service worker that keeps the game for
 # offline play, written last with the hashes of all the rest.
