@@ -96,8 +96,10 @@ web: web-deps
 test-web: web build
 	@tests/web/run-web-tests $(BUILD_DIR)/escape $(WEB_CMAKE)/escape_runner.js build-web
 
+# HTTPS=1: over https with a certificate made on this machine (a phone can
+# then install the game and play it offline; docs/web.md).
 serve: web
-	@scripts/serve-web build-web
+	@scripts/serve-web $(if $(HTTPS),--https) build-web
 
 bench-web: web build
 	@bench/web/bench-web $(BUILD_DIR)/escape build-web

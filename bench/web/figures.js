@@ -9,7 +9,10 @@
 //   (the file cache, the browser);
 // - the work of a frame on the idle title: the engine's frame with its
 //   drawing, as the window reports it when it closes after 300 frames, and as
-//   the page counts it over 300 frames.
+//   the page counts it over 300 frames;
+// - the first frame of a first visit on slow and fast 3G, and of second
+//   visits (the game kept by its service worker) online and offline, three
+//   of each in turns (ESCAPE_BENCH_NETWORKS=0 leaves them out).
 //   node figures.js ESCAPE ASSETS WORK_FOLDER SITE_FOLDER  -> one JSON line
 'use strict';
 const {spawn} = require('child_process');
@@ -70,6 +73,63 @@ async function loadPage(browser, url, frames = 0) {
 
 const median = (values) => values.slice().sort((a, b) => a - b)[values.length >> 1];
 
+// A phone's networks, as Chromium's throttling makes them: slow 3G (50 KB/s,
+// a 2 s round trip), fast 3G (180 KB/s, 562 ms: DevTools' own).
+const NETWORKS = {
+  slow_3g: {download: 50 * 1024, upload: 50 * 1024, latency: 2000},
+  fast_3g: {download: 180 * 1024, upload: 84 * 1024, latency: 562.5},
+};
+const THROTTLED_TURNS = 3;
+
+// A first visit (a browser context of its own: nothing cached, no worker) on
+// `network`: ms from navigation to the first frame on screen.
+async function firstVisit(browser, url, network) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.emulateNetworkConditions(network);
+    await page.goto(url, {timeout: 180000});
+    await page.waitForFunction(() => window.Module && Module.firstShownMs > 0,
+                               {timeout: 180000, polling: 100});
+    return await page.evaluate(() => Module.firstShownMs);
+  } finally {
+    await context.close();
+  }
+}
+
+// Second visits with the game kept by its service worker: online, and with
+// the network gone.
+async function secondVisit(context, url, offline) {
+  const page = await context.newPage();
+  try {
+    await page.setOfflineMode(offline);
+    await page.goto(url);
+    await page.waitForFunction(() => window.Module && Module.firstShownMs > 0, {timeout: 60000});
+    return await page.evaluate(() => Module.firstShownMs);
+  } finally {
+    await page.close();
+  }
+}
+
+async function throttled(browser, url) {
+  const kept = await browser.createBrowserContext();
+  const first = await kept.newPage();
+  await first.goto(url);
+  await first.waitForFunction(() => window.Module && Module.worker, {timeout: 60000});
+  await first.evaluate(async () => { await Module.worker; await navigator.serviceWorker.ready; });
+  await first.close();
+  const runs = {slow_3g: [], fast_3g: [], cached_online: [], offline: []};
+  // In turns, so a busy spell of the machine falls on every kind alike.
+  for (let i = 0; i < THROTTLED_TURNS; ++i) {
+    runs.slow_3g.push(await firstVisit(browser, url, NETWORKS.slow_3g));
+    runs.fast_3g.push(await firstVisit(browser, url, NETWORKS.fast_3g));
+    runs.cached_online.push(await secondVisit(kept, url, false));
+    runs.offline.push(await secondVisit(kept, url, true));
+  }
+  await kept.close();
+  return runs;
+}
+
 (async () => {
   const server = await web.serve(path.resolve(site));
   const browser = await web.launch();
@@ -82,6 +142,8 @@ const median = (values) => values.slice().sort((a, b) => a - b)[values.length >>
       windows.push((await runWindow(1)).first_ms);
       pages.push(await loadPage(browser, server.url, i == TURNS - 1 ? 300 : 0));
     }
+    const networks = process.env.ESCAPE_BENCH_NETWORKS == '0' ? null :
+        await throttled(browser, server.url);
     const {log} = await runWindow(300);
     const work = /window: closed after (\d+) frames, ([\d.]+) ms of work a frame/.exec(log);
     if (!work) throw new Error('the window did not say what its frames cost:\n' + log);
@@ -91,7 +153,8 @@ const median = (values) => values.slice().sort((a, b) => a - b)[values.length >>
                first_frames_ms: windows},
       page: {first_frame_ms: of('first_ms'), main_ms: of('main_ms'), data_ms: of('data_ms'),
              launched_ms: of('launched_ms'), frame_work_ms: pages[TURNS - 1].work_ms,
-             first_frames_ms: pages.map((p) => p.first_ms)}}));
+             first_frames_ms: pages.map((p) => p.first_ms)},
+      networks}));
   } finally {
     await browser.close();
     await server.close();

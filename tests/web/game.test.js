@@ -252,8 +252,18 @@ test('the game in Chromium', async (t) => {
   });
 
   await t.test('an address opens in a new tab', async () => {
-    const other = await web.open(browser, server.url);
-    const opened = new Promise((resolve) => browser.once('targetcreated', resolve));
+    // Another player's (a browser context of its own): this player's tab
+    // already plays.
+    const other = await web.open(await browser.createBrowserContext(), server.url);
+    // The new tab (not the service worker of the other player's context).
+    const opened = new Promise((resolve) => {
+      const created = (target) => {
+        if (target.type() != 'page') return;
+        browser.off('targetcreated', created);
+        resolve(target);
+      };
+      browser.on('targetcreated', created);
+    });
     await web.settled(other);
     await web.click(other, 'Canvas/Title/More');
     // The new tab comes to the front: this page is hidden and the game pauses.
@@ -272,7 +282,9 @@ test('the game in Chromium', async (t) => {
     // The pointer goes down on a title button and stays down, with the mouse
     // and with a finger; then it is let go away from the button, so nothing
     // is clicked.
-    const other = await web.open(browser, server.url);
+    // Another player's (a browser context of its own): this player's tab
+    // already plays.
+    const other = await web.open(await browser.createBrowserContext(), server.url);
     try {
       await web.settled(other);
       const at = await web.nodePoint(other, 'Canvas/Title/Settings');

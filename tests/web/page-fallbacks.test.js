@@ -204,14 +204,17 @@ test('the page when things go wrong', async (t) => {
   await t.test('storage that comes back after a refused write-back keeps the game from then on',
                async () => {
     // Refused: the page's read, the program's read and the first write-back.
-    const page = await web.open(browser, server.url, undefined, refuseStorage(3));
+    // A player of its own, whose storage holds no game yet (one saved there
+    // before, which this page could not read, would be kept from it).
+    const player = await browser.createBrowserContext();
+    const page = await web.open(player, server.url, undefined, refuseStorage(3));
     await web.settled(page);
     const flipped = await flipSoundThrice(page);
     assert.strictEqual(said(page, /data: cannot write the data folder/).length, 1, page.log.join('\n'));
     assert.strictEqual(said(page, /written to the browser's storage again/).length, 1,
                        page.log.join('\n'));
     await page.close();
-    const again = await web.open(browser, server.url);
+    const again = await web.open(player, server.url);
     await web.settled(again);
     assert.strictEqual(await again.evaluate(() => Module.nodeTexture('Canvas/Title/Sound')), flipped);
     await again.close();

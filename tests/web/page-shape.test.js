@@ -1,5 +1,6 @@
 // The canvas fills the page at any shape and density, and a phone held upright
-// gets the "turn your phone" card over the game, which goes once it is turned.
+// gets the "turn your phone" card over the game, which goes once it is turned;
+// a phone's first tap asks for the whole screen, a mouse's click does not.
 'use strict';
 
 const assert = require('node:assert');
@@ -63,7 +64,24 @@ test('the page at phone and desktop shapes', async (t) => {
       }));
       assert.deepStrictEqual(seen.canvas, seen.page.map(Math.round));
       assert.strictEqual(seen.turn, shape.turn);
-      if (shape.name == 'phone in landscape') await playByFinger(page);
+      if (shape.name == 'phone in landscape') {
+        await playByFinger(page);
+        // The first tap asked for the whole screen, and then for landscape
+        // (which headless Chromium may refuse: it has no screen to turn).
+        await web.eventually(page, () => page.evaluate(
+            () => !!(Module.fullScreen && Module.fullScreen.landscape)), true, 'the lock asked for');
+        const asked = await page.evaluate(() => ({
+          ...Module.fullScreen, element: document.fullscreenElement == document.documentElement}));
+        assert.strictEqual(asked.fullScreen, 'full screen', JSON.stringify(asked));
+        assert.strictEqual(asked.element, true);
+        await page.evaluate(() => document.exitFullscreen());
+      }
+      if (shape.name == 'desktop') {
+        // A mouse's click asks for nothing.
+        await web.click(page, 'Canvas/Title/NewGame');
+        const asked = await page.evaluate(() => [Module.fullScreen || null, !!document.fullscreenElement]);
+        assert.deepStrictEqual(asked, [null, false]);
+      }
       if (shape.turn) {
         // Turned sideways, the card goes and the game is there to tap.
         await page.setViewport({...shape.viewport, width: 844, height: 390});

@@ -11,12 +11,17 @@ const puppeteer = require('puppeteer-core');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.wav': 'audio/wav',
+  '.ttf': 'font/ttf', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves FOLDER on 127.0.0.1; resolves to {url, close}.
+// Serves FOLDER on 127.0.0.1; resolves to {url, close}. `close` ends the
+// connections the browser keeps open too: the site is gone, as offline.
+// `seen` lists the names asked for.
 function serve(folder) {
+  const seen = [];
   const server = http.createServer((request, response) => {
+    seen.push(new URL(request.url, 'http://x').pathname);
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
     if (!file.startsWith(path.resolve(folder)) || !fs.existsSync(file)) {
@@ -24,20 +29,38 @@ function serve(folder) {
       response.end();
       return;
     }
-    response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(response);
+    // As scripts/serve-web: the build's compressed copy where the browser
+    // takes it.
+    const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                     'Vary': 'Accept-Encoding'};
+    let sent = file;
+    const accepted = (request.headers['accept-encoding'] || '').split(',').map((e) => e.trim());
+    for (const [name, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (accepted.includes(name) && fs.existsSync(file + suffix)) {
+        headers['Content-Encoding'] = name;
+        sent = file + suffix;
+        break;
+      }
+    }
+    headers['Content-Length'] = fs.statSync(sent).size;
+    response.writeHead(200, headers);
+    fs.createReadStream(sent).pipe(response);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({url: `http://127.0.0.1:${server.address().port}/`,
-               close: () => new Promise((done) => server.close(done))});
+      resolve({url: `http://127.0.0.1:${server.address().port}/`, seen,
+               close: () => new Promise((done) => {
+                 server.close(done);
+                 server.closeAllConnections();
+               })});
     });
   });
 }
 
 // Headless Chromium with software WebGL. CHROMIUM overrides its path.
-function launch() {
+function launch(options = {}) {
   return puppeteer.launch({
+    ...options,
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -47,9 +70,13 @@ function launch() {
 }
 
 // Opens the game and waits until it has drawn its first frame; `prepare`
-// gets the page before it loads (to change what the browser offers).
+// gets the page before it loads (to change what the browser offers; the
+// service worker is passed by, which would answer from its cache instead).
+// `browser` is a browser or one of its contexts (a context of its own is a
+// second player: its own storage, its own tabs).
 async function open(browser, url, viewport = {width: 1280, height: 720}, prepare = null) {
   const page = await browser.newPage();
+  if (prepare) await page.setBypassServiceWorker(true);
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('page error: ' + e.message));

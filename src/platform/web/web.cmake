@@ -93,7 +93,7 @@ target_link_options(escape_web PRIVATE
   # The page makes the program's memory before the program arrives: the saved
   # game read back from the browser's storage goes into files there.
   -sIMPORTED_MEMORY=1
-  --js-library ${WEB_DIR}/web_library.js
+  "SHELL:--js-library ${WEB_DIR}/web_library.js" "SHELL:--js-library ${WEB_DIR}/web_tabs.js"
   --shell-file ${WEB_DIR}/shell.html
   # The bundle is unpacked into /assets; the page decodes pictures itself
   # (web_library.js), as frames ask for them. The font is a file of its own
@@ -103,14 +103,31 @@ target_link_options(escape_web PRIVATE
   "--preload-file=${CMAKE_BINARY_DIR}/page-assets.txt@/page/assets.txt"
   "-sEXPORTED_FUNCTIONS=['_main','_web_launch','_web_pointer','_web_set_hidden','_web_run','_web_node_pixel','_web_node_active','_web_node_texture','_web_scene','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','HEAPF32']")
+file(GLOB ESCAPE_WEB_ICONS CONFIGURE_DEPENDS ${WEB_DIR}/icons/*.png)
 set_property(TARGET escape_web APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/web_library.js ${WEB_DIR}/shell.html ${CMAKE_BINARY_DIR}/page-assets.txt)
+  ${WEB_DIR}/web_library.js ${WEB_DIR}/web_tabs.js ${WEB_DIR}/shell.html
+  ${CMAKE_BINARY_DIR}/page-assets.txt
+  ${WEB_DIR}/manifest.webmanifest ${WEB_DIR}/service_worker.js ${WEB_DIR}/seal_site.js
+  ${WEB_DIR}/subset_font.py
+  ${ESCAPE_WEB_ICONS})
 foreach(sound ${ESCAPE_PAGE_SOUNDS})
   add_custom_command(TARGET escape_web POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
     ${CMAKE_SOURCE_DIR}/assets/${sound} ${ESCAPE_WEB_OUTPUT}/assets/${sound})
 endforeach()
-add_custom_command(TARGET escape_web POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
-  ${CMAKE_SOURCE_DIR}/assets/fonts/DejaVuSans.ttf ${ESCAPE_WEB_OUTPUT}/DejaVuSans.ttf)
+# The font beside the page is the shipped one cut down to the characters of
+# the game's texts (subset_font.py; 760 KB to about 40 KB).
+add_custom_command(TARGET escape_web POST_BUILD COMMAND /usr/bin/python3
+  ${WEB_DIR}/subset_font.py ${CMAKE_SOURCE_DIR}/assets/fonts/DejaVuSans.ttf ${CMAKE_SOURCE_DIR}/assets
+  ${ESCAPE_WEB_OUTPUT}/DejaVuSans.ttf)
+# What a phone needs to install the page as an app: its manifest and icons
+# (drawn by make_icons.py), and the service worker that keeps the game for
+# offline play, written last with the hashes of all the rest.
+find_program(ESCAPE_NODE node REQUIRED)
+add_custom_command(TARGET escape_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_DIR}/manifest.webmanifest
+    ${ESCAPE_WEB_OUTPUT}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${WEB_DIR}/icons ${ESCAPE_WEB_OUTPUT}/icons
+  COMMAND ${ESCAPE_NODE} ${WEB_DIR}/seal_site.js ${WEB_DIR}/service_worker.js ${ESCAPE_WEB_OUTPUT})
 
 # The headless program for node, on the real file system: the app without the
 # window, as `escape-headless` is natively.

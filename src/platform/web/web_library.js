@@ -32,13 +32,27 @@ mergeInto(LibraryManager.library, {
     fetchLater: [],    // files beside the page to fetch once the first frame is drawn
     players: [null],
     pausedAll: false,
-    flushing: false,
     flushFailing: false,   // the last write-back failed (and said so)
+    writing: 0,            // write-backs under way
+    reopening: false,      // the storage is being opened again
+    // Who wrote the saved game last, a record beside its files in the store
+    // (no time stamp: the file system's own reads never see it): this tab's
+    // name, and the count of write-backs made to this store.
+    RECORD: '#writer',
+    tab: '',               // named as the page opens (restoreData)
+    loaded: null,          // the record the saved game was read with
+    generation: 0,
+    synced: {},            // path -> time of each file and folder as the storage has it
+    // Whether this tab saves: true, false (another tab plays, or saved over
+    // what this one loaded), or null until the tabs have settled it (what is
+    // written meanwhile waits).
+    saving: null,
+    savePending: false,
+    parked: false,         // stopped for another tab: paused whatever the page's visibility
     online: true,
     dataChanged: false,
     dataRead: false,       // the saved game is back from the browser's storage
     launchWaiting: false,  // the program waits for it to launch the engine
-    flushAgain: false,
 
     canvas: function() { return Module['canvas']; },
 
@@ -108,6 +122,7 @@ mergeInto(LibraryManager.library, {
     // files go into the program's memory, which the page makes before the
     // program arrives: IMPORTED_MEMORY in web.cmake.)
     restoreData: function() {
+      WEB.tab = Math.random().toString(36).slice(2) + Date.now().toString(36);
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
       (Module['savedData'] || Promise.resolve(null)).then(WEB.placeData);
@@ -125,6 +140,10 @@ mergeInto(LibraryManager.library, {
           var order = read.keys.map(function(key, i) { return i; });
           order.sort(function(a, b) { return read.keys[a] < read.keys[b] ? -1 : 1; });
           order.forEach(function(i) {
+            if (read.keys[i] == WEB.RECORD) {
+              WEB.loaded = read.values[i];
+              return;
+            }
             IDBFS.storeLocalEntry(read.keys[i], read.values[i], function(error) {
               if (error) throw error;
             });
@@ -140,12 +159,35 @@ mergeInto(LibraryManager.library, {
       WEB.readData();
     },
 
+    // The file system reads the store itself; the writer's record, which it
+    // does not see, is read after it.
     readData: function() {
-      FS.syncfs(true, WEB.dataPlaced);
+      FS.syncfs(true, function(error) {
+        var db = IDBFS.dbs['/data'];
+        if (error || !db) return WEB.dataPlaced(error);
+        try {
+          var get = db.transaction([IDBFS.DB_STORE_NAME]).objectStore(IDBFS.DB_STORE_NAME)
+            .get(WEB.RECORD);
+          get.onsuccess = function() {
+            WEB.loaded = get.result || null;
+            WEB.dataPlaced(null);
+          };
+          get.onerror = function(e) {
+            e.preventDefault();
+            WEB.dataPlaced(null);
+          };
+        } catch (e) {
+          WEB.dataPlaced(null);
+        }
+      });
     },
 
     dataPlaced: function(error) {
       if (error) err('data: cannot read the saved game from the browser\'s storage: ' + error);
+      // What the storage holds now is what the folder holds.
+      WEB.synced = error ? {} : WEB.localTimes();
+      WEB.generation = WEB.loaded ? WEB.loaded.generation : 0;
+      if (IDBFS.dbs['/data']) WEB.watchDatabase(IDBFS.dbs['/data']);
       WEB.watchData();  // from here on, what the program changes
       Module['dataReadyMs'] = performance.now();
       WEB.dataRead = true;
@@ -236,6 +278,42 @@ mergeInto(LibraryManager.library, {
       var r = canvas.getBoundingClientRect();
       return [(e.clientX - r.left) * canvas.width / r.width,
               (e.clientY - r.top) * canvas.height / r.height];
+    },
+
+    // A phone's first tap asks for the whole screen and the landscape the
+    // level is drawn for (a page may ask only from a tap). Where the browser
+    // refuses either (an iPhone's Safari has no full screen for a page, and a
+    // lock needs full screen or an installed app), the "turn your phone" card
+    // still asks the player. A mouse's click asks for nothing: a desktop
+    // window stays as the player made it.
+    fullScreenAsked: false,
+    askFullScreen: function(e) {
+      if (WEB.fullScreenAsked || e.pointerType != 'touch') return;
+      WEB.fullScreenAsked = true;
+      var asked = Module['fullScreen'] = {fullScreen: null, landscape: null};
+      function lockLandscape() {
+        if (!screen.orientation || !screen.orientation.lock) {
+          asked.landscape = 'no lock in this browser';
+          return;
+        }
+        screen.orientation.lock('landscape').then(function() {
+          asked.landscape = 'locked';
+        }, function(error) {
+          asked.landscape = 'refused: ' + error.name;
+        });
+      }
+      var root = document.documentElement;
+      if (document.fullscreenElement || !root.requestFullscreen || !document.fullscreenEnabled) {
+        asked.fullScreen = document.fullscreenElement ? 'already' : 'no full screen in this browser';
+        return lockLandscape();
+      }
+      root.requestFullscreen({navigationUI: 'hide'}).then(function() {
+        asked.fullScreen = 'full screen';
+        lockLandscape();
+      }, function(error) {
+        asked.fullScreen = 'refused: ' + error.name;
+        lockLandscape();
+      });
     },
 
     startAudio: function() {
@@ -396,27 +474,167 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    flush: function() {
-      if (WEB.flushing) { WEB.flushAgain = true; return; }
-      WEB.flushing = true;
-      FS.syncfs(false, function(error) {
-        WEB.flushing = false;
-        // Once for each run of failures (storage switched off, or full), as
-        // the preference store says its own: not a line for every press.
-        if (error && !WEB.flushFailing) {
-          err('data: cannot write the data folder to the browser\'s storage (' + error +
-              '); the game goes on, and what it saves lasts until the page closes');
-        } else if (!error && WEB.flushFailing) {
-          err('data: the data folder is written to the browser\'s storage again');
-        }
-        WEB.flushFailing = !!error;
-        Module['dataFlushes'] = (Module['dataFlushes'] || 0) + 1;
-        if (WEB.flushAgain) { WEB.flushAgain = false; WEB.flush(); }
+    // path -> time (ms) of every file and folder in the data folder.
+    localTimes: function() {
+      var times = {};
+      IDBFS.getLocalSet({mountpoint: '/data'}, function(error, local) {
+        if (error) return;
+        Object.keys(local.entries).forEach(function(path) {
+          times[path] = local.entries[path]['timestamp'].getTime();
+        });
       });
+      return times;
+    },
+
+    // A store whose connection closes under the game (the site's data
+    // cleared, the browser shutting it) is opened again at the next
+    // write-back, and everything is written to it anew.
+    watchDatabase: function(db) {
+      db.onclose = function() {
+        if (IDBFS.dbs['/data'] === db) delete IDBFS.dbs['/data'];
+        WEB.synced = {};
+      };
+    },
+
+    // The data folder written back to the browser's storage: what changed
+    // since the last write-back that reached it, in one transaction, begun at
+    // once even while another is under way (the store runs them in the order
+    // they were begun, so the last is what stays): a page closing in the
+    // middle of one still has its last press written. The transaction first
+    // reads the writer's record and is undone if another tab has written
+    // since this one loaded: no tab saves over a newer game than its own.
+    flush: function(reopened) {
+      if (WEB.saving === false) return;
+      if (WEB.saving === null || WEB.reopening) { WEB.savePending = true; return; }
+      WEB.savePending = false;
+      var db = IDBFS.dbs['/data'];
+      var transaction = null;
+      try {
+        if (db) transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      } catch (e) {  // a connection that is closing or closed
+        delete IDBFS.dbs['/data'];
+        WEB.synced = {};
+      }
+      if (!transaction) {
+        if (!reopened) return WEB.reopen();
+        ++WEB.writing;
+        return WEB.flushDone('the storage cannot be opened');
+      }
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      var refused = false;
+      var failure = null;
+      var check = store.get(WEB.RECORD);
+      check.onsuccess = function() {
+        var last = check.result;
+        if (last && last.tab != WEB.tab && !(WEB.loaded && last.tab == WEB.loaded.tab &&
+                                             last.generation == WEB.loaded.generation)) {
+          refused = true;
+          transaction.abort();
+        }
+      };
+      var times = WEB.localTimes();
+      try {
+        Object.keys(times).sort().forEach(function(path) {
+          if (WEB.synced[path] === times[path]) return;
+          IDBFS.loadLocalEntry(path, function(error, entry) {
+            if (error) throw error;
+            store.put(entry, path);
+          });
+        });
+        Object.keys(WEB.synced).sort().reverse().forEach(function(path) {
+          if (!(path in times)) store.delete(path);
+        });
+        store.put({tab: WEB.tab, generation: ++WEB.generation}, WEB.RECORD);
+        // For this tab's next page (a reload): the write-back it waits for.
+        try {
+          sessionStorage.setItem('escape-last-write', String(WEB.generation));
+        } catch (e) {}
+      } catch (e) {
+        failure = e;
+        try { transaction.abort(); } catch (e2) {}
+      }
+      ++WEB.writing;
+      transaction.oncomplete = function() {
+        WEB.synced = times;
+        WEB.flushDone(null);
+      };
+      transaction.onabort = function(e) {
+        if (e) e.preventDefault();
+        if (refused) WEB.savedElsewhere();
+        WEB.flushDone(refused ? null : failure || transaction.error || 'the write was undone');
+      };
+    },
+
+    reopen: function() {
+      WEB.reopening = true;
+      ++WEB.writing;
+      IDBFS.getDB('/data', function(error, db) {
+        WEB.reopening = false;
+        if (error) return WEB.flushDone(error);
+        WEB.watchDatabase(db);
+        --WEB.writing;
+        WEB.flush(true);
+      });
+    },
+
+    flushDone: function(error) {
+      --WEB.writing;
+      // Once for each run of failures (storage switched off, or full), as
+      // the preference store says its own: not a line for every press.
+      if (error && !WEB.flushFailing) {
+        err('data: cannot write the data folder to the browser\'s storage (' + error +
+            '); the game goes on, and what it saves lasts until the page closes');
+      } else if (!error && WEB.flushFailing) {
+        err('data: the data folder is written to the browser\'s storage again');
+      }
+      WEB.flushFailing = !!error;
+      Module['dataFlushes'] = (Module['dataFlushes'] || 0) + 1;
+      if (WEB.stopWaiting && !WEB.writing) {
+        var then = WEB.stopWaiting;
+        WEB.stopWaiting = null;
+        then();
+      }
+    },
+
+    // Whether this tab saves, as the tabs settle it (web_tabs.js).
+    setSaving: function(saving) {
+      WEB.saving = saving;
+      if (saving && WEB.savePending) WEB.flush();
+    },
+
+    // Another tab plays from now on: the last write-back goes out, then
+    // `then` runs; nothing is saved from here on, and the game pauses.
+    stopSaving: function(then) {
+      WEB.flush();
+      WEB.saving = false;
+      WEB.park();
+      if (!WEB.writing) then();
+      else WEB.stopWaiting = then;
+    },
+
+    park: function() {
+      WEB.parked = true;
+      WEB.showHidden();
+    },
+
+    showHidden: function() {
+      if (Module['_web_set_hidden']) {
+        Module['_web_set_hidden'](WEB.parked || document.visibilityState == 'hidden' ? 1 : 0);
+      }
+    },
+
+    // Another tab wrote to the store since this one loaded (or, where this
+    // tab could not read the store as it opened, a game was there already):
+    // this one stops saving (its game is not the newest) and says so.
+    savedElsewhere: function() {
+      if (WEB.saving === false) return;
+      WEB.saving = false;
+      WEB.park();
+      TABS.show('newer');
     },
   },
 
-  $WEB__deps: ['$FS', '$IDBFS'],
+  $WEB__deps: ['$FS', '$IDBFS', '$TABS'],
   // The saved game is read back from the browser's storage from the start.
   // WebGL is set up once the program runs: a context asked for while the
   // page loads waits for the browser's GPU side to come up, holding back the
@@ -439,6 +657,7 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('online', function() { WEB.online = true; });
     window.addEventListener('offline', function() { WEB.online = false; });
     canvas.addEventListener('pointerdown', function(e) {
+      WEB.askFullScreen(e);
       WEB.startAudio();
       if (!e.isPrimary || (e.pointerType == 'mouse' && e.button != 0)) return;
       e.preventDefault();
@@ -451,13 +670,17 @@ mergeInto(LibraryManager.library, {
       var at = WEB.pointerAt(e);
       Module['_web_pointer'](1, at[0], at[1]);
     });
-    document.addEventListener('visibilitychange', function() {
-      Module['_web_set_hidden'](document.visibilityState == 'hidden' ? 1 : 0);
-    });
+    document.addEventListener('visibilitychange', WEB.showHidden);
     window.addEventListener('pagehide', function() { Module['_web_set_hidden'](1); });
-    window.addEventListener('pageshow', function() {
-      if (document.visibilityState != 'hidden') Module['_web_set_hidden'](0);
+    // A reload or a new address: the browser may run the next page's first
+    // script before this one's 'pagehide', so the game is paused (and its
+    // last press written back) before the browser even asks for it. A page
+    // that stays after all plays on.
+    window.addEventListener('beforeunload', function() {
+      Module['_web_set_hidden'](1);
+      setTimeout(WEB.showHidden, 1000);
     });
+    window.addEventListener('pageshow', WEB.showHidden);
 
     Module['audioState'] = function() {
       return WEB.players.filter(Boolean).map(function(p) {
@@ -479,7 +702,7 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < samples.length; ++i) peak = Math.max(peak, Math.abs(samples[i]));
       return peak;
     };
-    Module['dataFlushPending'] = function() { return WEB.flushing || WEB.flushAgain; };
+    Module['dataFlushPending'] = function() { return WEB.writing > 0 || WEB.savePending; };
   },
 
   web_launch_when_data_read__deps: ['$WEB'],
@@ -600,6 +823,7 @@ mergeInto(LibraryManager.library, {
       setTimeout(function() {  // once the first frame is on screen
         WEB.decodeAll();
         WEB.fetchSounds();
+        if (Module['onFirstFrame']) Module['onFirstFrame']();
       }, 0);
     }
     Module['framesDrawn'] = (Module['framesDrawn'] || 0) + 1;

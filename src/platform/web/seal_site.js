@@ -1,0 +1,84 @@
+// The build's last step over the page's folder: every file the game is made
+// of is hashed, and the service worker is written with that list and a build
+// name made from it (the same files give the same name: a rebuild that
+// changes nothing is no update for a phone). Then each file that shrinks is
+// compressed beside itself (FILE.br, FILE.gz, the same bytes every build),
+// for a server to send in its place (scripts/serve-web does).
+//   node seal_site.js [--no-compress] WORKER_TEMPLATE SITE_FOLDER
+'use strict';
+
+const crypto = require('crypto');
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+
+const args = process.argv.slice(2);
+const compress = !args.includes('--no-compress');
+const [template, site] = args.filter((a) => a != '--no-compress');
+const WORKER = 'service-worker.js';
+
+// Files beside the page, by their names there ('/' separated), sorted.
+function walk(dir, prefix = '') {
+  return fs.readdirSync(dir, {withFileTypes: true}).flatMap((entry) => {
+    const name = prefix + entry.name;
+    if (entry.isDirectory()) return walk(path.join(dir, entry.name), name + '/');
+    return [name];
+  }).sort();
+}
+
+// The page's loading bar counts the bytes of what the first frame waits
+// for: their sizes go into the page (before it is hashed).
+const page = path.join(site, 'index.html');
+const LOADED_FIRST = ['index.wasm', 'index.data', 'DejaVuSans.ttf'];
+const sizes = LOADED_FIRST.filter((name) => fs.existsSync(path.join(site, name)))
+  .map((name) => `'${name}': ${fs.statSync(path.join(site, name)).size}`).join(', ');
+fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('/*@LOAD_SIZES@*/', sizes));
+
+// Not the game's own: the worker itself, and the compressed copies a server
+// sends in place of a file.
+const files = walk(site).filter((name) => name !== WORKER && !/\.(br|gz)$/.test(name));
+const hashes = {};
+for (const name of files) {
+  hashes[name] = crypto.createHash('sha256').update(fs.readFileSync(path.join(site, name))).digest('hex');
+}
+const build = crypto.createHash('sha256')
+  .update(files.map((name) => `${hashes[name]}  ${name}\n`).join('')).digest('hex').slice(0, 16);
+const worker = fs.readFileSync(template, 'utf8')
+  .replace('@BUILD@', build).replace('@FILES@', JSON.stringify(hashes, null, 2));
+fs.writeFileSync(path.join(site, WORKER), worker);
+if (!compress) {
+  console.log(`seal_site: build ${build}, ${files.length} files`);
+  process.exit(0);
+}
+
+// Pictures are compressed already; the rest is worth it where it shrinks by
+// a tenth (the sounds are plain samples and shrink too).
+const COMPRESSED = /\.(png|jpe?g|ogg)$/;
+let sent = 0;
+let whole = 0;
+for (const name of walk(site).filter((n) => !/\.(br|gz)$/.test(n))) {
+  const file = path.join(site, name);
+  const bytes = fs.readFileSync(file);
+  whole += bytes.length;
+  let smallest = bytes.length;
+  const versions = COMPRESSED.test(name) ? [] : [
+    ['.br', () => zlib.brotliCompressSync(bytes, {params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length}})],
+    ['.gz', () => zlib.gzipSync(bytes, {level: 9})]];
+  for (const [suffix, compress] of versions) {
+    const packed = compress();
+    if (packed.length < bytes.length * 0.9) {
+      fs.writeFileSync(file + suffix, packed);
+      smallest = Math.min(smallest, packed.length);
+    } else {
+      fs.rmSync(file + suffix, {force: true});
+    }
+  }
+  sent += smallest;
+}
+// What a file that is gone left compressed beside it goes too.
+for (const name of walk(site).filter((n) => /\.(br|gz)$/.test(n))) {
+  if (!fs.existsSync(path.join(site, name.slice(0, -3)))) fs.rmSync(path.join(site, name));
+}
+const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+console.log(`seal_site: build ${build}, ${files.length} files, ${kb(whole)} (${kb(sent)} compressed)`);
