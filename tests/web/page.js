@@ -12,7 +12,7 @@ const puppeteer = require('puppeteer-core');
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.wav': 'audio/wav',
-  '.ttf': 'font/ttf', '.webmanifest': 'application/manifest+json',
+  '.ttf': 'font/ttf', '.otf': 'font/otf', '.webmanifest': 'application/manifest+json',
 };
 
 // Serves FOLDER on 127.0.0.1; resolves to {url, close}. `close` ends the

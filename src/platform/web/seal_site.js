@@ -29,7 +29,7 @@ function walk(dir, prefix = '') {
 // The page's loading bar counts the bytes of what the first frame waits
 // for: their sizes go into the page (before it is hashed).
 const page = path.join(site, 'index.html');
-const LOADED_FIRST = ['index.wasm', 'index.data', 'DejaVuSans.ttf'];
+const LOADED_FIRST = ['index.wasm', 'index.data', 'DejaVuSans.ttf', 'NotoSansSC-Subset.otf'];
 const sizes = LOADED_FIRST.filter((name) => fs.existsSync(path.join(site, name)))
   .map((name) => `'${name}': ${fs.statSync(path.join(site, name)).size}`).join(', ');
 fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('/*@LOAD_SIZES@*/', sizes));

@@ -70,7 +70,7 @@ list(SORT ESCAPE_ASSET_FILES)
 set(ESCAPE_PAGE_INDEX "")
 set(ESCAPE_PAGE_SOUNDS "")
 foreach(asset ${ESCAPE_ASSET_FILES})
-  if(asset MATCHES "\\.ttf$")
+  if(asset MATCHES "\\.(ttf|otf)$")
     continue()
   elseif(asset MATCHES "\\.(wav|ogg)$")
     string(APPEND ESCAPE_PAGE_INDEX "page ${asset}\n")
@@ -98,7 +98,7 @@ target_link_options(escape_web PRIVATE
   # The bundle is unpacked into /assets; the page decodes pictures itself
   # (web_library.js), as frames ask for them. The font is a file of its own
   # beside the page, which the browser loads while the rest downloads.
-  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.ttf"
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.ttf" "--exclude-file=*.otf"
   "--exclude-file=*.wav" "--exclude-file=*.ogg"
   "--preload-file=${CMAKE_BINARY_DIR}/page-assets.txt@/page/assets.txt"
   "-sEXPORTED_FUNCTIONS=['_main','_web_launch','_web_pointer','_web_set_hidden','_web_run','_web_node_pixel','_web_node_active','_web_node_texture','_web_scene','_malloc','_free']"
@@ -118,7 +118,9 @@ endforeach()
 # the game's texts (subset_font.py; 760 KB to about 40 KB).
 add_custom_command(TARGET escape_web POST_BUILD COMMAND /usr/bin/python3
   ${WEB_DIR}/subset_font.py ${CMAKE_SOURCE_DIR}/assets/fonts/DejaVuSans.ttf ${CMAKE_SOURCE_DIR}/assets
-  ${ESCAPE_WEB_OUTPUT}/DejaVuSans.ttf)
+  ${ESCAPE_WEB_OUTPUT}/DejaVuSans.ttf
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansSC-Subset.otf
+    ${ESCAPE_WEB_OUTPUT}/NotoSansSC-Subset.otf)
 # What a phone needs to install the page as an app: its manifest and icons
 # (drawn by make_icons.py), and the service worker that keeps the game for
 # offline play, written last with the hashes of all the rest.

@@ -45,6 +45,9 @@ void web_audio_pause_all(int paused);
 // The device.
 int web_online();
 int web_open_url(const char* url);
+// The browser's languages (navigator.languages), most wanted first, joined by
+// commas into `out` (at most `size` bytes with the terminating zero).
+void web_languages(char* out, int size);
 // Whether anything in the data folder was written, moved or removed since
 // the last ask.
 int web_data_changed();

@@ -5,7 +5,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/platform.h"
 #include "platform/web/web_bridge.h"
@@ -29,6 +31,19 @@ class WebDevice : public engine::Device {
   std::string data_folder() override { return kDataFolder; }
   // The page writes the folder back to IndexedDB after every frame that changed it.
   bool data_folder_copied_whole() override { return true; }
+  // The browser's own list (navigator.languages): the game speaks the first it has.
+  std::vector<std::string> preferred_languages() override {
+    char tags[512] = {};
+    web_languages(tags, sizeof tags);
+    std::vector<std::string> out;
+    std::string all = tags;
+    for (std::size_t at = 0; at <= all.size();) {
+      const std::size_t end = std::min(all.find(',', at), all.size());
+      if (end > at) out.push_back(all.substr(at, end - at));
+      at = end + 1;
+    }
+    return out;
+  }
 };
 
 }  // namespace web

@@ -718,9 +718,9 @@ mergeInto(LibraryManager.library, {
   web_run_when_font_ready__deps: ['$WEB'],
   web_run_when_font_ready: function() {
     Module['launchedMs'] = performance.now();
-    var font = Module['fontLoading'] ? Module['fontLoading'].then(function(face) {
+    var font = Module['fontLoading'] ? Module['fontLoading'].then(function(faces) {
       Module['fontReadyMs'] = performance.now();
-      document.fonts.add(face);
+      faces.forEach(function(face) { if (face) document.fonts.add(face); });
       return 1;
     }, function(e) {
       err('font: ' + e);
@@ -911,6 +911,11 @@ mergeInto(LibraryManager.library, {
 
   web_online__deps: ['$WEB'],
   web_online: function() { return WEB.online ? 1 : 0; },
+
+  web_languages: function(out, size) {
+    var tags = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    stringToUTF8(tags.join(','), out, size);
+  },
 
   web_open_url: function(url) {
     var address = UTF8ToString(url);
