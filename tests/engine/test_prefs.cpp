@@ -12,33 +12,14 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "prefs_folder.h"
 #include "support/test_engine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PrefsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = testing_support::make_temp_folder("escape-prefs");
-    file_ = dir_ + "/prefs.db";
-    engine::log().set_echo(false);
-    engine::log().clear_lines();
-  }
-  void TearDown() override {
-    engine::log().set_echo(true);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  int error_lines() const {
-    int n = 0;
-    for (const auto& line : engine::log().lines()) n += line.level == engine::Log::Level::kError;
-    return n;
-  }
-  std::string dir_;
-  std::string file_;
-};
+class PrefsTest : public PrefsFolderTest {};
 
 // A second, plain SQLite connection on the store's file: what another process
 // (or the next launch) would see.

@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "support/other_process.h"
+#include "prefs_folder.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -22,24 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using Saving = engine::Prefs::Saving;
 
-class HostilePrefsTest : public ::testing::Test {
+class HostilePrefsTest : public PrefsFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = testing_support::make_temp_folder("escape-hostile");
-    file_ = dir_ + "/prefs.db";
-    engine::log().set_echo(false);
-    engine::log().clear_lines();
-  }
-  void TearDown() override {
-    engine::log().set_echo(true);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  int error_lines() const {
-    int n = 0;
-    for (const auto& line : engine::log().lines()) n += line.level == engine::Log::Level::kError;
-    return n;
-  }
   // A saved game: two values and a kept file.
   void save_a_game() {
     engine::Prefs prefs;
@@ -60,8 +45,6 @@ class HostilePrefsTest : public ::testing::Test {
     }
     return state;
   }
-  std::string dir_;
-  std::string file_;
 };
 
 // Two copies of the game on one folder: the second shows the save, plays, and
