@@ -95,6 +95,20 @@ def run(escape, script_text, data_dir, work, name):
 SECTOR = 512
 
 
+def enter_level(escape, enter, out, data_dir, work):
+    """Relaunches on the data folder and goes into the level (`enter`, a script
+    that dumps to `out`): the first error it logged, or why it failed; None when
+    it went in cleanly."""
+    result = run(escape, enter % out, data_dir, work, "enter.script")
+    errors = []
+    if result.returncode == 0:
+        with open(out, encoding="utf-8") as f:
+            errors = [l["text"] for l in json.load(f)["log"] if l["level"] == "error"]
+    if result.returncode != 0 or errors:
+        return (errors or [result.stderr.decode(errors="replace").strip()])[0]
+    return None
+
+
 def build_interposer(work):
     """The recording library, compiled for this run."""
     lib = os.path.join(work, "crash_interposer.so")
@@ -310,15 +324,10 @@ def power_cut_mode(args, work, lines, rng, order):
             # Into the level, when there is one to go back to.
             found = json.loads(state)
             if found.get("archive") is not None and (found.get("prefs") or {}).get("level", 0) >= 1:
-                result = run(args.escape, enter % out, cut_dir, work, "enter.script")
-                errors = []
-                if result.returncode == 0:
-                    with open(out, encoding="utf-8") as f:
-                        errors = [l["text"] for l in json.load(f)["log"] if l["level"] == "error"]
-                if result.returncode != 0 or errors:
+                why = enter_level(args.escape, enter, out, cut_dir, work)
+                if why:
                     failed += 1
-                    print("power cut %d after op %d of %d: entering the level failed: %s"
-                          % (k, cut, len(ops), (errors or [result.stderr.decode(errors="replace").strip()])[0]))
+                    print("power cut %d after op %d of %d: entering the level failed: %s" % (k, cut, len(ops), why))
     print("crash test: %d power cuts (seed %d, %d recorded operations%s): torn states %d, "
           "lost presses %d, failed relaunches %d"
           % (args.power_cuts, args.seed, len(ops), ", flushes ignored" if args.ignore_syncs else "",
@@ -417,15 +426,10 @@ def main():
             continue
         # Into the level, when there is one to go back to.
         if state.get("archive") is not None and state.get("prefs", {}).get("level", 0) >= 1:
-            result = run(args.escape, enter % out, data, work, "enter.script")
-            errors = []
-            if result.returncode == 0:
-                with open(out, encoding="utf-8") as f:
-                    errors = [l["text"] for l in json.load(f)["log"] if l["level"] == "error"]
-            if result.returncode != 0 or errors:
+            why = enter_level(args.escape, enter, out, data, work)
+            if why:
                 failed += 1
-                print("kill %d at %.3f s: entering the level failed: %s" %
-                      (k, at, (errors or [result.stderr.decode(errors="replace").strip()])[0]))
+                print("kill %d at %.3f s: entering the level failed: %s" % (k, at, why))
 
     print("crash test: %d kills (seed %d, over %.2f s of play, %d runs finished first), "
           "%d saved states in the clean run: torn states %d, failed relaunches %d"

@@ -30,7 +30,15 @@ std::string primary(const std::string& tag) { return tag.substr(0, tag.find('-')
 
 }  // namespace
 
-std::vector<std::string> Languages::codes() {
+std::string fill_field(std::string text, const std::string& name, const std::string& value) {
+  const std::string field = "{" + name + "}";
+  for (std::size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + value.size())) {
+    text.replace(at, field.size(), value);
+  }
+  return text;
+}
+
+const std::vector<std::string>& Languages::codes() {
   if (!codes_) {
     codes_.emplace();
     for (const std::string& file : source_.list(kFolder)) {
@@ -45,7 +53,7 @@ std::vector<std::string> Languages::codes() {
 }
 
 bool Languages::has(const std::string& code) {
-  const std::vector<std::string> all = codes();
+  const std::vector<std::string>& all = codes();
   return std::find(all.begin(), all.end(), code) != all.end();
 }
 
@@ -62,7 +70,7 @@ bool Languages::set(const std::string& code) {
 }
 
 void Languages::choose(const std::vector<std::string>& wanted) {
-  const std::vector<std::string> all = codes();
+  const std::vector<std::string>& all = codes();
   for (const std::string& tag : wanted) {
     const std::string want = normalised(tag);
     if (want.empty() || want == "c" || want == "posix") continue;

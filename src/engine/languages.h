@@ -17,6 +17,10 @@ namespace engine {
 
 class AssetSource;
 
+// A table's text with every "{name}" in it replaced by `value` (a count, a
+// puzzle's name): the fields a translation keeps wherever its language puts them.
+std::string fill_field(std::string text, const std::string& name, const std::string& value);
+
 class Languages {
  public:
   // The language every other falls back to; its table is the complete one.
@@ -25,7 +29,7 @@ class Languages {
   explicit Languages(AssetSource& source) : source_(source) {}
 
   // The codes of the shipped tables, sorted ("en", "zh-Hans").
-  std::vector<std::string> codes();
+  const std::vector<std::string>& codes();
   bool has(const std::string& code);
   // The table's own name for its language ("English", "简体中文"), or the code.
   std::string name_of(const std::string& code);

@@ -2,6 +2,7 @@
 #include "flow/FinishedMark.h"
 
 #include "engine/engine.h"
+#include "engine/languages.h"
 #include "persistence/HintRecords.h"
 #include "persistence/PrefKeys.h"
 
@@ -32,12 +33,7 @@ void FinishedMark::start() {
 std::string FinishedMark::hints_line(int used) const {
   if (used <= 0) return hints_none;
   if (used == 1) return hints_one;
-  std::string line = hints_many;
-  const std::string n = std::to_string(used);
-  for (std::size_t at = line.find("{n}"); at != std::string::npos; at = line.find("{n}", at + n.size())) {
-    line.replace(at, 3, n);
-  }
-  return line;
+  return engine::fill_field(hints_many, "n", std::to_string(used));
 }
 
 void FinishedMark::Onfinished() { engine::Engine::current().prefs().set_int(pref_keys::kFinished, 1); }

@@ -6,6 +6,7 @@
 
 #include "ads/admobdemo.h"
 #include "engine/engine.h"
+#include "engine/languages.h"
 #include "persistence/HintRecords.h"
 
 namespace game {
@@ -16,12 +17,6 @@ bool is_id(const std::string& id) {
   return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
   });
-}
-
-void replace_all(std::string& text, const std::string& what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
-  }
 }
 
 void set_text(const engine::Ref<engine::Text>& ref, const std::string& text) {
@@ -211,11 +206,9 @@ void Hints::show_tier(int puzzle, int tier) {
   tier = std::clamp(tier, 1, std::max(1, tiers));
   shown_ = puzzle;
   if (tier > tiers_seen(puzzle)) set_hint_tiers_seen(engine::Engine::current().prefs(), p.id, tier);
-  std::string heading = title_format;
-  replace_all(heading, "{tier}", std::to_string(tier));
-  replace_all(heading, "{tiers}", std::to_string(tiers));
-  replace_all(heading, "{name}", p.name);
-  set_text(title, heading);
+  std::string heading = engine::fill_field(title_format, "tier", std::to_string(tier));
+  heading = engine::fill_field(heading, "tiers", std::to_string(tiers));
+  set_text(title, engine::fill_field(heading, "name", p.name));
   set_text(body, tier <= tiers ? p.tiers[static_cast<std::size_t>(tier - 1)] : std::string());
   const bool further = tier < tiers;
   const bool behind_video = further && tier + 1 == tiers && answer_after_video;
