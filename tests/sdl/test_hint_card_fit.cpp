@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/elements.h"
+#include "engine/languages.h"
 #include "engine/node.h"
 #include "level/scene_texts.h"
 #include "platform/sdl/font.h"
@@ -93,13 +94,7 @@ TEST(HintCardFit, EveryTierAndTitleFitsTheCardInTheWindowsFont) {
   // Every language's words, and its own title line ("Hint {tier} of {tiers}: {name}").
   for (const std::string& code : scene_texts::codes()) {
     SCOPED_TRACE(code);
-    std::string format = scene_texts::read(model->at("title_format"), code);
-    const auto replace = [](std::string text, const std::string& what, const std::string& with) {
-      for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
-        text.replace(at, what.size(), with);
-      }
-      return text;
-    };
+    const std::string format = scene_texts::read(model->at("title_format"), code);
     for (const auto& puzzle : model->at("puzzles")) {
       const std::string id = puzzle.at("id");
       const auto& tiers = puzzle.at("tiers");
@@ -107,8 +102,9 @@ TEST(HintCardFit, EveryTierAndTitleFitsTheCardInTheWindowsFont) {
         const std::string why = leaves_its_rect(*body, scene_texts::read(tiers[i], code), metrics);
         EXPECT_TRUE(why.empty()) << id << ", tier " << i + 1 << ": " << why;
       }
-      const std::string heading = replace(replace(replace(format, "{tier}", "3"), "{tiers}", "3"), "{name}",
-                                          scene_texts::read(puzzle.at("name"), code));
+      const std::string heading =
+          engine::fill_field(engine::fill_field(engine::fill_field(format, "tier", "3"), "tiers", "3"), "name",
+                             scene_texts::read(puzzle.at("name"), code));
       const std::string why = leaves_its_rect(*title, heading, metrics);
       EXPECT_TRUE(why.empty()) << id << "'s title: " << why;
     }
