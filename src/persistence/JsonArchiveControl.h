@@ -1,11 +1,9 @@
-// The archive controller of the level scene: owns the in-memory archive record,
-// reads and writes "ArchiveFile.Json", and captures the level's node tree into it
-// after every press. Needs the engine's behaviours, files, resources and log.
+// The archive controller of the level scene: owns the in-memory archive record
+// and wires its parts together: the archive file (archive_file.h), the level's
+// saves (level_saver.h), the hold on the presses (press_hooks.h) and the items'
+// records (item_saves.h). Needs the engine's behaviours and registry.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,22 +11,12 @@
 #include "engine/node.h"
 #include "engine/object.h"
 #include "engine/registry.h"
-#include "engine/resources.h"
 #include "persistence/GameInfo.h"
-#include "persistence/level_capture.h"
+#include "persistence/archive_file.h"
+#include "persistence/item_saves.h"
+#include "persistence/level_saver.h"
 
 namespace game {
-
-// File name of the archive, directly in the app's data folder.
-inline constexpr const char* kArchiveFileName = "ArchiveFile.Json";
-// Resource name of the shipped initial archive (assets/text/InitArchiveFile.json).
-inline constexpr const char* kInitArchiveName = "InitArchiveFile";
-
-// The archive's full path for the running engine: data folder + "/ArchiveFile.Json".
-std::string archive_file_path();
-
-// The picture an item's "saveitm" record names: "mate1/" + name, or none.
-std::shared_ptr<engine::Texture> stored_item_picture(const std::string& name);
 
 class JsonArchiveControl : public engine::Behaviour {
  public:
@@ -90,24 +78,10 @@ class JsonArchiveControl : public engine::Behaviour {
   void note_level_restored();
 
  private:
-  // Inventory's part of the scene start: re-shows every item stored as collected.
-  void reshow_stored_items();
-  // Moves anything but a regular file away from Path, with one log line.
-  void set_aside_what_is_not_a_file();
-  // Loads and parses the initial archive; logs and gives nothing when it cannot.
-  std::optional<GameInfo> read_init_archive();
-
   // Captures outside a press, once the level restorer has put the level back.
   void capture_if_restored();
-  void capture(bool even_if_unchanged);
-  void walk_level(engine::Node* root);
 
-  std::string last_saved_text_;  // the archive's text at the last save or restore
-
-  std::uint64_t seen_routine_steps_ = 0;
-
-  // The capture buffers and the archive's text, kept from one press to the next.
-  LevelCapture capture_;
+  LevelSaver saver_;
 };
 
 }  // namespace game
