@@ -1,5 +1,9 @@
 // The inventory item: pick-up into the bar, selection, close-up, use and the
-// picture sequence. Needs the engine's image and button elements and Volume.
+// picture sequence. Its parts: the bar (item_bar.h), the used item's signs
+// (used_item_signs.h), its listeners (item_listeners.h) and check-scene's look
+// (item_checks.h); the steps themselves are in Props_button.cpp (the engine's
+// entry points and the used mark), item_pick_up.cpp and item_use.cpp (selection,
+// close-up, use, pictures). Needs the engine's image and button elements and Volume.
 #pragma once
 
 #include <memory>
@@ -14,19 +18,15 @@
 #include "engine/registry.h"
 #include "engine/resources.h"
 #include "engine/routine.h"
+#include "inventory/item_bar.h"
+#include "inventory/used_item_signs.h"
 
 namespace game {
 
 // The tint of an item that has been used up.
 inline constexpr engine::Color kUsedTint{0.4f, 0.4f, 0.4f, 1.0f};
-// The bar holds this many items before a pick-up evicts a used one.
-inline constexpr int kBarCapacity = 15;
 // Sound-effect index of a first pick-up.
 inline constexpr int kPickUpSound = 1;
-// The node drawn over a used item, made the first time it is needed.
-inline constexpr const char* kUsedMarkName = "UsedMark";
-// How long the used sign stays after a press on a used item.
-inline constexpr float kUsedSignSeconds = 1.5f;
 
 class Props_button : public engine::Behaviour {
  public:
@@ -102,12 +102,9 @@ class Props_button : public engine::Behaviour {
 
   void pick_up(bool keep_pick_up_listener);
   void evict_one_used();
-  // Records that the item comes after every item now in `bar`.
-  void note_bar_order(const engine::Node& bar);
   // Shows the used mark over the item exactly while it is used up in the bar.
   void sync_used_mark();
-  engine::Routine show_used_sign();
-  engine::Ref<engine::Node> used_mark_node_;  // made by sync_used_mark, a child of the item
+  UsedMark mark_;
   engine::Node* primary_target() const;
   engine::Node* secondary_target() const;
   engine::Node* secondary_or_report();
