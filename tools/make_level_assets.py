@@ -808,11 +808,13 @@ def views():
     out["fuse_in"] = img
     img, d = card(260, 160, (250, 250, 230, 255))
     # The wires in their order: each its colour's shape in its colour, and named,
-    # three lines that fill the sticker.
-    for i, (name, colour) in enumerate((("blue", BLUE), ("white", WHITE), ("red", RED))):
+    # three lines that fill the sticker. The names are the ones the fuse box's wire
+    # wheels show (tools/build_level.py), which the lock compares: the same in
+    # every language, as the wheels are.
+    for i, (name, colour) in enumerate((("BLUE", BLUE), ("WHITE", WHITE), ("RED", RED))):
         y = 32 + i * 48
-        colour_mark(d, name, 30, y, 16, colour, width=3)
-        text = say("art.fuse.sticker." + name, "%d %s" % (i + 1, name.upper()))
+        colour_mark(d, name.lower(), 30, y, 16, colour, width=3)
+        text = "%d %s" % (i + 1, name)
         label(d, (56, y), text, WORD, room=190, anchor="lm")
     out["fuse_sticker"] = img
     out["wire_wheel"] = box(200, 90, (40, 40, 48, 255), outline=STEEL)

@@ -178,6 +178,39 @@ TEST(LevelLanguages, TextsNameThePicturesByTheWordsTheyShowInThatLanguage) {
   EXPECT_GE(found, 4) << "the texts that name a button were not found: the check reads nothing";
 }
 
+// A clue drawn in a picture that names what a lock compares reads, in every
+// language's drawing of it, as the lock's faces do: the fuse box's sticker
+// spells the wire wheels' answer ("1 BLUE", "2 WHITE", "3 RED" for BLUEWHITERED),
+// and the wheels show the same words in every language.
+TEST(LevelLanguages, TheFuseStickerSpellsTheWireLocksAnswerInEveryLanguage) {
+  const nlohmann::json level =
+      nlohmann::json::parse(level_play::read_text(std::string(level_play::kAssets) + "/scenes/level.json"));
+  std::string answer;
+  std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& node) {
+    if (node.value("name", "") == "FuseView") {
+      for (const nlohmann::json& b : node.value("behaviours", nlohmann::json::array())) {
+        if (b["class"] == "MYlock") answer = b["fields"]["result"];
+      }
+    }
+    for (const nlohmann::json& child : node.value("children", nlohmann::json::array())) find(child);
+  };
+  for (const nlohmann::json& node : level["nodes"]) find(node);
+  ASSERT_EQ(answer, "BLUEWHITERED");
+  const nlohmann::json lettering =
+      nlohmann::json::parse(level_play::read_text(std::string(level_play::kAssets) + "/textures/lettering.json"));
+  for (const std::string& code : scene_texts::codes()) {
+    SCOPED_TRACE(code);
+    const std::string own = code + "/mate1/fuse_sticker";
+    const nlohmann::json& sticker = lettering.contains(own) ? lettering[own] : lettering["mate1/fuse_sticker"];
+    std::string spelt;
+    for (const nlohmann::json& word : sticker["letters"]) {
+      const std::string text = word["text"];
+      spelt += text.substr(text.find(' ') + 1);  // after the wire's number
+    }
+    EXPECT_EQ(spelt, answer);
+  }
+}
+
 // A player whose game speaks Chinese, from the title on: the choice is kept in
 // the store and applies from the next scene, here a relaunch.
 void speak_chinese(Player& player) {
