@@ -120,6 +120,8 @@ def other_languages():
 
 
 def say(key, english):
+    """The picture word `key`, whose English is `english`, in the language being
+    drawn: a Word that the lettering table lists with its key."""
     if ART_WORDS.setdefault(key, english) != english:
         sys.exit("the word %s is defined twice, differently" % key)
     if SPOKEN is None:

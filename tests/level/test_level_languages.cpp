@@ -1,5 +1,6 @@
-// The game's words in every shipped language: the tables and the scenes agree key
-// for key, a translation keeps what the puzzles compare and what the pictures say,
+// The game's words in every shipped language: the tables, the scenes and the words
+// drawn in the pictures agree key for key, a translation keeps what the puzzles
+// compare and names each button by the word its drawing shows in that language,
 // and the title, the settings and the Night Cafe play through in Chinese, by the
 // shipped solution and by the hints alone. Needs the shipped assets and tables.
 #include <gtest/gtest.h>
