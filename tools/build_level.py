@@ -1132,10 +1132,26 @@ def write_text(path, text):
     os.replace(tmp, path)
 
 
+def register_lettering():
+    """The words drawn in the pictures, from the lettering table that
+    tools/make_level_assets.py writes where it defines them: a language's own
+    drawings (textures/<code>/...) are left out, their words are that table's."""
+    codes = {name[:-5] for name in os.listdir(os.path.join(ASSETS, "lang")) if name.endswith(".json")}
+    with open(os.path.join(ASSETS, "textures", "lettering.json"), encoding="utf-8") as f:
+        lettering = json.load(f)
+    for picture, entry in lettering.items():
+        if picture.split("/")[0] not in codes:
+            for word in entry["letters"]:
+                if "key" in word:
+                    W(word["key"], word["text"])
+
+
 def write_english():
-    """assets/lang/en.json: the English of every text the scenes name, by key in
-    order, so a change of words shows as a small diff. The other tables are
-    written by hand against it (tests/level/test_level_languages.cpp checks them)."""
+    """assets/lang/en.json: the English of every text the scenes name and every
+    word the pictures draw, by key in order, so a change of words shows as a small
+    diff. The other tables are written by hand against it
+    (tests/level/test_level_languages.cpp checks them)."""
+    register_lettering()
     table = {"language": "English", "texts": dict(sorted(TEXTS.items()))}
     write_json(os.path.join(ASSETS, "lang", "en.json"), table)
 

@@ -2,8 +2,9 @@
 # Draws every picture of the Night Café (flat shapes, icons, labels; the larger
 # pieces are SVG files in tools/art/) and synthesises its sound effects and music
 # loop. Needs Debian's python3-pil, fonts-dejavu-core, fonts-dejavu-extra (the
-# condensed bold) and librsvg2-bin.
-"""Writes assets/textures/mate1/*.png, assets/textures/UI/*.png, the lettering table
+# condensed bold), fonts-noto-cjk (the Chinese drawings) and librsvg2-bin.
+"""Writes assets/textures/mate1/*.png, assets/textures/UI/*.png, each language's
+drawings of the pictures with words (assets/textures/<code>/...), the lettering table
 assets/textures/lettering.json, assets/sounds/*.wav and assets/fonts/DejaVuSans.ttf. The output is the same, byte for byte, on every run: no
 time stamps, fixed seeds. The game uses the committed files; run this only to change
 them: /usr/bin/python3 tools/make_level_assets.py [--sounds | --textures] [ASSET_DIR]"""
@@ -50,15 +51,88 @@ CLEAR = (0, 0, 0, 0)
 GLOW = (255, 236, 150, 255)
 
 _fonts = {}
+# Chinese, Japanese and Korean words in a language's own drawings: Debian's Noto
+# Sans CJK (fonts-noto-cjk), bold beside the bold Latin of the English pictures.
+FONT_CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
+FONT_CJK_FACE = ("Noto Sans CJK SC", "Bold")  # the collection's Simplified Chinese face
 
 
-def font(size, bold=False):
-    """bold: True, False or "condensed" (a condensed bold)."""
+def has_cjk(text):
+    """Whether `text` has a character of a script written without spaces (the
+    window's own ranges, tools/make_cjk_font.py)."""
+    return any(0x2E80 <= ord(c) <= 0x9FFF or 0xAC00 <= ord(c) <= 0xD7AF or 0xF900 <= ord(c) <= 0xFAFF
+               or 0xFF00 <= ord(c) <= 0xFFEF or 0x20000 <= ord(c) <= 0x2FFFF for c in text)
+
+
+def font(size, bold=False, text=""):
+    """bold: True, False or "condensed" (a condensed bold). A text with CJK
+    characters is drawn whole in the CJK face, which has Latin letters and digits
+    too (it has no condensed cut)."""
+    if has_cjk(text):
+        key = (size, "cjk")
+        if key not in _fonts:
+            for index in range(16):
+                f = ImageFont.truetype(FONT_CJK, size, index=index)
+                if f.getname() == FONT_CJK_FACE:
+                    break
+            else:
+                sys.exit("%s has no %s %s face" % ((FONT_CJK,) + FONT_CJK_FACE))
+            _fonts[key] = f
+        return _fonts[key]
     key = (size, bold)
     if key not in _fonts:
         path = FONT_CONDENSED if bold == "condensed" else FONT_BOLD if bold else FONT
         _fonts[key] = ImageFont.truetype(path, size)
     return _fonts[key]
+
+
+# ---- the words in the pictures ----
+#
+# A word a player reads in a picture has a key in the language tables, as the
+# scenes' words do: say(key, english) gives it in the language being drawn, and
+# its English here is its one definition (the lettering table lists it with its
+# key, and tools/build_level.py puts it in assets/lang/en.json from there). Every
+# picture with such a word is drawn again for each other table, with that
+# table's words, into textures/<code>/, which the game draws while the language
+# is spoken. Codes, digits and names that puzzles compare stay plain strings: the
+# same in every language.
+LANG_DIR = os.path.join(DEFAULT_OUT, "lang")
+SPOKEN = None  # the table being drawn; None: English
+ART_WORDS = {}
+_tables = {}
+
+
+class Word(str):
+    """A translated word that remembers its key, for the lettering table."""
+    key = None
+
+
+def table_words(code):
+    if code not in _tables:
+        with open(os.path.join(LANG_DIR, code + ".json"), encoding="utf-8") as f:
+            _tables[code] = json.load(f)["texts"]
+    return _tables[code]
+
+
+def other_languages():
+    """The codes of every shipped table but English's, sorted."""
+    return sorted(n[:-5] for n in os.listdir(LANG_DIR) if n.endswith(".json") and n != "en.json")
+
+
+def say(key, english):
+    """The picture word `key`, whose English is `english`, in the language being
+    drawn: a Word that the lettering table lists with its key."""
+    if ART_WORDS.setdefault(key, english) != english:
+        sys.exit("the word %s is defined twice, differently" % key)
+    if SPOKEN is None:
+        text = english
+    else:
+        text = table_words(SPOKEN).get(key)
+        if not text:
+            sys.exit("assets/lang/%s.json has no %s (\"%s\"), drawn in a picture" % (SPOKEN, key, english))
+    word = Word(text)
+    word.key = key
+    return word
 
 
 # Words meant to be read are at least 14 sp on the 6.1-inch reference phone: about
@@ -71,7 +145,7 @@ def fitting(text, size, room):
     """The bold face if `text` at `size` fits `room` px wide, else the condensed
     bold; a word that fits neither is shortened or its picture made wider."""
     for face in (True, "condensed"):
-        if font(size, face).getlength(text) <= room:
+        if font(size, face, text).getlength(text) <= room:
             return face
     sys.exit("\"%s\" at %d px is wider than %d px: shorten it or widen its picture" % (text, size, room))
 
@@ -128,12 +202,12 @@ def label(d, xy, text, size=28, fill=INK, bold=False, anchor="mm", mark=None, ro
     if room is not None:
         bold = fitting(text, size, room)
     img = getattr(d, "_image", None)
-    LABELS.append((id(img if img is not None else d), text, size, mark))
+    LABELS.append((id(img if img is not None else d), str(text), size, mark, getattr(text, "key", None)))
     if img is not None and text.strip():
-        found = label_contrast(img, xy, text, font(size, bold), fill, anchor)
+        found = label_contrast(img, xy, text, font(size, bold, text), fill, anchor)
         if found and found[0] < MIN_CONTRAST:
-            FAINT_LABELS.append((id(img), text, found))
-    d.text(xy, text, font=font(size, bold), fill=fill, anchor=anchor, align="center")
+            FAINT_LABELS.append((id(img), str(text), found))
+    d.text(xy, text, font=font(size, bold, text), fill=fill, anchor=anchor, align="center")
 
 
 def card(w, h, fill, outline=INK, radius=18, width=5):
@@ -343,9 +417,9 @@ def items():
         d.polygon([(204, 76), (254, 40), (254, 200), (204, 164)], fill=GLOW),
         d.rounded_rectangle((40, 100, 160, 140), radius=10, fill=STEEL, outline=INK, width=4),
         d.polygon([(160, 92), (204, 76), (204, 164), (160, 148)], fill=YELLOW, outline=INK)))
-    out["note_p1"] = page(["FLIP"], torn=True, top=66, size=LYING_PAGE_TEXT,
+    out["note_p1"] = page([say("art.note.flip", "FLIP")], torn=True, top=66, size=LYING_PAGE_TEXT,
                           drawing=lambda d: turn_arrow(d, 128, 168, 54))
-    out["note_p2"] = page(["CASE:"], torn=True, top=56, drawing=lambda d: briefcase_icon(d, 128, 140, 62))
+    out["note_p2"] = page([say("art.note.case", "CASE:")], torn=True, top=56, drawing=lambda d: briefcase_icon(d, 128, 140, 62))
     out["note_p3"] = page(["MOKA"], torn=True, top=96,
                           drawing=lambda d: d.line((48, 140, 208, 140), fill=RED, width=6))
     out["coin"] = item_card("COIN", lambda d: (
@@ -378,7 +452,7 @@ def wall_base(fill, floor, title):
     img, d = canvas(960, 470, fill)
     d.rectangle((0, 380, 960, 470), fill=floor)
     # The wall's name on a dark plaque, so it reads on every wall colour.
-    w = font(22).getlength(title)
+    w = font(22, text=title).getlength(title)
     d.rounded_rectangle((480 - w / 2 - 16, 6, 480 + w / 2 + 16, 38), radius=10, fill=(44, 34, 40, 255))
     label(d, (480, 22), title, 22, fill=CREAM)
     return img, d
@@ -386,14 +460,14 @@ def wall_base(fill, floor, title):
 
 def walls():
     out = {}
-    img, d = wall_base((118, 74, 64, 255), WOOD_DARK, "THE COUNTER")
+    img, d = wall_base((118, 74, 64, 255), WOOD_DARK, say("art.wall.counter", "THE COUNTER"))
     d.rectangle((60, 250, 900, 390), fill=WOOD, outline=INK, width=4)
     out["wall0"] = img
-    img, d = wall_base((70, 96, 90, 255), WOOD_DARK, "THE SHELVES")
+    img, d = wall_base((70, 96, 90, 255), WOOD_DARK, say("art.wall.shelves", "THE SHELVES"))
     for y in (150, 260, 360):
         d.rectangle((40, y, 920, y + 14), fill=WOOD, outline=INK, width=3)
     out["wall1"] = img
-    img, d = wall_base((64, 74, 110, 255), WOOD_DARK, "THE WINDOW")
+    img, d = wall_base((64, 74, 110, 255), WOOD_DARK, say("art.wall.window", "THE WINDOW"))
     d.rectangle((600, 60, 900, 250), fill=NIGHT, outline=INK, width=6)
     d.line((750, 60, 750, 250), fill=INK, width=5)
     d.line((600, 155, 900, 155), fill=INK, width=5)
@@ -401,7 +475,7 @@ def walls():
         d.ellipse((x - 3, y - 3, x + 3, y + 3), fill=CREAM)
     d.rectangle((60, 300, 540, 330), fill=WOOD, outline=INK, width=4)
     out["wall2"] = img
-    img, d = wall_base((96, 60, 80, 255), WOOD_DARK, "THE DOOR")
+    img, d = wall_base((96, 60, 80, 255), WOOD_DARK, say("art.wall.door", "THE DOOR"))
     out["wall3"] = img
     return out
 
@@ -422,7 +496,7 @@ def furniture():
     img, d = canvas(140, 180)
     # Frosted glass: the coin that lies under the jar does not show through it.
     d.polygon([(20, 20), (120, 20), (110, 170), (30, 170)], fill=(200, 230, 240, 245), outline=INK)
-    label(d, (70, 60), "TIPS", WORD, room=92)
+    label(d, (70, 60), say("art.tip_jar", "TIPS"), WORD, room=92)
     for x, y in ((50, 140), (80, 150), (95, 128)):
         d.ellipse((x - 12, y - 12, x + 12, y + 12), fill=BRASS, outline=INK)
     out["tipjar"] = img
@@ -431,16 +505,16 @@ def furniture():
     out["tipjar_tipped"] = img
     img, d = card(420, 300, BOARD, outline=WOOD, width=10)
     # The board is shown 560 units wide: 32 px here are 40 units there.
-    label(d, (210, 30), "TODAY", 32, fill=CHALK, bold=True)
+    label(d, (210, 30), say("art.menu_board", "TODAY"), 32, fill=CHALK, bold=True)
     out["menu_board"] = img
-    out["chalk_hint"] = text_strip("Look at the painting", 360, 40, CLEAR, CHALK, 24)
+    out["chalk_hint"] = text_strip(say("level.board.chalk", "Look at the painting"), 360, 40, CLEAR, CHALK, 24)
     # The board's buttons are 110 units wide: a word of four letters at most, in a
     # thin chalk frame. The hints they show are about the coffee, the keys and the
     # power (the fuse box).
-    out["btn_coffee"] = box(110, 50, BOARD, "CUP", 37, outline=CHALK, text_fill=CHALK, width=2)
-    out["btn_keys"] = box(110, 50, BOARD, "KEYS", 37, outline=CHALK, text_fill=CHALK, width=2)
-    out["btn_power"] = box(110, 50, BOARD, "FUSE", 37, outline=CHALK, text_fill=CHALK, width=2)
-    out["btn_wipe"] = box(110, 50, (70, 90, 80, 255), "WIPE", 37, outline=CHALK, text_fill=CHALK, width=2)
+    out["btn_coffee"] = box(110, 50, BOARD, say("art.board.cup", "CUP"), 37, outline=CHALK, text_fill=CHALK, width=2)
+    out["btn_keys"] = box(110, 50, BOARD, say("art.board.keys", "KEYS"), 37, outline=CHALK, text_fill=CHALK, width=2)
+    out["btn_power"] = box(110, 50, BOARD, say("art.board.fuse", "FUSE"), 37, outline=CHALK, text_fill=CHALK, width=2)
+    out["btn_wipe"] = box(110, 50, (70, 90, 80, 255), say("art.board.wipe", "WIPE"), 37, outline=CHALK, text_fill=CHALK, width=2)
     img, d = card(200, 120, (252, 250, 244, 255))
     d.line((30, 40, 170, 40), fill=(220, 220, 220, 255), width=3)
     d.line((30, 70, 170, 70), fill=(220, 220, 220, 255), width=3)
@@ -448,7 +522,7 @@ def furniture():
     img, d = canvas(200, 120)
     # Shown 168 units wide: 45 px here are 38 units there.
     d.ellipse((8, 10, 192, 110), fill=(104, 66, 38, 230), outline=INK, width=3)
-    label(d, (100, 60), "POUR", 45, fill=CREAM, room=150)
+    label(d, (100, 60), say("art.pour", "POUR"), 45, fill=CREAM, room=150)
     out["pour_spot"] = img
     # Wall1
     # The briefcase as its close-up (tools/art/briefcase_panel.svg) draws it: the
@@ -479,18 +553,18 @@ def furniture():
     out["cabinet_closed"] = img
     img, d = card(260, 200, WOOD_DARK)
     out["cabinet_open"] = img
-    out["cabinet_label"] = text_strip("OPEN", 120, 36, CLEAR, CREAM)
+    out["cabinet_label"] = text_strip(say("art.cabinet.open", "OPEN"), 120, 36, CLEAR, CREAM)
     img, d = card(300, 200, (236, 224, 196, 255), outline=BRASS, width=10)
     for i, direction in enumerate((2, 1, 3, 0)):
         arrow_shape(d, 50 + i * 67, 100, 26, direction, RED)
     out["painting_arrows"] = img
     img, d = card(200, 260, (230, 210, 170, 255))
-    label(d, (100, 60), "LIVE", 44, bold=True)
-    label(d, (100, 115), "MUSIC", 44, room=184)
-    label(d, (100, 185), "NIGHTLY", WORD, room=184)
+    label(d, (100, 60), say("art.poster.live", "LIVE"), 44, bold=True)
+    label(d, (100, 115), say("art.poster.music", "MUSIC"), 44, room=184)
+    label(d, (100, 185), say("art.poster.nightly", "NIGHTLY"), WORD, room=184)
     out["poster_a"] = img
     img, d = card(200, 260, (230, 210, 170, 255))
-    label(d, (100, 36), "TUNE", 44, bold=True)
+    label(d, (100, 36), say("art.poster.tune", "TUNE"), 44, bold=True)
     # The tune's notes: each head is its pad's colour and its pad's shape.
     for y in (98, 118, 138, 158, 178):
         d.line((14, y, 186, y), fill=(150, 130, 100, 255), width=2)
@@ -504,12 +578,12 @@ def furniture():
     img, d = canvas(40, 40)
     d.ellipse((6, 6, 34, 34), fill=RED, outline=INK, width=3)
     out["poster_pin"] = img
-    out["poster_flip"] = box(120, 44, CREAM, "FLIP")
+    out["poster_flip"] = box(120, 44, CREAM, say("art.poster.flip", "FLIP"))
     img, d = canvas(200, 80)
     d.rounded_rectangle((10, 20, 190, 60), radius=16, outline=(200, 190, 170, 200), width=4)
     out["dust_outline"] = img
     img, d = canvas(320, 90, (10, 10, 20, 220))
-    label(d, (160, 45), "TOO DARK", WORD, fill=(120, 120, 140, 255), room=300)
+    label(d, (160, 45), say("art.shelf.too_dark", "TOO DARK"), WORD, fill=(120, 120, 140, 255), room=300)
     out["shelf_spot"] = img
     img, d = canvas(320, 90, (255, 244, 190, 230))
     sun(d, 60, 45, 32, (230, 150, 60, 255))
@@ -530,7 +604,7 @@ def furniture():
     img, d = canvas(300, 260)
     d.polygon([(120, 0), (180, 0), (300, 260), (0, 260)], fill=(255, 240, 170, 110))
     out["lamp_light"] = img
-    out["lamp_switch"] = box(80, 50, CREAM, "ON")
+    out["lamp_switch"] = box(80, 50, CREAM, say("art.lamp.on", "ON"))
     img, d = card(220, 160, STEEL)
     for y in range(30, 140, 22):
         d.line((20, y, 200, y), fill=INK, width=4)
@@ -580,7 +654,7 @@ def furniture():
     for x, y in ((60, 60), (200, 90), (120, 160), (240, 40)):
         d.ellipse((x - 4, y - 4, x + 4, y + 4), fill=CREAM)
     d.rectangle((0, 320, 300, 440), fill=(50, 50, 60, 255))
-    label(d, (150, 260), "EXIT", 40, fill=GLOW, bold=True)
+    label(d, (150, 260), say("art.door.exit", "EXIT"), 40, fill=GLOW, bold=True)
     out["door_open"] = img
     # The cabinet's padlock (shown 60 x 80): a shackle over a steel body with the
     # three picture windows of its close-up.
@@ -617,12 +691,12 @@ def furniture():
     out["jukebox_lit"] = img
     # What the bust remembers: its code, in two lines that fill the card.
     img, d = card(180, 120, CREAM)
-    label(d, (90, 34), "BUST", WORD, bold=True)
+    label(d, (90, 34), say("art.safe_card.bust", "BUST"), WORD, bold=True)
     label(d, (90, 84), "6 1 5", 44, room=160)
     out["safe_card"] = img
-    out["power_off"] = power_sign("OFF", (60, 20, 20, 255), (255, 140, 140, 255))
-    out["power_on"] = power_sign("ON", (20, 60, 20, 255), (150, 255, 150, 255))
-    out["power_flash"] = text_strip("POWER ON", 600, 120, (20, 40, 20, 220), GLOW, 60)
+    out["power_off"] = power_sign(say("art.power.off", "OFF"), (60, 20, 20, 255), (255, 140, 140, 255))
+    out["power_on"] = power_sign(say("art.power.on", "ON"), (20, 60, 20, 255), (150, 255, 150, 255))
+    out["power_flash"] = text_strip(say("art.power.flash", "POWER ON"), 600, 120, (20, 40, 20, 220), GLOW, 60)
     return out
 
 
@@ -711,12 +785,12 @@ def views():
     for digit in range(10):
         out["_%d" % digit] = box(110, 130, CREAM, str(digit), 72)
     out["disk_button"] = turn_button(110, 60)
-    out["safe_handle"] = box(160, 70, BRASS, "OPEN")
+    out["safe_handle"] = box(160, 70, BRASS, say("art.safe.open", "OPEN"))
     out["grid_mark"] = box(130, 130, (250, 240, 190, 255), radius=20)
     out["grid_base"] = box(130, 130, (70, 70, 80, 255), radius=20)
     for digit in range(10):
         out["key_%d" % digit] = box(100, 90, CREAM, str(digit), 44)
-    out["key_enter"] = box(210, 90, GREEN, "ENTER")
+    out["key_enter"] = box(210, 90, GREEN, say("art.register.enter", "ENTER"))
     for name, colour in (("red", RED), ("green", GREEN), ("blue", BLUE), ("yellow", YELLOW)):
         img = box(140, 140, colour, radius=70)
         colour_mark(ImageDraw.Draw(img), name, 70, 72, 38, CREAM, width=5)
@@ -727,16 +801,18 @@ def views():
     img, d = canvas(60, 60)
     d.ellipse((6, 6, 54, 54), fill=GLOW, outline=INK, width=3)
     out["jukebox_light"] = img
-    out["coin_slot"] = box(120, 160, (60, 60, 70, 255), "COIN", text_fill=BRASS)
-    out["plug_out"] = box(160, 70, (90, 90, 100, 255), "PLUG", text_fill=CREAM)
-    out["plug_in"] = box(160, 70, GREEN, "ON")
-    out["fuse_socket"] = box(180, 90, (40, 40, 48, 255), "socket", text_fill=STEEL)
+    out["coin_slot"] = box(120, 160, (60, 60, 70, 255), say("art.jukebox.coin", "COIN"), text_fill=BRASS)
+    out["plug_out"] = box(160, 70, (90, 90, 100, 255), say("art.jukebox.plug", "PLUG"), text_fill=CREAM)
+    out["plug_in"] = box(160, 70, GREEN, say("art.jukebox.on", "ON"))
+    out["fuse_socket"] = box(180, 90, (40, 40, 48, 255), say("art.fuse.socket", "socket"), text_fill=STEEL)
     img, d = card(180, 90, (40, 40, 48, 255))
     d.rounded_rectangle((30, 20, 150, 70), radius=12, fill=(230, 230, 210, 255), outline=INK, width=3)
     out["fuse_in"] = img
     img, d = card(260, 160, (250, 250, 230, 255))
     # The wires in their order: each its colour's shape in its colour, and named,
-    # three lines that fill the sticker.
+    # three lines that fill the sticker. The names are the ones the fuse box's wire
+    # wheels show (tools/build_level.py), which the lock compares: the same in
+    # every language, as the wheels are.
     for i, (name, colour) in enumerate((("BLUE", BLUE), ("WHITE", WHITE), ("RED", RED))):
         y = 32 + i * 48
         colour_mark(d, name.lower(), 30, y, 16, colour, width=3)
@@ -762,28 +838,28 @@ def views():
     for i, key in enumerate(("sun", "moon", "heart", "star")):
         SYMBOLS[key](d, 70 + i * 140, 50, 32)
     out["door_symbols"] = img
-    out["door_unlocked"] = text_strip("UNLOCKED", 300, 60, (20, 60, 20, 255), (150, 255, 150, 255))
+    out["door_unlocked"] = text_strip(say("art.door.unlocked", "UNLOCKED"), 300, 60, (20, 60, 20, 255), (150, 255, 150, 255))
     # The coffee machine, up close
-    out["tank_hole"] = box(200, 70, (40, 60, 80, 255), "pour water", 22, text_fill=CREAM)
+    out["tank_hole"] = box(200, 70, (40, 60, 80, 255), say("art.coffee.pour_water", "pour water"), 22, text_fill=CREAM)
     # (The water in the tank is tools/art/water_pic.svg.)
-    out["cup_place"] = box(200, 70, (40, 40, 48, 255), "place the cup", 20, text_fill=CREAM)
+    out["cup_place"] = box(200, 70, (40, 40, 48, 255), say("art.coffee.place_cup", "place the cup"), 20, text_fill=CREAM)
     # The cup under the spout, and the same cup brewed: both stand on the close-up's
     # drip tray (y 110 of these pictures), the brewed one where the empty one stood.
     out["cup_pic"] = standing_cup(coffee=False)
     out["full_cup"] = standing_cup(coffee=True)
-    out["ready_pic"] = text_strip("READY", 300, 50, (20, 40, 20, 255), (150, 255, 150, 255))
-    out["brew_btn"] = box(200, 80, BUTTON_RED, "BREW", text_fill=CREAM)
-    out["brew_ok"] = text_strip("BREWING", 200, 40, (20, 40, 20, 255), GLOW)
+    out["ready_pic"] = text_strip(say("art.coffee.ready", "READY"), 300, 50, (20, 40, 20, 255), (150, 255, 150, 255))
+    out["brew_btn"] = box(200, 80, BUTTON_RED, say("art.coffee.brew", "BREW"), text_fill=CREAM)
+    out["brew_ok"] = text_strip(say("art.coffee.brewing", "BREWING"), 200, 40, (20, 40, 20, 255), GLOW)
     # The tank is empty (NO WATER would not fit the strip large).
-    out["no_water"] = text_strip("EMPTY", 200, 40, (60, 20, 20, 255), (255, 150, 150, 255))
+    out["no_water"] = text_strip(say("art.coffee.empty", "EMPTY"), 200, 40, (60, 20, 20, 255), (255, 150, 150, 255))
     # The stream runs from the spout's tip (y 62 of the picture) into the cup;
     # above the tip it would paint over the spout.
     img, d = canvas(40, 120)
     d.polygon([(13, 62), (27, 62), (24, 120), (16, 120)], fill=(96, 58, 30, 255))
     d.line((18, 66, 18, 118), fill=(150, 100, 60, 255), width=2)
     out["coffee_stream"] = img
-    out["take_cup"] = box(200, 70, CREAM, "TAKE")
-    out["coffee_taken"] = text_strip("ENJOY", 200, 40, CLEAR, CREAM)
+    out["take_cup"] = box(200, 70, CREAM, say("art.coffee.take", "TAKE"))
+    out["coffee_taken"] = text_strip(say("art.coffee.enjoy", "ENJOY"), 200, 40, CLEAR, CREAM)
     out["sign_dot"] = box(30, 30, GREEN, radius=15)
     # Where the selected item can be used: a glowing ring
     img, d = canvas(200, 120)
@@ -806,30 +882,30 @@ def ui():
     d.line([(78, 92), (88, 102), (104, 80)], fill=CREAM, width=7)
     out["used_mark"] = img
     out["close"] = box(80, 80, BUTTON_RED, "X", 40, text_fill=CREAM, radius=40)
-    out["back"] = box(140, 70, (90, 90, 100, 255), "BACK", text_fill=CREAM)
-    out["assemble"] = box(200, 70, GREEN, "COMBINE")
-    out["turn"] = box(160, 60, CREAM, "TURN")
+    out["back"] = box(140, 70, (90, 90, 100, 255), say("art.ui.back", "BACK"), text_fill=CREAM)
+    out["assemble"] = box(200, 70, GREEN, say("art.ui.combine", "COMBINE"))
+    out["turn"] = box(160, 60, CREAM, say("art.ui.turn", "TURN"))
     img, d = canvas(100, 200)
     d.polygon([(80, 20), (20, 100), (80, 180)], fill=(255, 255, 255, 200), outline=INK)
     out["arrow_left"] = img
     img, d = canvas(100, 200)
     d.polygon([(20, 20), (80, 100), (20, 180)], fill=(255, 255, 255, 200), outline=INK)
     out["arrow_right"] = img
-    out["menu"] = box(140, 70, (90, 90, 100, 255), "MENU", text_fill=CREAM)
-    out["next"] = box(200, 80, BRASS, "NEXT")
+    out["menu"] = box(140, 70, (90, 90, 100, 255), say("art.ui.menu", "MENU"), text_fill=CREAM)
+    out["next"] = box(200, 80, BRASS, say("art.ui.next", "NEXT"))
     # The hint button beside the menu, and the hint card's next tier and video.
-    out["hint"] = box(140, 70, BRASS, "HINT")
-    out["hint_more"] = box(200, 80, BRASS, "MORE")
-    out["hint_video"] = box(440, 80, BRASS, "WATCH A VIDEO")
+    out["hint"] = box(140, 70, BRASS, say("art.ui.hint", "HINT"))
+    out["hint_more"] = box(200, 80, BRASS, say("art.ui.hint_more", "MORE"))
+    out["hint_video"] = box(440, 80, BRASS, say("art.ui.hint_video", "WATCH A VIDEO"))
     out["intro_panel"] = box(1200, 600, (20, 18, 30, 240), outline=BRASS, radius=30)
     out["no_target"] = box(8, 8, CLEAR, outline=CLEAR)
     out["loading"] = canvas(480, 270, (10, 10, 16, 255))[0]
-    out["network_error"] = box(600, 140, (160, 30, 30, 255), "NO CONNECTION", 40, text_fill=CREAM)
+    out["network_error"] = box(600, 140, (160, 30, 30, 255), say("art.ui.no_connection", "NO CONNECTION"), 40, text_fill=CREAM)
     out["signal_bar"] = box(30, 80, CREAM, radius=6)
     # Full-screen covers are solid to their edges: a rounded box would leave a
     # frame of the screen behind showing once stretched.
     out["curtain"] = canvas(64, 36, (0, 0, 0, 255))[0]
-    out["congrats"] = box(1000, 240, BRASS, "YOU ESCAPED!", 80)
+    out["congrats"] = box(1000, 240, BRASS, say("art.ui.escaped", "YOU ESCAPED!"), 80)
     img, d = canvas(960, 540, NIGHT)
     # The stars keep off the band of the game's name (the title's Name node:
     # 1400 x 120 units at y 380, here x 130-830, y 50-110), the line of a
@@ -846,9 +922,10 @@ def ui():
     d.rectangle((330, 230, 420, 320), fill=GLOW, outline=INK, width=4)
     d.rectangle((540, 230, 630, 320), fill=GLOW, outline=INK, width=4)
     out["title"] = img
-    for name, text in (("btn_new", "NEW GAME"), ("btn_continue", "CONTINUE"), ("btn_settings", "SETTINGS"),
-                       ("btn_more", "MORE GAMES"), ("btn_privacy", "PRIVACY"), ("btn_save", "SAVE")):
-        out[name] = box(320, 90, CREAM, text)
+    for name, key, text in (("btn_new", "new_game", "NEW GAME"), ("btn_continue", "continue", "CONTINUE"),
+                            ("btn_settings", "settings", "SETTINGS"), ("btn_more", "more_games", "MORE GAMES"),
+                            ("btn_privacy", "privacy", "PRIVACY"), ("btn_save", "save", "SAVE")):
+        out[name] = box(320, 90, CREAM, say("art.title." + key, text))
     # A loudspeaker rather than ON / OFF: the button is drawn 80 units wide in the
     # room, where a word would be under 14 sp.
     out["sound_on"] = speaker(INK, True, GREEN)
@@ -1305,7 +1382,7 @@ def record_svg_lettering(source, img):
     scale = img.height / float(SVG_HEIGHT.search(source).group(1))
     for m in SVG_TEXT_TAG.finditer(source):
         size = float(svg_attribute(m.group(1), b"font-size")) * scale
-        LABELS.append((id(img), m.group(2).decode().strip(), size, svg_attribute(m.group(1), b"data-mark")))
+        LABELS.append((id(img), m.group(2).decode().strip(), size, svg_attribute(m.group(1), b"data-mark"), None))
 
 
 def check_svg_text_contrast(name, source, img):
@@ -1356,6 +1433,29 @@ def all_textures():
     return {"mate1": mate1, "UI": ui()}, set(item_pictures)
 
 
+def language_textures(code):
+    """The pictures with a translated word, drawn again with the words of the
+    table `code`, by folder ("zh-Hans/UI"). The SVG art has no such word (its
+    lettering is a code or a maker's print), so it is not drawn again."""
+    global SPOKEN
+    SPOKEN = code
+    try:
+        drawn = {"mate1": {}, "UI": ui()}
+        for group in (items(), walls(), furniture(), views()):
+            drawn["mate1"].update(group)
+    finally:
+        SPOKEN = None
+    worded = {picture for picture, _, _, _, key in LABELS if key}
+    return {code + "/" + folder: {name: img for name, img in sorted(group.items()) if id(img) in worded}
+            for folder, group in drawn.items()}
+
+
+def base_name(name):
+    """The texture a language's drawing stands for: "zh-Hans/UI/menu" is "UI/menu"."""
+    parts = name.split("/")
+    return "/".join(parts[1:]) if len(parts) > 2 else name
+
+
 # No text on screen below 14 px at 1280 x 720 (the canvas is 1920 units wide). An
 # item's picture is drawn 100 units wide in the bar; other pictures at the sizes of
 # the scene nodes that show them.
@@ -1382,11 +1482,11 @@ def check_text_sizes(textures, item_names):
         shown.setdefault("mate1/" + name, []).append([BAR_CELL, BAR_CELL])
     picture_of = picture_names(textures)
     small = set()
-    for picture, text, size, _ in LABELS:
+    for picture, text, size, _, _ in LABELS:
         if picture not in picture_of or not text:
             continue
         name, (w, h) = picture_of[picture]
-        for dw, dh in shown.get(name, []):
+        for dw, dh in shown.get(base_name(name), []):
             px = size * min(dw / w, dh / h) * 1280 / 1920
             if px < MIN_TEXT_PX:
                 small.add("%s: \"%s\" is %.1f px tall where it is %gx%g units" % (name, text, px, dw, dh))
@@ -1407,12 +1507,14 @@ def lettering_table(textures):
     reason as "mark"."""
     picture_of = picture_names(textures)
     table = {}
-    for picture, text, size, mark in LABELS:
+    for picture, text, size, mark, key in LABELS:
         if picture not in picture_of or not text.strip():
             continue
         name, (w, h) = picture_of[picture]
         entry = table.setdefault(name, {"width": w, "height": h, "letters": []})
         word = {"text": text, "px": round(size, 2)}
+        if key:
+            word["key"] = key
         if mark:
             word["mark"] = mark
         entry["letters"].append(word)
@@ -1428,6 +1530,16 @@ def check_contrast(textures):
                      % (picture_of.get(picture, "a picture"), text, hex_(colour), hex_(back), ratio, MIN_CONTRAST))
     if faint:
         sys.exit("text too faint to read against its picture:\n  " + "\n  ".join(sorted(faint)))
+
+
+def remove_stale(folder, code, textures):
+    """Removes a language's drawings of pictures that no longer have its words:
+    the game would draw them in place of the English ones."""
+    for root, _, files in os.walk(folder):
+        sub = os.path.relpath(root, folder).replace(os.sep, "/")
+        for name in files:
+            if name.endswith(".png") and name[:-4] not in textures.get(code + "/" + sub, {}):
+                os.remove(os.path.join(root, name))
 
 
 def write_sounds(out):
@@ -1452,12 +1564,16 @@ def main():
         return
     count = 0
     textures, item_pictures = all_textures()
+    for code in other_languages():
+        textures.update(language_textures(code))
     check_text_sizes(textures, item_pictures)
     check_contrast(textures)
     for folder, pictures in textures.items():
         for name, img in sorted(pictures.items()):
             write(os.path.join(out, "textures", folder, name + ".png"), png_bytes(img))
             count += 1
+    for code in other_languages():
+        remove_stale(os.path.join(out, "textures", code), code, textures)
     write(os.path.join(out, "textures", "lettering.json"), lettering_table(textures))
     if only_textures:
         print("wrote %d textures under %s" % (count, os.path.normpath(out)))

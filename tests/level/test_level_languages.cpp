@@ -1,9 +1,12 @@
-// The game's words in every shipped language: the tables and the scenes agree key
-// for key, a translation keeps what the puzzles compare and what the pictures say,
+// The game's words in every shipped language: the tables, the scenes and the words
+// drawn in the pictures agree key for key, a translation keeps what the puzzles
+// compare and names each button by the word its drawing shows in that language,
 // and the title, the settings and the Night Cafe play through in Chinese, by the
 // shipped solution and by the hints alone. Needs the shipped assets and tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -47,6 +50,23 @@ std::map<std::string, std::string> keys_the_scenes_name() {
   return out;
 }
 
+// Every key of a word drawn in a shipped picture (the lettering table of
+// tools/make_level_assets.py), with its English as drawn: the English pictures
+// only, a language's own drawings ("zh-Hans/UI/menu") draw that language's words.
+std::map<std::string, std::string> keys_the_pictures_draw() {
+  const nlohmann::json lettering =
+      nlohmann::json::parse(level_play::read_text(std::string(level_play::kAssets) + "/textures/lettering.json"));
+  const std::vector<std::string> codes = scene_texts::codes();
+  std::map<std::string, std::string> out;
+  for (const auto& [picture, entry] : lettering.items()) {
+    if (std::find(codes.begin(), codes.end(), picture.substr(0, picture.find('/'))) != codes.end()) continue;
+    for (const nlohmann::json& word : entry["letters"]) {
+      if (word.contains("key")) out.emplace(word["key"], word["text"]);
+    }
+  }
+  return out;
+}
+
 const nlohmann::json& texts_of(const std::string& code) { return scene_texts::table_file(code)["texts"]; }
 
 TEST(LevelLanguages, TheGameShipsEnglishAndChineseEachNamedInItself) {
@@ -55,9 +75,15 @@ TEST(LevelLanguages, TheGameShipsEnglishAndChineseEachNamedInItself) {
   EXPECT_EQ(scene_texts::table_file(kChinese)["language"], "简体中文");
 }
 
-TEST(LevelLanguages, EveryKeyTheScenesNameIsInEveryTableAndNoTableHasAnother) {
-  const auto used = keys_the_scenes_name();
+TEST(LevelLanguages, EveryKeyTheScenesAndPicturesNameIsInEveryTableAndNoTableHasAnother) {
+  auto used = keys_the_scenes_name();
   ASSERT_GT(used.size(), 100u);
+  const auto drawn = keys_the_pictures_draw();
+  ASSERT_GT(drawn.size(), 40u);
+  for (const auto& [key, english] : drawn) {
+    used.emplace(key, "a picture's \"" + english + "\"");
+    EXPECT_EQ(scene_texts::text(key), english) << key << ": en.json is older than the pictures (tools/build_level.py)";
+  }
   for (const std::string& code : scene_texts::codes()) {
     SCOPED_TRACE(code);
     const nlohmann::json& texts = texts_of(code);
@@ -72,9 +98,9 @@ TEST(LevelLanguages, EveryKeyTheScenesNameIsInEveryTableAndNoTableHasAnother) {
 
 // What a translation must keep of the English: the fields a behaviour fills in,
 // the line breaks a box was laid out for, the digits of every code in their order,
-// and the words that stand on the game's pictures or that a lock compares.
+// and the word a lock compares.
 TEST(LevelLanguages, TranslationsKeepTheCodesTheFieldsAndTheLinesOfTheEnglish) {
-  const std::vector<std::string> kept = {"MOKA", "COMBINE", "Enter", "NEW GAME", "Next"};
+  const std::vector<std::string> kept = {"MOKA"};
   const std::regex field(R"(\{[a-z]+\})");
   const auto fields = [&](const std::string& s) {
     std::multiset<std::string> out;
@@ -111,6 +137,78 @@ TEST(LevelLanguages, TranslationsKeepTheCodesTheFieldsAndTheLinesOfTheEnglish) {
         }
       }
     }
+  }
+}
+
+// A text that names a button or a sign by its word ("press COMBINE") names it,
+// in every language, by the word that language's drawing of it shows (in any
+// case: "Press Next" names the NEXT button). A text names a picture's word as
+// drawn, in capitals, or as one of the aliases below.
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TEST(LevelLanguages, TextsNameThePicturesByTheWordsTheyShowInThatLanguage) {
+  std::map<std::string, std::string> named;  // the English a text writes -> the picture word's key
+  for (const auto& [key, english] : keys_the_pictures_draw()) {
+    if (english.size() >= 3 && std::none_of(english.begin(), english.end(), ::islower)) named.emplace(english, key);
+  }
+  named.emplace("Next", "art.ui.next");     // "Press Next to begin."
+  named.emplace("Enter", "art.register.enter");
+  const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  int found = 0;
+  for (const auto& [key, value] : texts_of("en").items()) {
+    if (key.rfind("art.", 0) == 0) continue;
+    const std::string en = value;
+    for (const auto& [word, picture] : named) {
+      for (std::size_t at = en.find(word); at != std::string::npos; at = en.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at > 0 && letter(en[at - 1])) || (end < en.size() && letter(en[end]))) continue;
+        ++found;
+        for (const std::string& code : scene_texts::codes()) {
+          const std::string shown = lower(scene_texts::text(picture, code));
+          EXPECT_NE(lower(scene_texts::text(key, code)).find(shown), std::string::npos)
+              << code << " " << key << " names the picture " << picture << " (\"" << word << "\"), which shows \""
+              << shown << "\" in that language";
+        }
+        break;
+      }
+    }
+  }
+  EXPECT_GE(found, 4) << "the texts that name a button were not found: the check reads nothing";
+}
+
+// A clue drawn in a picture that names what a lock compares reads, in every
+// language's drawing of it, as the lock's faces do: the fuse box's sticker
+// spells the wire wheels' answer ("1 BLUE", "2 WHITE", "3 RED" for BLUEWHITERED),
+// and the wheels show the same words in every language.
+TEST(LevelLanguages, TheFuseStickerSpellsTheWireLocksAnswerInEveryLanguage) {
+  const nlohmann::json level =
+      nlohmann::json::parse(level_play::read_text(std::string(level_play::kAssets) + "/scenes/level.json"));
+  std::string answer;
+  std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& node) {
+    if (node.value("name", "") == "FuseView") {
+      for (const nlohmann::json& b : node.value("behaviours", nlohmann::json::array())) {
+        if (b["class"] == "MYlock") answer = b["fields"]["result"];
+      }
+    }
+    for (const nlohmann::json& child : node.value("children", nlohmann::json::array())) find(child);
+  };
+  for (const nlohmann::json& node : level["nodes"]) find(node);
+  ASSERT_EQ(answer, "BLUEWHITERED");
+  const nlohmann::json lettering =
+      nlohmann::json::parse(level_play::read_text(std::string(level_play::kAssets) + "/textures/lettering.json"));
+  for (const std::string& code : scene_texts::codes()) {
+    SCOPED_TRACE(code);
+    const std::string own = code + "/mate1/fuse_sticker";
+    const nlohmann::json& sticker = lettering.contains(own) ? lettering[own] : lettering["mate1/fuse_sticker"];
+    std::string spelt;
+    for (const nlohmann::json& word : sticker["letters"]) {
+      const std::string text = word["text"];
+      spelt += text.substr(text.find(' ') + 1);  // after the wire's number
+    }
+    EXPECT_EQ(spelt, answer);
   }
 }
 

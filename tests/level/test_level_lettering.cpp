@@ -8,12 +8,15 @@
 // to (their font_size), so a word in a picture and a text beside it read alike.
 // Hidden nodes count too: panels, signs and views show later. Words the
 // generator marks as no text to be read (a maker's print on a machine) are left
-// out; the table says why for each.
+// out; the table says why for each. Every shipped language is measured, with its
+// own drawings of the pictures where it has them (textures/<code>/...).
 // Needs the test engine and the shipped assets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +32,7 @@
 #include "game/classes.h"
 #include "level/on_screen.h"
 #include "level_play.h"
+#include "level/scene_texts.h"
 
 namespace {
 
@@ -90,8 +94,15 @@ struct Findings {
   std::vector<std::string> lines;
 };
 
-void walk(const engine::Node& n, const std::string& scene, const nlohmann::json& table, const on_screen::Measure& m,
-          Findings& f) {
+// The lettering of `path` as a player of `code` sees it: the language's own
+// drawing where it has one (textures/<code>/<path>.png), else the picture's.
+std::string drawn_for(const nlohmann::json& table, const std::string& code, const std::string& path) {
+  const std::string own = code + "/" + path;
+  return table.contains(own) ? own : path;
+}
+
+void walk(const engine::Node& n, const std::string& scene, const std::string& code, const nlohmann::json& table,
+          const on_screen::Measure& m, Findings& f) {
   const auto* image = n.get<engine::Image>();
   const engine::Vec2 size = n.size.get();
   const std::shared_ptr<engine::Texture> texture = image ? image->texture.get() : nullptr;
@@ -102,7 +113,8 @@ void walk(const engine::Node& n, const std::string& scene, const nlohmann::json&
       if (texture->path == s.where || n.path() == s.where) shown.push_back(s.instead);
     }
   }
-  for (const std::string& path : shown) {
+  for (const std::string& shown_path : shown) {
+    const std::string path = drawn_for(table, code, shown_path);
     if (!table.contains(path)) continue;
     const nlohmann::json& picture = table[path];
     f.pictures_seen.insert(path);
@@ -113,18 +125,18 @@ void walk(const engine::Node& n, const std::string& scene, const nlohmann::json&
       ++f.words;
       const float sp = word["px"].get<float>() * on_screen_px / picture_h / kPhone.px_per_dp;
       if (sp + 0.01f >= on_screen::kMinTextSp) continue;
-      if (waiting(scene, n.path(), path)) {
-        f.waiting_seen_small.insert(scene + " " + n.path() + " " + path);
+      if (waiting(scene, n.path(), shown_path)) {
+        f.waiting_seen_small.insert(scene + " " + n.path() + " " + shown_path);
         continue;
       }
       char line[512];
-      std::snprintf(line, sizeof line, "%s: %s shows %s: \"%s\" is %.1f sp, under 14 sp", scene.c_str(),
-                    n.path().c_str(), path.c_str(), word["text"].get<std::string>().c_str(),
+      std::snprintf(line, sizeof line, "%s (%s): %s shows %s: \"%s\" is %.1f sp, under 14 sp", scene.c_str(),
+                    code.c_str(), n.path().c_str(), path.c_str(), word["text"].get<std::string>().c_str(),
                     static_cast<double>(sp));
       f.lines.push_back(line);
     }
   }
-  for (const auto& child : n.children()) walk(*child, scene, table, m, f);
+  for (const auto& child : n.children()) walk(*child, scene, code, table, m, f);
 }
 
 TEST(LevelLettering, WordsInPicturesAreAtLeast14SpOnThe61InchPhone) {
@@ -133,12 +145,16 @@ TEST(LevelLettering, WordsInPicturesAreAtLeast14SpOnThe61InchPhone) {
       nlohmann::json::parse(level_play::read_text(std::string(level_play::kAssets) + "/textures/lettering.json"));
   ASSERT_FALSE(table.empty());
   Findings f;
-  for (const char* scene : {"start", "level", "setting"}) {
-    SCOPED_TRACE(scene);
-    TestEngine te(ESCAPE_SOURCE_DIR "/assets");
-    ASSERT_TRUE(on_screen::start_settled(te, scene, kPhone.screen));
-    const on_screen::Measure m{kPhone.screen, te.engine->camera().position};
-    for (const engine::Node* root : te.engine->tree().roots_in_draw_order()) walk(*root, scene, table, m, f);
+  for (const std::string& code : scene_texts::codes()) {
+    for (const char* scene : {"start", "level", "setting"}) {
+      SCOPED_TRACE(code + " " + scene);
+      TestEngine te(ESCAPE_SOURCE_DIR "/assets");
+      ASSERT_TRUE(te.engine->set_language(code));
+      ASSERT_TRUE(on_screen::start_settled(te, scene, kPhone.screen));
+      ASSERT_EQ(te.engine->language(), code);
+      const on_screen::Measure m{kPhone.screen, te.engine->camera().position};
+      for (const engine::Node* root : te.engine->tree().roots_in_draw_order()) walk(*root, scene, code, table, m, f);
+    }
   }
   EXPECT_GT(f.words, 0) << "no lettered pictures found: the walk is not reaching the scenes";
   std::string report;
@@ -146,7 +162,7 @@ TEST(LevelLettering, WordsInPicturesAreAtLeast14SpOnThe61InchPhone) {
   EXPECT_TRUE(f.lines.empty()) << f.lines.size() << " words in pictures under 14 sp:" << report;
   for (const auto& [path, picture] : table.items()) {
     bool kept = false;
-    for (const char* name : kNotShown) kept = kept || path == name;
+    for (const char* name : kNotShown) kept = kept || path == name || path.substr(path.find('/') + 1) == name;
     EXPECT_TRUE(f.pictures_seen.count(path) || kept)
         << path << " is lettered but no node of the shipped scenes shows it: say where the game shows it "
         << "(kShownInstead) or that nothing does (kNotShown)";
@@ -156,6 +172,65 @@ TEST(LevelLettering, WordsInPicturesAreAtLeast14SpOnThe61InchPhone) {
     EXPECT_TRUE(f.waiting_seen_small.count(std::string(w.scene) + " " + w.node + " " + w.picture))
         << w.scene << ": " << w.node << " (" << w.picture << ") is listed as waiting for a bigger node ("
         << w.change << ") but meets 14 sp now or is gone: take it off the list";
+  }
+}
+
+// Each language's drawings of the lettered pictures, against the pictures and the
+// tables: a picture with a translated word has a drawing in every other shipped
+// language, as large as the picture (the game draws it in the picture's place), whose
+// words are that language's for the same keys, in the same order; the words with
+// no key (codes, digits) are drawn as they are. No drawing is left of a picture
+// that has no such word, and each drawing in the table is a file beside it.
+TEST(LevelLettering, EachLanguageDrawsThePicturesWithWordsInItsOwnWords) {
+  const std::string textures = std::string(level_play::kAssets) + "/textures/";
+  const nlohmann::json table = nlohmann::json::parse(level_play::read_text(textures + "lettering.json"));
+  const std::vector<std::string> codes = scene_texts::codes();
+  const auto is_code = [&](const std::string& s) { return std::find(codes.begin(), codes.end(), s) != codes.end(); };
+  int translated = 0;
+  for (const auto& [path, picture] : table.items()) {
+    const std::string first = path.substr(0, path.find('/'));
+    if (is_code(first)) {
+      const std::string base = path.substr(first.size() + 1);
+      EXPECT_TRUE(table.contains(base)) << path << " stands for no lettered picture";
+      EXPECT_TRUE(std::filesystem::exists(textures + path + ".png")) << path;
+      continue;
+    }
+    bool worded = false;
+    for (const nlohmann::json& word : picture["letters"]) worded = worded || word.contains("key");
+    for (const std::string& code : codes) {
+      if (code == "en") continue;
+      SCOPED_TRACE(code + " " + path);
+      const std::string own = code + "/" + path;
+      if (!worded) {
+        EXPECT_FALSE(table.contains(own)) << "a drawing of a picture without a translated word";
+        continue;
+      }
+      ++translated;
+      ASSERT_TRUE(table.contains(own)) << "no drawing in " << code;
+      const nlohmann::json& drawn = table[own];
+      EXPECT_EQ(drawn["width"], picture["width"]);
+      EXPECT_EQ(drawn["height"], picture["height"]);
+      ASSERT_EQ(drawn["letters"].size(), picture["letters"].size());
+      for (std::size_t i = 0; i < drawn["letters"].size(); ++i) {
+        const nlohmann::json& en = picture["letters"][i];
+        const std::string text = drawn["letters"][i]["text"];
+        if (en.contains("key")) {
+          EXPECT_EQ(drawn["letters"][i].value("key", ""), en["key"]);
+          EXPECT_EQ(text, scene_texts::text(en["key"], code)) << en["key"];
+        } else {
+          EXPECT_EQ(text, en["text"]);
+        }
+      }
+    }
+  }
+  EXPECT_GT(translated, 40);
+  for (const std::string& code : codes) {
+    if (!std::filesystem::is_directory(textures + code)) continue;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(textures + code)) {
+      if (e.path().extension() != ".png") continue;
+      std::string name = std::filesystem::relative(e.path(), textures).replace_extension().generic_string();
+      EXPECT_TRUE(table.contains(name)) << name << ".png is no drawing of the generator's (a stale file?)";
+    }
   }
 }
 

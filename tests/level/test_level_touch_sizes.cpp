@@ -7,6 +7,8 @@
 //     least 40 x 40 dp, and the inventory bar's 15 slots within the screen.
 // On both, no two hit areas overlap unless they are never pressable together (the
 // cover rule below). Hidden nodes count too: panels, hints and signs show later.
+// Every shipped language is measured: its texts and its own drawings replace the
+// English ones on the same nodes.
 // Needs the test engine and the shipped assets.
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "game/classes.h"
 #include "inventory/Props_button.h"
 #include "level/on_screen.h"
+#include "level/scene_texts.h"
 
 namespace {
 
@@ -131,15 +134,17 @@ struct Findings {
   std::vector<std::string> lines;
 };
 
-void check_scene(const char* scene, const Phone& phone, Findings& f) {
+void check_scene(const char* scene, const std::string& code, const Phone& phone, Findings& f) {
   TestEngine te(ESCAPE_SOURCE_DIR "/assets");
+  ASSERT_TRUE(te.engine->set_language(code));
   ASSERT_TRUE(on_screen::start_settled(te, scene, phone.screen));
+  ASSERT_EQ(te.engine->language(), code);
   const Measure m{phone.screen, te.engine->camera().position};
   std::vector<Placed> all;
   for (const engine::Node* root : te.engine->tree().roots_in_draw_order()) walk(*root, m, all);
   std::map<const engine::Node*, int> order;
   for (const Placed& p : all) order[p.node] = p.order;
-  const std::string where = std::string(scene) + " on the " + phone.name + ": ";
+  const std::string where = std::string(scene) + " (" + code + ") on the " + phone.name + ": ";
   const float min_px = phone.min_hit_dp * phone.px_per_dp;
   std::vector<const Placed*> targets;
   for (const Placed& p : all) {
@@ -199,10 +204,12 @@ void check_scene(const char* scene, const Phone& phone, Findings& f) {
 TEST(LevelTouchSizes, EveryScreenFitsTheReferencePhones) {
   game::register_game_classes();
   Findings f;
-  for (const Phone& phone : kPhones) {
-    for (const char* scene : {"start", "level", "setting"}) {
-      SCOPED_TRACE(std::string(scene) + " on the " + phone.name);
-      check_scene(scene, phone, f);
+  for (const std::string& code : scene_texts::codes()) {
+    for (const Phone& phone : kPhones) {
+      for (const char* scene : {"start", "level", "setting"}) {
+        SCOPED_TRACE(std::string(scene) + " (" + code + ") on the " + phone.name);
+        check_scene(scene, code, phone, f);
+      }
     }
   }
   EXPECT_GT(f.targets, 0) << "no hit areas found: the walk is not reaching the scenes";

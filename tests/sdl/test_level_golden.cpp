@@ -1,6 +1,9 @@
 // The shipped level as the player sees it, against reference pictures: the four
 // walls right after the story, three close-ups (the coffee machine, the cash
-// register, the jukebox) and the hint card at its second tier, drawn by the screenshot path at 640 x 360. A missing or
+// register, the jukebox) and the hint card at its second tier, drawn by the screenshot path at 640 x 360;
+// and in Chinese the title and two walls, at 1280 x 720 (its characters are
+// read at the size a phone shows them: a missing glyph's box, a word that leaves
+// its button). A missing or
 // broken picture, a view that lets the room show through or a moved node changes
 // far more pixels than the tolerance allows; the last test shows that a picture
 // that draws nothing is caught. ESCAPE_UPDATE_GOLDEN=1 rewrites the references.
@@ -26,11 +29,12 @@ const char* kGoldenDir = ESCAPE_SOURCE_DIR "/tests/fixtures/level/golden";
 constexpr int kChannelTolerance = 24;
 constexpr double kAllowedShare = 0.004;
 
-const char* kIntoTheRoom = "screen 640 360\n" ESCAPE_INTO_THE_ROOM;
-
 struct Shot {
   const char* name;
-  const char* how;  // from the first wall, right after the story
+  const char* how;  // from the first wall, right after the story (or from the title)
+  const char* language = "en";
+  bool at_the_title = false;
+  const char* screen = "640 360";
 };
 
 const Shot kShots[] = {
@@ -42,6 +46,9 @@ const Shot kShots[] = {
     {"register", "click Canvas/Root/Walls/Wall0/Register\n"},
     {"jukebox", "click Canvas/Root/Nav/Left\nclick Canvas/Root/Walls/Wall3/Jukebox\n"},
     {"hint", "click Canvas/Hint\nclick Canvas/HintCard/More\n"},
+    {"zh_Hans_title", "", "zh-Hans", true, "1280 720"},
+    {"zh_Hans_wall0", "", "zh-Hans", false, "1280 720"},
+    {"zh_Hans_wall1", "click Canvas/Root/Nav/Right\n", "zh-Hans", false, "1280 720"},
 };
 
 // Plays into the room on `assets` and takes the shot; the screenshot's path.
@@ -50,9 +57,17 @@ std::string take(const std::string& assets, const Shot& shot, const std::string&
   auto session = testing_support::launch_session(assets, "start", data.path());
   std::ostringstream out, err;
   app::Runner runner(*session, "golden", out, err);
+  std::string script = "screen " + std::string(shot.screen) + "\n";
+  if (std::string(shot.language) != "en") {
+    // The player's choice applies from the next launch on.
+    EXPECT_TRUE(session->engine().set_language(shot.language)) << shot.language;
+    script += "relaunch\nframes 2\n";
+  }
+  if (!shot.at_the_title) script += ESCAPE_INTO_THE_ROOM;
   const std::string file = folder + "/" + shot.name + ".png";
-  const int code = runner.run_text(std::string(kIntoTheRoom) + shot.how + "frames 2\nscreenshot " + file + "\n");
+  const int code = runner.run_text(script + shot.how + "frames 2\nscreenshot " + file + "\n");
   EXPECT_EQ(code, 0) << err.str();
+  EXPECT_EQ(session->engine().language(), shot.language);
   return file;
 }
 

@@ -1,5 +1,5 @@
-// Every text of the shipped level, read off the pixels the window's renderer
-// draws at 1280 x 720: the title, the new-game question, the settings, the
+// Every text of the shipped level in every shipped language, read off the pixels
+// the window's renderer draws at 1280 x 720: the title, the new-game question, the settings, the
 // story, the four walls, every puzzle view and the hint card. A text must stand out from what
 // is drawn behind it (a contrast of 4.5 : 1 at least, as for body text on the
 // web) and its laid-out glyphs must stay on its panel (the picture behind it:
@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/runner.h"
@@ -35,6 +36,7 @@
 #include "sdl/software_target.h"
 #include "support/level_scripts.h"
 #include "support/test_session.h"
+#include "level/scene_texts.h"
 
 namespace {
 
@@ -327,11 +329,18 @@ Findings check_screen(engine::Engine& engine, const std::string& screen_name) {
   return out;
 }
 
-std::unique_ptr<app::AppSession> bring_up(const Screen& screen, const std::string& data) {
+// The screen as a player of the language `code` sees it: the choice kept in the
+// store applies from the relaunch on, as the settings' language button does.
+std::unique_ptr<app::AppSession> bring_up(const Screen& screen, const std::string& data,
+                                          const std::string& code = "en") {
   auto session = testing_support::launch_session(kShippedAssets, screen.scene, data);
   std::ostringstream said, err;
   app::Runner runner(*session, "contrast", said, err);
   std::string how = screen.how;
+  if (code != "en") {
+    EXPECT_TRUE(session->engine().set_language(code)) << code;
+    how = "relaunch\n" + how;
+  }
   if (screen.solution_until) {
     std::ifstream solution(ESCAPE_SOURCE_DIR "/docs/solution.script");
     EXPECT_TRUE(solution) << "no docs/solution.script";
@@ -341,8 +350,9 @@ std::unique_ptr<app::AppSession> bring_up(const Screen& screen, const std::strin
       if (!until.empty() && line.rfind(until, 0) == 0) break;
     }
   }
-  const int code = runner.run_text("screen 1280 720\n" + how + "frames 2\n");
-  EXPECT_EQ(code, 0) << err.str();
+  const int result = runner.run_text("screen 1280 720\n" + how + "frames 2\n");
+  EXPECT_EQ(result, 0) << err.str();
+  EXPECT_EQ(session->engine().language(), code);
   return session;
 }
 
@@ -352,12 +362,14 @@ std::string listed(const std::vector<Fault>& faults) {
   return out;
 }
 
-class LevelTexts : public ::testing::TestWithParam<Screen> {};
+// Every screen in every shipped language: a translation's words are longer or
+// wider than the English, and its own drawings lie behind them.
+class LevelTexts : public ::testing::TestWithParam<std::tuple<Screen, std::string>> {};
 
 TEST_P(LevelTexts, StandOutFromTheirPictureAndStayOnTheirPanel) {
-  const Screen& screen = GetParam();
+  const auto& [screen, code] = GetParam();
   testing_support::TempFolder data("level-texts");
-  auto session = bring_up(screen, data.path());
+  auto session = bring_up(screen, data.path(), code);
   const Findings found = check_screen(session->engine(), screen.name);
   std::vector<Fault> overflow;
   for (const Fault& f : found.overflow) {
@@ -370,8 +382,13 @@ TEST_P(LevelTexts, StandOutFromTheirPictureAndStayOnTheirPanel) {
                                 << " screen leave their panel:" << listed(overflow);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LevelTexts, ::testing::ValuesIn(kScreens),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, LevelTexts, ::testing::Combine(::testing::ValuesIn(kScreens),
+                                                                  ::testing::ValuesIn(scene_texts::codes())),
+                         [](const auto& info) {
+                           std::string code = std::get<1>(info.param);
+                           std::replace(code.begin(), code.end(), '-', '_');
+                           return std::string(std::get<0>(info.param).name) + "_" + code;
+                         });
 
 // Every entry of the waiting list still names a text that leaves its panel: a
 // text the re-layout has fixed comes off the list with it.
