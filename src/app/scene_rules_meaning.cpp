@@ -1,9 +1,13 @@
 // check-scene's checks of what a level's data means, beyond its wiring: faults
-// that load and play but lose the player's progress. Each names the node's path
+// that load and play but lose the player's progress or shut the player in (a
+// static play of the scene's presses, locks and items). Each names the node's path
 // beside the JSON pointer of the data at fault.
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -70,28 +74,40 @@ bool under(const engine::Node* node, const engine::Node* root) {
   return false;
 }
 
-// The nodes something in the scene may show, as far as its data tells: a node
-// whose own flag is set, the target of a listener that shows it or calls an
-// operation of one of its components, an animation track on its active flag, a
-// node named in a behaviour's field (its code may show it; a gate's own field,
-// the archive's and the level restorer's lists only read it), and a node with a
-// behaviour of its own other than an item's. Conservative: "never shown" means nothing here names it,
-// so what it finds is a warning (code may still show a node by other ways).
+// The class of the behaviour with the gate field a lock acts through, or null.
+const engine::FieldInfo* gate_field(const engine::ClassInfo& info) {
+  for (const engine::FieldInfo& field : info.fields) {
+    if (field.role == engine::FieldInfo::Role::kGate) return &field;
+  }
+  return nullptr;
+}
+
+// A static, conservative play of the scene: which nodes may be shown, which
+// presses may be made and what they may show in turn, until nothing more may.
+// What may show a node: its own flag set in the file; a listener (of a press
+// that may be made, or of the scene's load) that shows it or calls an operation
+// of one of its components; an animation track on its active flag or an event
+// that shows it; a node named in a behaviour's field, as its code may show it
+// (a lock's only once its gate may be shown, an item's once it may be picked
+// up; a gate's own field, the archive's and the level restorer's lists only read
+// it); a node with a behaviour of its own other than an item's. What hides a
+// node is never played, nor what a lock or an item needs first: the play says
+// what may be, so "never" means nothing here can, and the findings are warnings
+// (code may still show a node by ways the data does not tell).
 class MayShow {
  public:
-  MayShow(const std::vector<ScenePlace>& places, const std::vector<engine::Listener>& on_load) {
+  MayShow(const std::vector<ScenePlace>& places, const std::vector<engine::Listener>& on_load) : places_(places) {
     for (const ScenePlace& place : places) {
       engine::Node* node = place.node;
-      if (node->active_self()) shown_.insert(node);
-      if (const engine::Button* button = node->get<engine::Button>()) listen(button->scene_listeners);
+      if (node->active_self()) show(node);
       if (const engine::Animator* animator = node->get<engine::Animator>()) {
         for (const engine::AnimationClip& clip : animator->clips) {
           for (const engine::AnimationTrack& track : clip.tracks) {
             if (track.property != "active") continue;
-            if (engine::Node* target = track.target.empty() ? node : node->find(track.target)) shown_.insert(target);
+            if (engine::Node* target = track.target.empty() ? node : node->find(track.target)) show(target);
           }
           for (const engine::AnimationEvent& event : clip.events) {
-            if (event.component == "Node" && event.method == "set_active") shown_.insert(node);
+            if (event.component == "Node" && event.method == "set_active") show(node);
           }
         }
       }
@@ -99,55 +115,146 @@ class MayShow {
         const engine::ClassInfo* info = engine::registry().class_of(*component);
         if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
         // An item is shown only by what its pick-up needs; other behaviours may
-        // show their own node.
-        if (!dynamic_cast<const game::Props_button*>(component.get())) shown_.insert(node);
+        // show their own node, but not on a node with a button: there they are
+        // what its press does (a sound, a clip, the level's end), and run only
+        // once it may be pressed.
+        if (!dynamic_cast<const game::Props_button*>(component.get()) && !node->get<engine::Button>()) show(node);
+        // What a behaviour's fields name is shown by the flat reading at once.
         if (info->name == "JsonArchiveControl" || info->name == "LevelControl") continue;
         for (const engine::FieldInfo& field : info->fields) {
           if (field.role == engine::FieldInfo::Role::kGate) continue;
-          named_in(field.write(*component), places);
+          named_in(field.write(*component), named_, self(*node));
         }
       }
+      if (const engine::Button* button = node->get<engine::Button>()) listen(button->scene_listeners, named_);
     }
-    listen(on_load);
+    named_.insert(may_.begin(), may_.end());
+    listen(on_load, may_);
+    play();
   }
 
   // The node's own flag may be set, and its parents' too.
   bool may_show(const engine::Node* node) const {
     for (; node; node = node->parent()) {
-      if (!shown_.count(node)) return false;
+      if (!may_.count(node)) return false;
     }
     return true;
   }
-  bool may_show_itself(const engine::Node* node) const { return shown_.count(node) != 0; }
+  bool may_show_itself(const engine::Node* node) const { return may_.count(node) != 0; }
+  // Something in the scene names the node as one to show, reachable or not.
+  bool named(const engine::Node* node) const { return named_.count(node) != 0; }
+  // A listener of a press that may be made (or of the scene's load), or an event
+  // of an animation on a node that may be shown, calls the operation.
+  bool called(const engine::Component* component, const std::string& method) const {
+    return called_.count({component, method}) != 0;
+  }
 
  private:
-  void listen(const std::vector<engine::Listener>& listeners) {
+  void show(const engine::Node* node) { may_.insert(node); }
+
+  void play() {
+    for (bool more = true; more;) {
+      const std::size_t before = may_.size() + called_.size();
+      for (const ScenePlace& place : places_) {
+        engine::Node* node = place.node;
+        const bool shown = may_show(node);
+        if (const engine::Button* button = node->get<engine::Button>(); button && shown) {
+          listen(button->scene_listeners, may_);
+        }
+        if (const engine::Animator* animator = node->get<engine::Animator>(); animator && shown) {
+          for (const engine::AnimationClip& clip : animator->clips) {
+            for (const engine::AnimationEvent& event : clip.events) {
+              for (const auto& component : node->components()) {
+                const engine::ClassInfo* info = engine::registry().class_of(*component);
+                if (info && info->name == event.component) called_.insert({component.get(), event.method});
+              }
+            }
+          }
+        }
+        for (const auto& component : node->components()) {
+          const engine::ClassInfo* info = engine::registry().class_of(*component);
+          if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
+          if (info->name == "JsonArchiveControl" || info->name == "LevelControl") continue;
+          if (!acts(*component, *info)) continue;
+          for (const engine::FieldInfo& field : info->fields) {
+            if (field.role == engine::FieldInfo::Role::kGate) continue;
+            named_in(field.write(*component), may_, self(*node));
+          }
+        }
+      }
+      more = may_.size() + called_.size() != before;
+    }
+  }
+
+  // Whether what the behaviour's fields name may be shown by now: a lock's once
+  // its gate may be shown, an item's once it may be picked up, any other's at once.
+  bool acts(const engine::Component& component, const engine::ClassInfo& info) const {
+    if (const engine::FieldInfo* gate = gate_field(info)) {
+      const nlohmann::ordered_json value = gate->write(component);
+      const engine::Node* node = value.is_string() ? find(value.get<std::string>()) : nullptr;
+      return !node || may_show(node);
+    }
+    if (dynamic_cast<const game::Props_button*>(&component)) return component.node() && may_show(component.node());
+    return true;
+  }
+
+  const engine::Node* find(const std::string& path) const {
+    for (const ScenePlace& place : places_) {
+      if (place.node->path() == path) return place.node;
+    }
+    return nullptr;
+  }
+
+  void listen(const std::vector<engine::Listener>& listeners, std::set<const engine::Node*>& into) {
     for (const engine::Listener& l : listeners) {
       const engine::Object* target = l.target.get();
       if (!target || !l.method) continue;
       if (const auto* node = dynamic_cast<const engine::Node*>(target)) {
         const bool hides = l.method->name == "set_active" && std::holds_alternative<bool>(l.argument) &&
                            !std::get<bool>(l.argument);
-        if (!hides) shown_.insert(node);
+        if (!hides) into.insert(node);
       } else if (const auto* component = dynamic_cast<const engine::Component*>(target); component && component->node()) {
-        shown_.insert(component->node());
+        into.insert(component->node());
+        if (&into == &may_) called_.insert({component, l.method->name});
       }
     }
   }
 
-  void named_in(const nlohmann::ordered_json& value, const std::vector<ScenePlace>& places) {
+  // The node a behaviour's fields may not show by naming it: its own, on a node
+  // with a button (the rule of its own node above), else none.
+  static const engine::Node* self(const engine::Node& node) { return node.get<engine::Button>() ? &node : nullptr; }
+
+  void named_in(const nlohmann::ordered_json& value, std::set<const engine::Node*>& into,
+                const engine::Node* except) const {
     if (value.is_string()) {
       const std::string& path = value.get_ref<const std::string&>();
-      for (const ScenePlace& place : places) {
-        if (place.node->path() == path) shown_.insert(place.node);
+      for (const ScenePlace& place : places_) {
+        if (place.node != except && place.node->path() == path) into.insert(place.node);
       }
     } else if (value.is_array() || value.is_object()) {
-      for (const auto& item : value) named_in(item, places);
+      for (const auto& item : value) named_in(item, into, except);
     }
   }
 
-  std::set<const engine::Node*> shown_;
+  const std::vector<ScenePlace>& places_;
+  std::set<const engine::Node*> may_;    // the play's: may be shown
+  std::set<const engine::Node*> named_;  // the flat reading's: named as shown by anything
+  std::set<std::pair<const engine::Component*, std::string>> called_;
 };
+
+// Why a node that starts hidden may never be shown: nothing names it, or what
+// names it may never happen itself.
+std::string why_never(const MayShow& may, const engine::Node* node) {
+  if (!may.named(node)) return "nothing in the scene shows it (no listener, animation or other behaviour names it)";
+  return "nothing the player can reach shows it (the presses, locks and items that name it may never be reached "
+         "themselves)";
+}
+
+std::string number(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+  return buffer;
+}
 
 class Meaning {
  public:
@@ -215,9 +322,8 @@ class Meaning {
           }
           if (!gate || may.may_show_itself(gate)) continue;
           warning(place.pointer + "/behaviours/" + std::to_string(index) + "/fields/" + field.name,
-                "the gate " + gate->path() + " starts hidden and nothing in the scene shows it (no listener, "
-                "animation or other behaviour names it): " + info->name + " acts only while it is shown, so it may "
-                "never open");
+                "the gate " + gate->path() + " starts hidden and " + why_never(may, gate) + ": " + info->name +
+                    " acts only while it is shown, so it may never open");
         }
         ++index;
       }
@@ -269,7 +375,100 @@ class Meaning {
       warning(place.pointer, "the item " + place.node->path() + " may never be picked up: " +
                                (hidden == place.node ? std::string("it starts hidden")
                                                      : hidden->path() + ", above it, starts hidden") +
-                               " and nothing in the scene shows it (no listener, animation or behaviour names it)");
+                               " and " + why_never(may, hidden));
+    }
+  }
+
+  // The level ends through `LevelGame.Onlevel` (or the finished mark's
+  // `Onfinished`), called by a press or an animation event; when none of those
+  // may ever run, the player is shut in.
+  void check_finish_reachable(const std::vector<ScenePlace>& places, const MayShow& may) {
+    static const std::vector<std::pair<std::string, std::string>> kFinishes = {{"LevelGame", "Onlevel"},
+                                                                                {"FinishedMark", "Onfinished"}};
+    std::string first_pointer;
+    std::string finishes;
+    std::vector<std::string> callers;
+    for (const ScenePlace& place : places) {
+      std::size_t index = 0;
+      for (const auto& component : place.node->components()) {
+        const engine::ClassInfo* info = engine::registry().class_of(*component);
+        if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
+        for (const auto& [cls, method] : kFinishes) {
+          if (info->name != cls) continue;
+          if (may.called(component.get(), method)) return;
+          if (first_pointer.empty()) first_pointer = place.pointer + "/behaviours/" + std::to_string(index);
+          const std::string name = cls + "." + method;
+          if (finishes.find(name) == std::string::npos) finishes += (finishes.empty() ? "" : " or ") + name;
+        }
+        ++index;
+      }
+      // Who would call a finish, reachable or not, to name in the warning.
+      if (const engine::Button* button = place.node->get<engine::Button>()) {
+        for (const engine::Listener& l : button->scene_listeners) {
+          const auto* target = dynamic_cast<const engine::Component*>(l.target.get());
+          const engine::ClassInfo* info = target ? engine::registry().class_of(*target) : nullptr;
+          for (const auto& [cls, method] : kFinishes) {
+            if (info && l.method && info->name == cls && l.method->name == method) {
+              callers.push_back("a press of " + place.node->path());
+            }
+          }
+        }
+      }
+      if (const engine::Animator* animator = place.node->get<engine::Animator>()) {
+        for (const engine::AnimationClip& clip : animator->clips) {
+          for (const engine::AnimationEvent& event : clip.events) {
+            for (const auto& [cls, method] : kFinishes) {
+              if (event.component == cls && event.method == method) {
+                callers.push_back("the clip \"" + clip.name + "\" of " + place.node->path());
+              }
+            }
+          }
+        }
+      }
+    }
+    if (first_pointer.empty()) return;
+    if (callers.empty()) {
+      warning(first_pointer, "the level may never finish: nothing in the scene calls " + finishes +
+                                 " (a press's listener or an animation event)");
+      return;
+    }
+    std::string list;
+    for (std::size_t i = 0; i < callers.size(); ++i) list += (i == 0 ? "" : i + 1 == callers.size() ? " or " : ", ") + callers[i];
+    warning(first_pointer, "the level may never finish: " + finishes + " is called only by " + list +
+                               ", and nothing the player can reach shows " +
+                               (callers.size() == 1 ? "it" : "any of them"));
+  }
+
+  // A use target takes the item's use through its button's press: with no hit
+  // area (no rect and no `hit_size` on an axis, or a scale of 0) no press lands on
+  // it. A target for items used elsewhere (the shipped level's NoTarget) has no
+  // listeners of its own; one with listeners was meant to be pressed.
+  void check_use_targets_pressable(const std::vector<ScenePlace>& places) {
+    std::set<const engine::Node*> told;
+    for (const ScenePlace& place : places) {
+      const game::Props_button* item = place.node->get<game::Props_button>();
+      if (!item) continue;
+      for (std::size_t k = 0; k < item->fe.size(); ++k) {
+        const engine::Node* target = item->fe[k].get();
+        const engine::Button* button = target ? target->get<engine::Button>() : nullptr;
+        if (!button || button->scene_listeners.empty() || told.count(target)) continue;
+        const engine::Vec2 area = button->hit_area(target->size.get());
+        const engine::Vec3 scale = target->world_scale();
+        const float w = std::abs(area.x * scale.x);
+        const float h = std::abs(area.y * scale.y);
+        if (w > 0.0f && h > 0.0f) continue;
+        told.insert(target);
+        const ScenePlace* at = nullptr;
+        for (const ScenePlace& p : places) {
+          if (p.node == target) at = &p;
+        }
+        warning(at ? at->pointer : place.pointer,
+                "the use target " + target->path() + " of the item " + place.node->path() + " has a hit area of " +
+                    number(w) + " x " + number(h) +
+                    " (its rect or the button's hit_size, times its scale): no press lands on it, so its listeners "
+                    "never run and the item is never used there; give it a size (a target for items used "
+                    "elsewhere, like the shipped level's NoTarget, has no listeners)");
+      }
     }
   }
 
@@ -304,6 +503,7 @@ void check_meaning(const Json& doc, const std::vector<ScenePlace>& places,
   const MayShow may(places, on_load);
   meaning.check_gates_shown(places, may);
   meaning.check_locks_open_something(places);
+  meaning.check_use_targets_pressable(places);
   const Found<game::LevelControl> level = find_behaviour<game::LevelControl>(places);
   const Found<game::JsonArchiveControl> archive = find_behaviour<game::JsonArchiveControl>(places);
   const engine::Node* root = level.behaviour ? level.behaviour->Root.get() : nullptr;
@@ -314,6 +514,8 @@ void check_meaning(const Json& doc, const std::vector<ScenePlace>& places,
     for (const ScenePlace& place : places) items = items || (under(place.node, root) && place.node->get<game::Props_button>());
     if (items) meaning.check_starts_after(places, archive, root, "the archive controller (JsonArchiveControl)");
     meaning.check_items_shown(places, may, root);
+    // A level's end (the title shows the finished mark too, and ends nothing).
+    meaning.check_finish_reachable(places, may);
   }
   meaning.check_item_numbers(archive);
 }
