@@ -242,6 +242,17 @@ class MayShow {
   std::set<std::pair<const engine::Component*, std::string>> called_;
 };
 
+// Whether a node under `node` shows a picture with an area, which a press can
+// land on and pass up to `node`'s button.
+bool has_drawn_child(const engine::Node& node) {
+  for (const auto& child : node.children()) {
+    const engine::Image* image = child->get<engine::Image>();
+    if (image && image->enabled() && child->size->x > 0.0f && child->size->y > 0.0f) return true;
+    if (has_drawn_child(*child)) return true;
+  }
+  return false;
+}
+
 // Why a node that starts hidden may never be shown: nothing names it, or what
 // names it may never happen itself.
 std::string why_never(const MayShow& may, const engine::Node* node) {
@@ -457,6 +468,8 @@ class Meaning {
         const float w = std::abs(area.x * scale.x);
         const float h = std::abs(area.y * scale.y);
         if (w > 0.0f && h > 0.0f) continue;
+        // A picture inside it passes its presses up to the target's button.
+        if (has_drawn_child(*target)) continue;
         told.insert(target);
         const ScenePlace* at = nullptr;
         for (const ScenePlace& p : places) {

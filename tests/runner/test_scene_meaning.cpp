@@ -195,6 +195,13 @@ TEST(SceneMeaning, EachMistakeIsReportedAtTheNodeAndNoneInTheGuidesExample) {
        "button's hit_size, times its scale): no press lands on it, so its listeners never run and the item is "
        "never used there; give it a size (a target for items used elsewhere, like the shipped level's NoTarget, "
        "has no listeners)"},
+      {"a use target without a size of its own whose picture inside takes the press",
+       [](Json& s) {
+         Json& lock = node_at(s, {1, 0, 0, 4});
+         lock["size"] = {0, 0};
+         lock["children"] = {{{"name", "Glow"}, {"size", {300, 560}}, {"image", {{"texture", "mate1/target_glow"}}}}};
+       },
+       0, ""},
       {"a use target for an item used elsewhere, with no size and no listeners",
        [](Json& s) {
          node_at(s, {1, 0, 0, 4}) = {{"name", "DoorLock"}, {"active", false}, {"button", Json::object()}};
