@@ -93,7 +93,10 @@ std::vector<std::string> inspect_at(engine::Engine& engine, engine::Vec2 pixel) 
           lines.push_back("  on_click: " + listener_text(listener));
         }
         const std::size_t added = button->runtime_listeners().size();
-        if (added > 0) lines.push_back("  and " + std::to_string(added) + " listeners added while playing");
+        if (added > 0) {
+          lines.push_back("  and " + std::to_string(added) + (added == 1 ? " listener" : " listeners") +
+                          " added while playing");
+        }
       }
     }
   }
