@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/scene_rules.h"
+#include "engine/draw_list.h"
 #include "engine/elements.h"
 #include "engine/node.h"
 #include "engine/registry.h"
@@ -241,6 +242,15 @@ class MayShow {
   std::set<const engine::Node*> named_;  // the flat reading's: named as shown by anything
   std::set<std::pair<const engine::Component*, std::string>> called_;
 };
+
+// The node and every node above it start active (the scene is built but not in
+// a tree yet, which active_in_hierarchy asks for).
+bool shown_at_start(const engine::Node& node) {
+  for (const engine::Node* n = &node; n; n = n->parent()) {
+    if (!n->active_self()) return false;
+  }
+  return true;
+}
 
 // Whether a node under `node` shows a picture with an area, which a press can
 // land on and pass up to `node`'s button.
@@ -485,6 +495,40 @@ class Meaning {
     }
   }
 
+  // A picture takes presses at any tint: a clear one (a fade that starts at
+  // alpha 0, a shade) shown over a button at the start takes the button's
+  // presses, to no button of its own. Read in the file's order (the drawing
+  // order within one top node): a picture later in it lies over the button.
+  void check_clear_pictures_over_buttons(const std::vector<ScenePlace>& places) {
+    std::vector<const ScenePlace*> buttons;
+    for (const ScenePlace& place : places) {
+      const engine::Node* node = place.node;
+      if (!shown_at_start(*node)) continue;
+      const engine::Button* button = node->get<engine::Button>();
+      const engine::Image* image = node->get<engine::Image>();
+      if (button && button->enabled() && !button->scene_listeners.empty()) buttons.push_back(&place);
+      if (!image || !image->enabled() || button) continue;
+      if (image->color->a * 255.0f > static_cast<float>(engine::DrawList::kClearAlpha)) continue;
+      const engine::Vec3 centre = node->world_position();
+      const engine::Vec3 scale = node->world_scale();
+      const float half_w = std::abs(node->size->x * scale.x) * 0.5f;
+      const float half_h = std::abs(node->size->y * scale.y) * 0.5f;
+      if (half_w <= 0.0f || half_h <= 0.0f) continue;
+      for (const ScenePlace* covered : buttons) {
+        const engine::Node* under_it = covered->node;
+        if (top_index(places, under_it) != top_index(places, node) || under(node, under_it)) continue;
+        const engine::Vec3 at = under_it->world_position();
+        if (std::abs(at.x - centre.x) > half_w || std::abs(at.y - centre.y) > half_h) continue;
+        warning(place.pointer + "/image",
+                "the clear picture " + node->path() + " (alpha " + number(image->color->a) +
+                    ") is shown over the button " + under_it->path() +
+                    " from the start: a picture takes presses at any tint, so that button's presses go to no "
+                    "button; hide it (or disable its image) until it shows");
+        break;
+      }
+    }
+  }
+
   // An item reads its records under `savenu`; the level writes them under its
   // place in the archive controller's list.
   void check_item_numbers(const Found<game::JsonArchiveControl>& archive) {
@@ -517,6 +561,7 @@ void check_meaning(const Json& doc, const std::vector<ScenePlace>& places,
   meaning.check_gates_shown(places, may);
   meaning.check_locks_open_something(places);
   meaning.check_use_targets_pressable(places);
+  meaning.check_clear_pictures_over_buttons(places);
   const Found<game::LevelControl> level = find_behaviour<game::LevelControl>(places);
   const Found<game::JsonArchiveControl> archive = find_behaviour<game::JsonArchiveControl>(places);
   const engine::Node* root = level.behaviour ? level.behaviour->Root.get() : nullptr;

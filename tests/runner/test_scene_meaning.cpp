@@ -223,6 +223,18 @@ TEST(SceneMeaning, EachMistakeIsReportedAtTheNodeAndNoneInTheGuidesExample) {
        [](Json& s) { add_exit(s, false); }, 0,
        "warning: node Canvas/Finished at /nodes/1/children/5/behaviours/0: the level may never finish: nothing in "
        "the scene calls FinishedMark.Onfinished (a press's listener or an animation event)"},
+      {"a clear picture shown over a button from the start",
+       [](Json& s) {
+         Json& light = node_at(s, {1, 0, 0, 1});
+         light["active"] = true;
+         light["position"] = {-560, -70, 0};
+       },
+       0,
+       "warning: node Canvas/Root/Room/LampLight at /nodes/1/children/0/children/0/children/1/image: the clear "
+       "picture Canvas/Root/Room/LampLight (alpha 0) is shown over the button Canvas/Root/Room/LampSwitch from the "
+       "start: a picture takes presses at any tint, so that button's presses go to no button; hide it (or disable "
+       "its image) until it shows"},
+      {"a clear picture beside the button", [](Json& s) { node_at(s, {1, 0, 0, 1})["active"] = true; }, 0, ""},
       {"an item whose savenu is not its place in the archive controller's list",
        [](Json& s) { node_at(s, {1, 0, 0, 2})["behaviours"][0]["fields"]["savenu"] = 3; }, 1,
        "node Archive at /nodes/2/behaviours/0/fields/props/0: Canvas/Root/Room/Key has savenu 3 at its place 0 in "
