@@ -20,7 +20,7 @@ void se_door::describe(engine::ClassBuilder<se_door>& b) {
       .field("open", &se_door::open)
       .note("the door's nodes: none, or three")
       .field("op", &se_door::op)
-      .note("entry k: the opened state of open[k]")
+      .note("entry k: the opened state of open[k]; one per node of `open`")
       .method("OnOpen", &se_door::OnOpen)
       .note("starts another opening; openings already under way go on")
       .validate([](const se_door& d, engine::ReadContext& ctx) {

@@ -25,7 +25,7 @@ void Scense::describe(engine::ClassBuilder<Scense>& b) {
       .field("anim", &Scense::anim)
       .note("plays the transition clip \"gd_s\"")
       .field("scene", &Scense::scene)
-      .note("the target scene's name")
+      .note("the target scene's name: a scene shipped in the asset folder")
       .method("OnPlay", &Scense::OnPlay)
       .note("plays \"gd_s\" and lets the target scene switch in 1 s later; the held load is begun now if it was not yet")
       .method("Onback", &Scense::Onback)

@@ -66,8 +66,10 @@ void Hints::describe(engine::ClassBuilder<Hints>& b) {
       .field("puzzles", &Hints::puzzles)
       .note("in the order the level offers them; each {id, name, open, done, tiers, steps}: open and done are "
             "lists of conditions that must all hold ([not] active PATH, texture PATH RESOURCE, enabled PATH, "
-            "held ITEM, used ITEM, taken ITEM; an item by the path the scene first gives it); tiers are the "
-            "nudge, where the clue is and the answer; steps are the answer as runner lines for the level tools")
+            "held ITEM, used ITEM, taken ITEM; an item by the path the scene first gives it), done at least one; "
+            "tiers are exactly 3: the nudge, where the clue is and the answer; an id is written in a-z, 0-9 and "
+            "_, once in the level (the save keeps the tiers seen under it); steps are the answer as runner "
+            "lines for the level tools")
       .field("quiet", &Hints::quiet)
       .note("conditions that all hold while no hint is given (the story); empty: never quiet")
       .field("card", &Hints::card)
