@@ -231,7 +231,7 @@ TEST_F(DesignerWindow, TheReloadKeyReadsTheSceneFileAndKeepsTheLevel) {
   const level_play::SavedState before = level_play::saved_state(game);
   ASSERT_FALSE(before.items.empty());
 
-  // The designer changes a text of the level on disk.
+  // The designer changes a text and a picture of the level on disk.
   const std::string file = assets + "/scenes/level.json";
   std::string text = *engine::read_file(file);
   const std::string was = "\"key\": \"level.board.chalk\"";
@@ -240,6 +240,10 @@ TEST_F(DesignerWindow, TheReloadKeyReadsTheSceneFileAndKeepsTheLevel) {
   const std::size_t open = text.rfind('{', text.find(was));
   const std::size_t close = text.find('}', text.find(was));
   text.replace(open, close + 1 - open, "\"Edited on disk\"");
+  // And a picture outside Root, which the save does not keep.
+  const std::string hint = "\"texture\": \"UI/hint\"";
+  ASSERT_NE(text.find(hint), std::string::npos);
+  text.replace(text.find(hint), hint.size(), "\"texture\": \"UI/frame\"");
   ASSERT_TRUE(engine::write_file_atomic(file, text));
   // Something the save does not keep, to tell the scene read again from the old one.
   game.tree().find("Canvas/Root")->set_name("Unsaved");
@@ -251,6 +255,9 @@ TEST_F(DesignerWindow, TheReloadKeyReadsTheSceneFileAndKeepsTheLevel) {
   ASSERT_TRUE(chalk) << "the scene was not read again";
   ASSERT_TRUE(chalk->get<engine::Text>());
   EXPECT_EQ(chalk->get<engine::Text>()->text, "Edited on disk");
+  const engine::Node* hint_button = game.tree().find("Canvas/Hint");
+  ASSERT_TRUE(hint_button && hint_button->get<engine::Image>() && hint_button->get<engine::Image>()->texture);
+  EXPECT_EQ(hint_button->get<engine::Image>()->texture->path, "UI/frame");
   level_play::expect_same_saved_state(before, level_play::saved_state(game), "after F5");
 
   // A file that no longer loads leaves the scene in play as it was.
