@@ -226,9 +226,11 @@ TEST_F(DesignerWindow, TheReloadKeyReadsTheSceneFileAndKeepsTheLevel) {
   engine::Engine& game = window->game();
   ASSERT_EQ(game.scenes().active_scene(), "level");
   // The player's place, which the save keeps too: the next wall.
+  const level_play::SavedState entered = level_play::saved_state(game);
   press("Canvas/Root/Nav/Right");
   wait(0.5);
   const level_play::SavedState before = level_play::saved_state(game);
+  ASSERT_NE(entered.nodes, before.nodes) << "the press did not turn the wall";
   ASSERT_FALSE(before.items.empty());
 
   // The designer changes a text and a picture of the level on disk.
