@@ -1,6 +1,6 @@
 // check-scene's checks of what a level's data means, beyond its wiring: faults
 // that load and play but lose the player's progress or shut the player in (a
-// static play of the scene's presses, locks and items). Each names the node's path
+// static play of the scene, scene_rules_play.h). Each names the node's path
 // beside the JSON pointer of the data at fault.
 #include <cctype>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "app/scene_rules.h"
+#include "app/scene_rules_play.h"
 #include "engine/draw_list.h"
 #include "engine/elements.h"
 #include "engine/node.h"
@@ -75,174 +75,6 @@ bool under(const engine::Node* node, const engine::Node* root) {
   return false;
 }
 
-// The class of the behaviour with the gate field a lock acts through, or null.
-const engine::FieldInfo* gate_field(const engine::ClassInfo& info) {
-  for (const engine::FieldInfo& field : info.fields) {
-    if (field.role == engine::FieldInfo::Role::kGate) return &field;
-  }
-  return nullptr;
-}
-
-// A static, conservative play of the scene: which nodes may be shown, which
-// presses may be made and what they may show in turn, until nothing more may.
-// What may show a node: its own flag set in the file; a listener (of a press
-// that may be made, or of the scene's load) that shows it or calls an operation
-// of one of its components; an animation track on its active flag or an event
-// that shows it; a node named in a behaviour's field, as its code may show it
-// (a lock's only once its gate may be shown, an item's once it may be picked
-// up; a gate's own field, the archive's and the level restorer's lists only read
-// it); a node with a behaviour of its own other than an item's. What hides a
-// node is never played, nor what a lock or an item needs first: the play says
-// what may be, so "never" means nothing here can, and the findings are warnings
-// (code may still show a node by ways the data does not tell).
-class MayShow {
- public:
-  MayShow(const std::vector<ScenePlace>& places, const std::vector<engine::Listener>& on_load) : places_(places) {
-    for (const ScenePlace& place : places) {
-      engine::Node* node = place.node;
-      if (node->active_self()) show(node);
-      if (const engine::Animator* animator = node->get<engine::Animator>()) {
-        for (const engine::AnimationClip& clip : animator->clips) {
-          for (const engine::AnimationTrack& track : clip.tracks) {
-            if (track.property != "active") continue;
-            if (engine::Node* target = track.target.empty() ? node : node->find(track.target)) show(target);
-          }
-          for (const engine::AnimationEvent& event : clip.events) {
-            if (event.component == "Node" && event.method == "set_active") show(node);
-          }
-        }
-      }
-      for (const auto& component : node->components()) {
-        const engine::ClassInfo* info = engine::registry().class_of(*component);
-        if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
-        // An item is shown only by what its pick-up needs; other behaviours may
-        // show their own node, but not on a node with a button: there they are
-        // what its press does (a sound, a clip, the level's end), and run only
-        // once it may be pressed.
-        if (!dynamic_cast<const game::Props_button*>(component.get()) && !node->get<engine::Button>()) show(node);
-        // What a behaviour's fields name is shown by the flat reading at once.
-        if (info->name == "JsonArchiveControl" || info->name == "LevelControl") continue;
-        for (const engine::FieldInfo& field : info->fields) {
-          if (field.role == engine::FieldInfo::Role::kGate) continue;
-          named_in(field.write(*component), named_, self(*node));
-        }
-      }
-      if (const engine::Button* button = node->get<engine::Button>()) listen(button->scene_listeners, named_);
-    }
-    named_.insert(may_.begin(), may_.end());
-    listen(on_load, may_);
-    play();
-  }
-
-  // The node's own flag may be set, and its parents' too.
-  bool may_show(const engine::Node* node) const {
-    for (; node; node = node->parent()) {
-      if (!may_.count(node)) return false;
-    }
-    return true;
-  }
-  bool may_show_itself(const engine::Node* node) const { return may_.count(node) != 0; }
-  // Something in the scene names the node as one to show, reachable or not.
-  bool named(const engine::Node* node) const { return named_.count(node) != 0; }
-  // A listener of a press that may be made (or of the scene's load), or an event
-  // of an animation on a node that may be shown, calls the operation.
-  bool called(const engine::Component* component, const std::string& method) const {
-    return called_.count({component, method}) != 0;
-  }
-
- private:
-  void show(const engine::Node* node) { may_.insert(node); }
-
-  void play() {
-    for (bool more = true; more;) {
-      const std::size_t before = may_.size() + called_.size();
-      for (const ScenePlace& place : places_) {
-        engine::Node* node = place.node;
-        const bool shown = may_show(node);
-        if (const engine::Button* button = node->get<engine::Button>(); button && shown) {
-          listen(button->scene_listeners, may_);
-        }
-        if (const engine::Animator* animator = node->get<engine::Animator>(); animator && shown) {
-          for (const engine::AnimationClip& clip : animator->clips) {
-            for (const engine::AnimationEvent& event : clip.events) {
-              for (const auto& component : node->components()) {
-                const engine::ClassInfo* info = engine::registry().class_of(*component);
-                if (info && info->name == event.component) called_.insert({component.get(), event.method});
-              }
-            }
-          }
-        }
-        for (const auto& component : node->components()) {
-          const engine::ClassInfo* info = engine::registry().class_of(*component);
-          if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
-          if (info->name == "JsonArchiveControl" || info->name == "LevelControl") continue;
-          if (!acts(*component, *info)) continue;
-          for (const engine::FieldInfo& field : info->fields) {
-            if (field.role == engine::FieldInfo::Role::kGate) continue;
-            named_in(field.write(*component), may_, self(*node));
-          }
-        }
-      }
-      more = may_.size() + called_.size() != before;
-    }
-  }
-
-  // Whether what the behaviour's fields name may be shown by now: a lock's once
-  // its gate may be shown, an item's once it may be picked up, any other's at once.
-  bool acts(const engine::Component& component, const engine::ClassInfo& info) const {
-    if (const engine::FieldInfo* gate = gate_field(info)) {
-      const nlohmann::ordered_json value = gate->write(component);
-      const engine::Node* node = value.is_string() ? find(value.get<std::string>()) : nullptr;
-      return !node || may_show(node);
-    }
-    if (dynamic_cast<const game::Props_button*>(&component)) return component.node() && may_show(component.node());
-    return true;
-  }
-
-  const engine::Node* find(const std::string& path) const {
-    for (const ScenePlace& place : places_) {
-      if (place.node->path() == path) return place.node;
-    }
-    return nullptr;
-  }
-
-  void listen(const std::vector<engine::Listener>& listeners, std::set<const engine::Node*>& into) {
-    for (const engine::Listener& l : listeners) {
-      const engine::Object* target = l.target.get();
-      if (!target || !l.method) continue;
-      if (const auto* node = dynamic_cast<const engine::Node*>(target)) {
-        const bool hides = l.method->name == "set_active" && std::holds_alternative<bool>(l.argument) &&
-                           !std::get<bool>(l.argument);
-        if (!hides) into.insert(node);
-      } else if (const auto* component = dynamic_cast<const engine::Component*>(target); component && component->node()) {
-        into.insert(component->node());
-        if (&into == &may_) called_.insert({component, l.method->name});
-      }
-    }
-  }
-
-  // The node a behaviour's fields may not show by naming it: its own, on a node
-  // with a button (the rule of its own node above), else none.
-  static const engine::Node* self(const engine::Node& node) { return node.get<engine::Button>() ? &node : nullptr; }
-
-  void named_in(const nlohmann::ordered_json& value, std::set<const engine::Node*>& into,
-                const engine::Node* except) const {
-    if (value.is_string()) {
-      const std::string& path = value.get_ref<const std::string&>();
-      for (const ScenePlace& place : places_) {
-        if (place.node != except && place.node->path() == path) into.insert(place.node);
-      }
-    } else if (value.is_array() || value.is_object()) {
-      for (const auto& item : value) named_in(item, into, except);
-    }
-  }
-
-  const std::vector<ScenePlace>& places_;
-  std::set<const engine::Node*> may_;    // the play's: may be shown
-  std::set<const engine::Node*> named_;  // the flat reading's: named as shown by anything
-  std::set<std::pair<const engine::Component*, std::string>> called_;
-};
-
 // The node and every node above it start active (the scene is built but not in
 // a tree yet, which active_in_hierarchy asks for).
 bool shown_at_start(const engine::Node& node) {
@@ -265,7 +97,7 @@ bool has_drawn_child(const engine::Node& node) {
 
 // Why a node that starts hidden may never be shown: nothing names it, or what
 // names it may never happen itself.
-std::string why_never(const MayShow& may, const engine::Node* node) {
+std::string why_never(const ScenePlay& may, const engine::Node* node) {
   if (!may.named(node)) return "nothing in the scene shows it (no listener, animation or other behaviour names it)";
   return "nothing the player can reach shows it (the presses, locks and items that name it may never be reached "
          "themselves)";
@@ -327,7 +159,7 @@ class Meaning {
   }
 
   // A gate that is never shown keeps its lock shut for good.
-  void check_gates_shown(const std::vector<ScenePlace>& places, const MayShow& may) {
+  void check_gates_shown(const std::vector<ScenePlace>& places, const ScenePlay& may) {
     for (const ScenePlace& place : places) {
       std::size_t index = 0;
       for (const auto& component : place.node->components()) {
@@ -388,7 +220,7 @@ class Meaning {
   }
 
   // An item that is never shown can never be picked up.
-  void check_items_shown(const std::vector<ScenePlace>& places, const MayShow& may, const engine::Node* root) {
+  void check_items_shown(const std::vector<ScenePlace>& places, const ScenePlay& may, const engine::Node* root) {
     for (const ScenePlace& place : places) {
       if (!place.node->get<game::Props_button>() || !under(place.node, root) || may.may_show(place.node)) continue;
       const engine::Node* hidden = place.node;
@@ -403,7 +235,7 @@ class Meaning {
   // The level ends through `LevelGame.Onlevel` (or the finished mark's
   // `Onfinished`), called by a press or an animation event; when none of those
   // may ever run, the player is shut in.
-  void check_finish_reachable(const std::vector<ScenePlace>& places, const MayShow& may) {
+  void check_finish_reachable(const std::vector<ScenePlace>& places, const ScenePlay& may) {
     static const std::vector<std::pair<std::string, std::string>> kFinishes = {{"LevelGame", "Onlevel"},
                                                                                 {"FinishedMark", "Onfinished"}};
     std::string first_pointer;
@@ -557,7 +389,7 @@ class Meaning {
 void check_meaning(const Json& doc, const std::vector<ScenePlace>& places,
                    const std::vector<engine::Listener>& on_load, const std::string& file, RuleFindings& findings) {
   Meaning meaning(doc, file, findings);
-  const MayShow may(places, on_load);
+  const ScenePlay may(places, on_load);
   meaning.check_gates_shown(places, may);
   meaning.check_locks_open_something(places);
   meaning.check_use_targets_pressable(places);
