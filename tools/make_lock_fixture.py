@@ -82,10 +82,12 @@ def gate(name):
 
 
 def level(scene, root_children, props=(), frame=False):
-    """The frame every lock fixture shares: app controller, level save, Root."""
+    """The frame every lock fixture shares: app controller, Root, level save."""
     # Hud units are hundredths: a picked-up item (100 x 100) is one unit wide. The
     # save walks the tree in order, so nodes that move (items into the bar, the
     # frame onto an item) stay at its end, where their order comes back the same.
+    # The archive and the level restorer come after Root: Root's buttons start
+    # first, so the save hooked onto them runs after their own listeners.
     hud = [{"name": "Bar", "size": [800, 100], "image": {"texture": "UI/bar"},
             "layout": {"kind": "row", "cell_size": [100, 100], "spacing": [10, 0]}}]
     if frame:
@@ -96,17 +98,17 @@ def level(scene, root_children, props=(), frame=False):
         "nodes": [
             {"name": "AppController", "audio": {"clip": None, "loop": False},
              "behaviours": [{"class": "Volume", "fields": {"sound": "AppController", "oun": OUN}}]},
-            {"name": "Archive", "behaviours": [{"class": "JsonArchiveControl", "fields": {
-                "prpo": "Root/Hud/Bar", "dy": "Root/OutOfPlay", "props": list(props),
-                "info": {"SaveVersion": "1", "BundleVersion": 1, "OpenNum": 0},
-                "initInfo": {"SaveVersion": "1", "BundleVersion": 1, "OpenNum": 0}}}]},
-            {"name": "Level", "behaviours": [{"class": "LevelControl", "fields": {"Root": "Root"}}]},
             {"name": "Root", "children": list(root_children) + [
                 {"name": "OutOfPlay", "active": False},
                 # a press that only the level save listens to
                 button("Wall", 8, 4.4, []),
                 {"name": "Hud", "position": [0, -4.5, 0], "scale": [0.01, 0.01, 1], "children": hud},
             ]},
+            {"name": "Archive", "behaviours": [{"class": "JsonArchiveControl", "fields": {
+                "prpo": "Root/Hud/Bar", "dy": "Root/OutOfPlay", "props": list(props),
+                "info": {"SaveVersion": "1", "BundleVersion": 1, "OpenNum": 0},
+                "initInfo": {"SaveVersion": "1", "BundleVersion": 1, "OpenNum": 0}}}]},
+            {"name": "Level", "behaviours": [{"class": "LevelControl", "fields": {"Root": "Root"}}]},
         ]}
 
 

@@ -11,7 +11,8 @@ constexpr double kStepSeconds = 0.5;
 }  // namespace
 
 void NetworkErrorWindow::describe(engine::ClassBuilder<NetworkErrorWindow>& b) {
-  b.field("signal", &NetworkErrorWindow::signal);
+  b.field("signal", &NetworkErrorWindow::signal)
+      .note("the bars: rebuilt from the node's direct children each time it is enabled");
 }
 
 void NetworkErrorWindow::on_enable() {

@@ -153,8 +153,9 @@ int Runner::run(const std::vector<ScriptCommand>& commands) {
 
 namespace {
 
-// Why a node's press reaches no button, as far as the node itself tells.
-std::string why_no_button(const engine::Node& node, const engine::Button* own) {
+// Why a node's press reaches no button: the node itself, or what covers it.
+std::string why_no_button(engine::Engine& engine, const engine::Node& node, const engine::Button* own,
+                          engine::Vec2 pixel) {
   if (!node.active_in_hierarchy()) {
     const engine::Node* off = &node;
     while (off->active_self() && off->parent()) off = off->parent();
@@ -167,6 +168,8 @@ std::string why_no_button(const engine::Node& node, const engine::Button* own) {
     if (!above) return ": neither the node nor a node above it has a button";
   }
   // A picture drawn over the point takes the press even without a button.
+  const engine::Node* cover = engine.node_at(pixel);
+  if (cover && cover != &node) return ": " + cover->path() + " is drawn over the point and has no button";
   return ": something drawn over the point has no button";
 }
 
@@ -191,7 +194,7 @@ ClickAim aim_click(engine::Engine& engine, const std::string& path) {
     meant = taker->node() == n;
   }
   if (!taker) {
-    aim.warning = "no button took the click" + why_no_button(*node, own);
+    aim.warning = "no button took the click" + why_no_button(engine, *node, own, aim.pixel);
   } else if (!meant) {
     aim.warning = "taken by " + (taker->node() ? taker->node()->path() : std::string());
   }

@@ -9,6 +9,7 @@
 #include "app/dump.h"
 #include "app/runner.h"
 #include "app/runner_table.h"
+#include "app/scene_reload.h"
 #include "engine/engine.h"
 #include "engine/nearest.h"
 
@@ -175,14 +176,12 @@ const CommandTable& command_table() {
       {"reload",
        {"reload", 0, 0, no_check(),
         [](CommandContext& c, const Args&) {
-          // Saved as the app going to the background saves, then the scene read
-          // from its file again: the level comes back from its save, the player's
-          // place with it, and a change to the file shows.
-          engine::Engine& engine = c.host.engine();
-          const std::string scene = engine.scenes().active_scene();
-          c.host.set_paused(true);
-          c.host.set_paused(false);
-          if (!engine.scenes().load(scene)) return script_error("reload: the scene " + scene + " does not load (see the log)");
+          // The level comes back from its save, the player's place with it, and
+          // a change to the file shows after the frame that switches it in.
+          std::string error;
+          if (!reload_scene(c.host.engine(), [&](bool paused) { c.host.set_paused(paused); }, error)) {
+            return script_error("reload: " + error);
+          }
           c.host.frames(1);
           return ScriptOutcome{};
         },

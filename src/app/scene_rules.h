@@ -27,7 +27,8 @@ struct ScenePlace {
 // The checks of what the data means for a level (scene_rules_meaning.cpp): a
 // picture the save cannot bring back, a node order that loses a press's save, an
 // item whose `savenu` is not its place in the archive controller's list, a gate
-// or an item that nothing ever shows. `places` are every node of the file, in
+// or an item that a static play of the scene never shows, a level whose end it
+// never reaches, a use target no press lands on. `places` are every node of the file, in
 // pre-order; `on_load` the scene's load listeners.
 void check_meaning(const nlohmann::json& doc, const std::vector<ScenePlace>& places,
                    const std::vector<engine::Listener>& on_load, const std::string& file, RuleFindings& findings);

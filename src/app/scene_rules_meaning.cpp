@@ -1,13 +1,18 @@
 // check-scene's checks of what a level's data means, beyond its wiring: faults
-// that load and play but lose the player's progress. Each names the node's path
+// that load and play but lose the player's progress or shut the player in (a
+// static play of the scene, scene_rules_play.h). Each names the node's path
 // beside the JSON pointer of the data at fault.
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "app/scene_rules.h"
+#include "app/scene_rules_play.h"
+#include "engine/draw_list.h"
 #include "engine/elements.h"
 #include "engine/node.h"
 #include "engine/registry.h"
@@ -70,84 +75,39 @@ bool under(const engine::Node* node, const engine::Node* root) {
   return false;
 }
 
-// The nodes something in the scene may show, as far as its data tells: a node
-// whose own flag is set, the target of a listener that shows it or calls an
-// operation of one of its components, an animation track on its active flag, a
-// node named in a behaviour's field (its code may show it; a gate's own field,
-// the archive's and the level restorer's lists only read it), and a node with a
-// behaviour of its own other than an item's. Conservative: "never shown" means nothing here names it,
-// so what it finds is a warning (code may still show a node by other ways).
-class MayShow {
- public:
-  MayShow(const std::vector<ScenePlace>& places, const std::vector<engine::Listener>& on_load) {
-    for (const ScenePlace& place : places) {
-      engine::Node* node = place.node;
-      if (node->active_self()) shown_.insert(node);
-      if (const engine::Button* button = node->get<engine::Button>()) listen(button->scene_listeners);
-      if (const engine::Animator* animator = node->get<engine::Animator>()) {
-        for (const engine::AnimationClip& clip : animator->clips) {
-          for (const engine::AnimationTrack& track : clip.tracks) {
-            if (track.property != "active") continue;
-            if (engine::Node* target = track.target.empty() ? node : node->find(track.target)) shown_.insert(target);
-          }
-          for (const engine::AnimationEvent& event : clip.events) {
-            if (event.component == "Node" && event.method == "set_active") shown_.insert(node);
-          }
-        }
-      }
-      for (const auto& component : node->components()) {
-        const engine::ClassInfo* info = engine::registry().class_of(*component);
-        if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
-        // An item is shown only by what its pick-up needs; other behaviours may
-        // show their own node.
-        if (!dynamic_cast<const game::Props_button*>(component.get())) shown_.insert(node);
-        if (info->name == "JsonArchiveControl" || info->name == "LevelControl") continue;
-        for (const engine::FieldInfo& field : info->fields) {
-          if (field.role == engine::FieldInfo::Role::kGate) continue;
-          named_in(field.write(*component), places);
-        }
-      }
-    }
-    listen(on_load);
+// The node and every node above it start active (the scene is built but not in
+// a tree yet, which active_in_hierarchy asks for).
+bool shown_at_start(const engine::Node& node) {
+  for (const engine::Node* n = &node; n; n = n->parent()) {
+    if (!n->active_self()) return false;
   }
+  return true;
+}
 
-  // The node's own flag may be set, and its parents' too.
-  bool may_show(const engine::Node* node) const {
-    for (; node; node = node->parent()) {
-      if (!shown_.count(node)) return false;
-    }
-    return true;
+// Whether a node under `node` shows a picture with an area, which a press can
+// land on and pass up to `node`'s button.
+bool has_drawn_child(const engine::Node& node) {
+  for (const auto& child : node.children()) {
+    const engine::Image* image = child->get<engine::Image>();
+    if (image && image->enabled() && child->size->x > 0.0f && child->size->y > 0.0f) return true;
+    if (has_drawn_child(*child)) return true;
   }
-  bool may_show_itself(const engine::Node* node) const { return shown_.count(node) != 0; }
+  return false;
+}
 
- private:
-  void listen(const std::vector<engine::Listener>& listeners) {
-    for (const engine::Listener& l : listeners) {
-      const engine::Object* target = l.target.get();
-      if (!target || !l.method) continue;
-      if (const auto* node = dynamic_cast<const engine::Node*>(target)) {
-        const bool hides = l.method->name == "set_active" && std::holds_alternative<bool>(l.argument) &&
-                           !std::get<bool>(l.argument);
-        if (!hides) shown_.insert(node);
-      } else if (const auto* component = dynamic_cast<const engine::Component*>(target); component && component->node()) {
-        shown_.insert(component->node());
-      }
-    }
-  }
+// Why a node that starts hidden may never be shown: nothing names it, or what
+// names it may never happen itself.
+std::string why_never(const ScenePlay& may, const engine::Node* node) {
+  if (!may.named(node)) return "nothing in the scene shows it (no listener, animation or other behaviour names it)";
+  return "nothing the player can reach shows it (the presses, locks and items that name it may never be reached "
+         "themselves)";
+}
 
-  void named_in(const nlohmann::ordered_json& value, const std::vector<ScenePlace>& places) {
-    if (value.is_string()) {
-      const std::string& path = value.get_ref<const std::string&>();
-      for (const ScenePlace& place : places) {
-        if (place.node->path() == path) shown_.insert(place.node);
-      }
-    } else if (value.is_array() || value.is_object()) {
-      for (const auto& item : value) named_in(item, places);
-    }
-  }
-
-  std::set<const engine::Node*> shown_;
-};
+std::string number(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+  return buffer;
+}
 
 class Meaning {
  public:
@@ -199,7 +159,7 @@ class Meaning {
   }
 
   // A gate that is never shown keeps its lock shut for good.
-  void check_gates_shown(const std::vector<ScenePlace>& places, const MayShow& may) {
+  void check_gates_shown(const std::vector<ScenePlace>& places, const ScenePlay& may) {
     for (const ScenePlace& place : places) {
       std::size_t index = 0;
       for (const auto& component : place.node->components()) {
@@ -215,9 +175,8 @@ class Meaning {
           }
           if (!gate || may.may_show_itself(gate)) continue;
           warning(place.pointer + "/behaviours/" + std::to_string(index) + "/fields/" + field.name,
-                "the gate " + gate->path() + " starts hidden and nothing in the scene shows it (no listener, "
-                "animation or other behaviour names it): " + info->name + " acts only while it is shown, so it may "
-                "never open");
+                "the gate " + gate->path() + " starts hidden and " + why_never(may, gate) + ": " + info->name +
+                    " acts only while it is shown, so it may never open");
         }
         ++index;
       }
@@ -261,7 +220,7 @@ class Meaning {
   }
 
   // An item that is never shown can never be picked up.
-  void check_items_shown(const std::vector<ScenePlace>& places, const MayShow& may, const engine::Node* root) {
+  void check_items_shown(const std::vector<ScenePlace>& places, const ScenePlay& may, const engine::Node* root) {
     for (const ScenePlace& place : places) {
       if (!place.node->get<game::Props_button>() || !under(place.node, root) || may.may_show(place.node)) continue;
       const engine::Node* hidden = place.node;
@@ -269,7 +228,136 @@ class Meaning {
       warning(place.pointer, "the item " + place.node->path() + " may never be picked up: " +
                                (hidden == place.node ? std::string("it starts hidden")
                                                      : hidden->path() + ", above it, starts hidden") +
-                               " and nothing in the scene shows it (no listener, animation or behaviour names it)");
+                               " and " + why_never(may, hidden));
+    }
+  }
+
+  // The level ends through `LevelGame.Onlevel` (or the finished mark's
+  // `Onfinished`), called by a press or an animation event; when none of those
+  // may ever run, the player is shut in.
+  void check_finish_reachable(const std::vector<ScenePlace>& places, const ScenePlay& may) {
+    static const std::vector<std::pair<std::string, std::string>> kFinishes = {{"LevelGame", "Onlevel"},
+                                                                                {"FinishedMark", "Onfinished"}};
+    std::string first_pointer;
+    std::string finishes;
+    std::vector<std::string> callers;
+    for (const ScenePlace& place : places) {
+      std::size_t index = 0;
+      for (const auto& component : place.node->components()) {
+        const engine::ClassInfo* info = engine::registry().class_of(*component);
+        if (!info || info->kind != engine::ClassInfo::Kind::kBehaviour) continue;
+        for (const auto& [cls, method] : kFinishes) {
+          if (info->name != cls) continue;
+          if (may.called(component.get(), method)) return;
+          if (first_pointer.empty()) first_pointer = place.pointer + "/behaviours/" + std::to_string(index);
+          const std::string name = cls + "." + method;
+          if (finishes.find(name) == std::string::npos) finishes += (finishes.empty() ? "" : " or ") + name;
+        }
+        ++index;
+      }
+      // Who would call a finish, reachable or not, to name in the warning.
+      if (const engine::Button* button = place.node->get<engine::Button>()) {
+        for (const engine::Listener& l : button->scene_listeners) {
+          const auto* target = dynamic_cast<const engine::Component*>(l.target.get());
+          const engine::ClassInfo* info = target ? engine::registry().class_of(*target) : nullptr;
+          for (const auto& [cls, method] : kFinishes) {
+            if (info && l.method && info->name == cls && l.method->name == method) {
+              callers.push_back("a press of " + place.node->path());
+            }
+          }
+        }
+      }
+      if (const engine::Animator* animator = place.node->get<engine::Animator>()) {
+        for (const engine::AnimationClip& clip : animator->clips) {
+          for (const engine::AnimationEvent& event : clip.events) {
+            for (const auto& [cls, method] : kFinishes) {
+              if (event.component == cls && event.method == method) {
+                callers.push_back("the clip \"" + clip.name + "\" of " + place.node->path());
+              }
+            }
+          }
+        }
+      }
+    }
+    if (first_pointer.empty()) return;
+    if (callers.empty()) {
+      warning(first_pointer, "the level may never finish: nothing in the scene calls " + finishes +
+                                 " (a press's listener or an animation event)");
+      return;
+    }
+    std::string list;
+    for (std::size_t i = 0; i < callers.size(); ++i) list += (i == 0 ? "" : i + 1 == callers.size() ? " or " : ", ") + callers[i];
+    warning(first_pointer, "the level may never finish: " + finishes + " is called only by " + list +
+                               ", and nothing the player can reach shows " +
+                               (callers.size() == 1 ? "it" : "any of them"));
+  }
+
+  // A use target takes the item's use through its button's press: with no hit
+  // area (no rect and no `hit_size` on an axis, or a scale of 0) no press lands on
+  // it. A target for items used elsewhere (the shipped level's NoTarget) has no
+  // listeners of its own; one with listeners was meant to be pressed.
+  void check_use_targets_pressable(const std::vector<ScenePlace>& places) {
+    std::set<const engine::Node*> told;
+    for (const ScenePlace& place : places) {
+      const game::Props_button* item = place.node->get<game::Props_button>();
+      if (!item) continue;
+      for (std::size_t k = 0; k < item->fe.size(); ++k) {
+        const engine::Node* target = item->fe[k].get();
+        const engine::Button* button = target ? target->get<engine::Button>() : nullptr;
+        if (!button || button->scene_listeners.empty() || told.count(target)) continue;
+        const engine::Vec2 area = button->hit_area(target->size.get());
+        const engine::Vec3 scale = target->world_scale();
+        const float w = std::abs(area.x * scale.x);
+        const float h = std::abs(area.y * scale.y);
+        if (w > 0.0f && h > 0.0f) continue;
+        // A picture inside it passes its presses up to the target's button.
+        if (has_drawn_child(*target)) continue;
+        told.insert(target);
+        const ScenePlace* at = nullptr;
+        for (const ScenePlace& p : places) {
+          if (p.node == target) at = &p;
+        }
+        warning(at ? at->pointer : place.pointer,
+                "the use target " + target->path() + " of the item " + place.node->path() + " has a hit area of " +
+                    number(w) + " x " + number(h) +
+                    " (its rect or the button's hit_size, times its scale): no press lands on it, so its listeners "
+                    "never run and the item is never used there; give it a size (a target for items used "
+                    "elsewhere, like the shipped level's NoTarget, has no listeners)");
+      }
+    }
+  }
+
+  // A picture takes presses at any tint: a clear one (a fade that starts at
+  // alpha 0, a shade) shown over a button at the start takes the button's
+  // presses, to no button of its own. Read in the file's order (the drawing
+  // order within one top node): a picture later in it lies over the button.
+  void check_clear_pictures_over_buttons(const std::vector<ScenePlace>& places) {
+    std::vector<const ScenePlace*> buttons;
+    for (const ScenePlace& place : places) {
+      const engine::Node* node = place.node;
+      if (!shown_at_start(*node)) continue;
+      const engine::Button* button = node->get<engine::Button>();
+      const engine::Image* image = node->get<engine::Image>();
+      if (button && button->enabled() && !button->scene_listeners.empty()) buttons.push_back(&place);
+      if (!image || !image->enabled() || button) continue;
+      if (image->color->a * 255.0f > static_cast<float>(engine::DrawList::kClearAlpha)) continue;
+      const engine::Vec3 centre = node->world_position();
+      const engine::Vec3 scale = node->world_scale();
+      const float half_w = std::abs(node->size->x * scale.x) * 0.5f;
+      const float half_h = std::abs(node->size->y * scale.y) * 0.5f;
+      if (half_w <= 0.0f || half_h <= 0.0f) continue;
+      for (const ScenePlace* covered : buttons) {
+        const engine::Node* under_it = covered->node;
+        if (top_index(places, under_it) != top_index(places, node) || under(node, under_it)) continue;
+        const engine::Vec3 at = under_it->world_position();
+        if (std::abs(at.x - centre.x) > half_w || std::abs(at.y - centre.y) > half_h) continue;
+        warning(place.pointer + "/image",
+                "the clear picture " + node->path() + " (alpha " + number(image->color->a) +
+                    ") is shown over the button " + under_it->path() +
+                    " from the start: a picture takes presses at any tint, so that button's presses go to no "
+                    "button; hide it (or disable its image) until it shows");
+        break;
+      }
     }
   }
 
@@ -301,9 +389,11 @@ class Meaning {
 void check_meaning(const Json& doc, const std::vector<ScenePlace>& places,
                    const std::vector<engine::Listener>& on_load, const std::string& file, RuleFindings& findings) {
   Meaning meaning(doc, file, findings);
-  const MayShow may(places, on_load);
+  const ScenePlay may(places, on_load);
   meaning.check_gates_shown(places, may);
   meaning.check_locks_open_something(places);
+  meaning.check_use_targets_pressable(places);
+  meaning.check_clear_pictures_over_buttons(places);
   const Found<game::LevelControl> level = find_behaviour<game::LevelControl>(places);
   const Found<game::JsonArchiveControl> archive = find_behaviour<game::JsonArchiveControl>(places);
   const engine::Node* root = level.behaviour ? level.behaviour->Root.get() : nullptr;
@@ -314,6 +404,8 @@ void check_meaning(const Json& doc, const std::vector<ScenePlace>& places,
     for (const ScenePlace& place : places) items = items || (under(place.node, root) && place.node->get<game::Props_button>());
     if (items) meaning.check_starts_after(places, archive, root, "the archive controller (JsonArchiveControl)");
     meaning.check_items_shown(places, may, root);
+    // A level's end (the title shows the finished mark too, and ends nothing).
+    meaning.check_finish_reachable(places, may);
   }
   meaning.check_item_numbers(archive);
 }

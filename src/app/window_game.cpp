@@ -5,16 +5,68 @@
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ads/house_ads.h"
+#include "app/inspector.h"
+#include "app/scene_reload.h"
 #include "engine/engine.h"
 #include "engine/launch.h"
 #include "engine/log.h"
 
 namespace app {
 
+namespace {
+
+constexpr const char* kInspectorHelp = "inspector: press a node to see it (F2 to leave)";
+
+}  // namespace
+
 WindowGame::WindowGame(const Options& options)
-    : options_(options), window_(options.asset_dir, options.data_dir) {}
+    : options_(options), window_(options.asset_dir, options.data_dir) {
+  window_.on_designer_key([this](sdl::GameWindow::DesignerKey key) {
+    if (key == sdl::GameWindow::DesignerKey::kInspect) {
+      toggle_inspector();
+      return;
+    }
+    std::string error;
+    if (!reload(error)) std::cerr << "escape: reload: " << error << "\n";
+  });
+}
+
+bool WindowGame::reload(std::string& error) {
+  if (!game_) {
+    error = "no game is running";
+    return false;
+  }
+  // What the panel showed belongs to the scene that goes.
+  if (inspecting_) window_.set_overlay({kInspectorHelp});
+  const std::string scene = game_->scenes().active_scene();
+  if (!reload_scene(*game_, [this](bool paused) { window_.set_paused_by_request(paused); }, error)) {
+    game_->log().error("window: reload: " + error);
+    return false;
+  }
+  game_->log().info("window: the scene " + scene + " read again from its file");
+  return true;
+}
+
+void WindowGame::toggle_inspector() {
+  inspecting_ = !inspecting_;
+  if (!inspecting_) {
+    window_.divert_pointer(nullptr);
+    window_.set_overlay({});
+    return;
+  }
+  window_.set_overlay({kInspectorHelp});
+  window_.divert_pointer([this](const engine::PointerEvent& event) {
+    if (!game_ || event.kind != engine::PointerEvent::Kind::kDown) return;
+    std::vector<std::string> lines = inspect_at(*game_, event.position);
+    lines.push_back(kInspectorHelp);
+    // The panel keeps to the half of the screen away from the press.
+    window_.set_overlay(std::move(lines), event.position.x < game_->device().screen_size().x / 2.0f);
+  });
+}
 
 WindowGame::~WindowGame() { quit_game(); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/input.h"
@@ -71,11 +72,25 @@ class WindowGame {
   }
   void set_size(int width, int height) { window_.set_size(width, height); }
 
+  // The designer's keys (docs/scripting.md, "In the window"), also called by
+  // the window when F5 or F2 is pressed. The reload saves as a pause does and
+  // reads the scene's file again: the level comes back from its save with the
+  // player's place (false, with `error` set and logged, when the file does not
+  // load; the scene stays). The inspector, while on, takes the player's presses:
+  // each shows what it would have pressed in a panel instead.
+  bool reload(std::string& error);
+  void toggle_inspector();
+  bool inspecting() const { return inspecting_; }
+  // The panel's lines (empty: none).
+  const std::vector<std::string>& overlay() const { return window_.overlay(); }
+  bool save_screen(const std::string& file, std::string& error) { return window_.save_screen(file, error); }
+
  private:
   Options options_;
   sdl::GameWindow window_;
   engine::Clock* clock_override_ = nullptr;
   engine::AudioOutput* audio_override_ = nullptr;
+  bool inspecting_ = false;
   // The engine borrows the network and the window: declared after them, it goes first.
   std::unique_ptr<game::HouseAds> ads_;
   std::unique_ptr<engine::Engine> game_;

@@ -27,10 +27,15 @@ void BGMContorll::describe(engine::ClassBuilder<BGMContorll>& b) {
   // The statics, for scenes that bind them to a button or an animation event.
   using Arg = engine::MethodInfo::Arg;
   b.method("SwithBGM", Arg::kNone, [](BGMContorll&, const engine::Value&) { SwithBGM(); })
+      .note("turns the music's wanted state over (on to off, off to on)")
       .method("PlayMusic", Arg::kNone, [](BGMContorll&, const engine::Value&) { PlayMusic(); })
+      .note("mutes the music when it is not wanted, unmutes it when it is")
       .method("BGMplay", Arg::kNone, [](BGMContorll&, const engine::Value&) { BGMplay(); })
+      .note("starts the music")
       .method("BGMstop", Arg::kNone, [](BGMContorll&, const engine::Value&) { BGMstop(); })
+      .note("mutes it: it keeps running, silently")
       .method("BGMStop", Arg::kNone, [](BGMContorll&, const engine::Value&) { BGMStop(); })
+      .note("stops it")
       .validate([](const BGMContorll& c, engine::ReadContext& ctx) {
         if (c.node() && !c.node()->get<engine::AudioPlayer>()) {
           ctx.error("BGMContorll needs an audio player on its node");

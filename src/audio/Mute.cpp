@@ -30,9 +30,13 @@ bool stored_mute() { return engine::Engine::current().prefs().get_int(pref_keys:
 void Mute::describe(engine::ClassBuilder<Mute>& b) {
   b.plays_sounds({0})
       .field("music", &Mute::music)
+      .note("the music player the switch mutes")
       .field("on", &Mute::on)
+      .note("picture while sound is on")
       .field("off", &Mute::off)
+      .note("picture while sound is muted")
       .method("Onmute", &Mute::Onmute)
+      .note("flips the switch, keeps the choice in the store (\"mute\") and mutes or unmutes the music to follow it")
       .validate([](const Mute& m, engine::ReadContext& ctx) {
         if (!m.music) ctx.error_at("music", "the switch needs the music player it mutes");
         if (m.node() && !m.node()->get<engine::Image>()) {

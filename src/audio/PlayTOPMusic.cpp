@@ -28,9 +28,13 @@ void stop_effects(const char* operation) {
 void PlayTOPMusic::describe(engine::ClassBuilder<PlayTOPMusic>& b) {
   b.plays_sounds({22})
       .method("OnSettingButtonClick", &PlayTOPMusic::OnSettingButtonClick)
+      .note("the settings sound (22)")
       .method("Onback", &PlayTOPMusic::Onback)
+      .note("music as wanted")
       .method("OnStart", &PlayTOPMusic::OnStart)
-      .method("OnEnd", &PlayTOPMusic::OnEnd);
+      .note("music muted")
+      .method("OnEnd", &PlayTOPMusic::OnEnd)
+      .note("music stopped");
 }
 
 void PlayTOPMusic::OnSettingButtonClick() {

@@ -17,17 +17,28 @@ void Volume::describe(engine::ClassBuilder<Volume>& b) {
   b.summary("the app controller: sound effects, the idle advert, the loading and network overlays")
       .sound_table("oun")
       .field("level", &Volume::level)
+      .note("mirror of the stored \"level\"")
       .field("sound", &Volume::sound)
+      .note("the sound-effect player")
       .field("oun", &Volume::oun)
+      .note("clips by sound-effect index")
       .field("time", &Volume::time)
+      .note("idle counter")
       .field("loading", &Volume::loading)
+      .note("the loading overlay")
       .field("NetworkError", &Volume::NetworkError)
+      .note("the network-error overlay")
       .field("load_back", &Volume::load_back)
+      .note("the overlay's back button")
       .field("FocusStatus", &Volume::FocusStatus)
+      .note("resume counter")
       .field("Image", &Volume::Image)
+      .note("shown when the overlay closes")
       .method("OnSound", &Volume::OnSound).sound_index()
+      .note("plays the clip of sound-effect index `a` once, over whatever is playing")
       .method("OnDelay", &Volume::OnDelay).note("plays sound-effect index 5, 0.6 s later")
-      .method("CloseAdmob", &Volume::CloseAdmob);
+      .method("CloseAdmob", &Volume::CloseAdmob)
+      .note("hides the loading overlay and its back button, unmutes the music and lets go of the interstitial");
 }
 
 void Volume::awake() {

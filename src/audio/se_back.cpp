@@ -14,7 +14,8 @@ constexpr int kBackEffect = 2;
 }  // namespace
 
 void se_back::describe(engine::ClassBuilder<se_back>& b) {
-  b.plays_sounds({2}).method("Onse_Button", &se_back::Onse_Button);
+  b.plays_sounds({2}).method("Onse_Button", &se_back::Onse_Button)
+      .note("cuts off any sound effect still playing and plays the back sound (2); hooked onto its own button when it starts");
   needs_own_button(b, "se_back");
 }
 

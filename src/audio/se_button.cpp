@@ -12,9 +12,13 @@ namespace game {
 void se_button::describe(engine::ClassBuilder<se_button>& b) {
   b.summary("plays a sound effect when its node's button is pressed")
       .field("a", &se_button::a).sound_index()
+      .note("sound-effect index of every press")
       .field("doors", &se_button::doors)
+      .note("only the first is ever opened")
       .method("Onse_Button", &se_button::Onse_Button)
-      .method("Ondoor", &se_button::Ondoor);
+      .note("plays sound effect `a`; hooked onto its own button when it starts")
+      .method("Ondoor", &se_button::Ondoor)
+      .note("starts the opening of the first door of `doors`");
   needs_own_button(b, "se_button");
 }
 

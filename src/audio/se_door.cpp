@@ -18,8 +18,11 @@ constexpr int kDoorEffect = 5;
 void se_door::describe(engine::ClassBuilder<se_door>& b) {
   b.plays_sounds({5})
       .field("open", &se_door::open)
+      .note("the door's nodes: none, or three")
       .field("op", &se_door::op)
+      .note("entry k: the opened state of open[k]; one per node of `open`")
       .method("OnOpen", &se_door::OnOpen)
+      .note("starts another opening; openings already under way go on")
       .validate([](const se_door& d, engine::ReadContext& ctx) {
         if (d.open.size() != d.op.size() && !d.open.empty()) {
           ctx.error_at("op", "a door needs one opened state per node: " + std::to_string(d.open.size()) + " nodes, " +

@@ -24,11 +24,17 @@ constexpr float kBackButtonDelay = 3.0f;  // the request to the overlay's back b
 void setting::describe(engine::ClassBuilder<setting>& b) {
   b.plays_sounds({0})
       .field("music", &setting::music)
+      .note("the music player the switch mutes")
       .field("on", &setting::on)
+      .note("switch picture while sound is on")
       .field("off", &setting::off)
+      .note("switch picture while sound is muted")
       .field("mute", &setting::mute)
+      .note("the switch's picture; its node has the button")
       .method("OnMute", &setting::OnMute)
+      .note("flips the switch and keeps the choice in the store; the scene's BGMContorll.SwithBGM listener after it makes the music follow")
       .method("OnSava", &setting::OnSava)
+      .note("captures and writes the level's snapshot")
       .validate([](const setting& s, engine::ReadContext& ctx) {
         if (!s.music) ctx.error_at("music", "the panel needs the music player its switch mutes");
         if (!s.mute) {

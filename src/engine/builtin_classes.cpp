@@ -72,46 +72,79 @@ struct Codec<Layout::Kind> {
 };
 
 void register_builtin_classes(Registry& r) {
-  r.add<Node>("Node", [](ClassBuilder<Node>& b) { b.method("set_active", &Node::set_active).formerly("SetActive"); });
-  r.add<Image>("Image", [](ClassBuilder<Image>& b) {
-    b.field("texture", &Image::texture).field("color", &Image::color);
+  r.add<Node>("Node", [](ClassBuilder<Node>& b) {
+    b.method("set_active", &Node::set_active)
+        .formerly("SetActive")
+        .note("sets the node's own active flag: a node is shown, and its behaviours run, while it and every node above it are active");
   });
-  r.add<Button>("Button",
-                [](ClassBuilder<Button>& b) { b.method("SetEnabled", &Button::set_enabled); });
+  r.add<Image>("Image", [](ClassBuilder<Image>& b) {
+    b.field("texture", &Image::texture)
+        .note("the picture, a path under textures/ without .png; null draws the tint alone")
+        .field("color", &Image::color)
+        .note("the tint the picture is multiplied by; an image takes presses even at alpha 0, so a clear picture over a button blocks it");
+  });
+  r.add<Button>("Button", [](ClassBuilder<Button>& b) {
+    b.method("SetEnabled", &Button::set_enabled)
+        .note("false: the button takes no press; a press on its node goes to an enabled button above it, or to none (an image on the node still covers what lies under it)");
+  });
   r.add<Text>("Text", [](ClassBuilder<Text>& b) {
     b.field("text", &Text::text)
+        .note("the words shown, or {\"key\": KEY} to read them from the language tables")
         .field("color", &Text::color)
+        .note("the colour of the letters")
         .field("font_size", &Text::font_size)
+        .note("the letters' height in the node's local units")
         .field("align", &Text::align)
-        .field("wrap", &Text::wrap);
+        .note("\"left\", \"center\" or \"right\" within the node's rect")
+        .field("wrap", &Text::wrap)
+        .note("break lines at spaces to keep them within the node's width");
   });
   r.add<AudioPlayer>("AudioPlayer", [](ClassBuilder<AudioPlayer>& b) {
     b.field("clip", &AudioPlayer::clip)
+        .note("the sound, a name under sounds/ without .wav or .ogg")
         .field("loop", &AudioPlayer::loop)
+        .note("plays the clip again and again until stopped")
         .field("play_on_awake", &AudioPlayer::play_on_awake)
+        .note("plays when the node is first active")
         .field("volume", &AudioPlayer::volume)
+        .note("0 to 1")
         .method("Play", &AudioPlayer::play)
-        .method("Stop", &AudioPlayer::stop);
+        .note("plays the clip from its start (unless the player is muted)")
+        .method("Stop", &AudioPlayer::stop)
+        .note("stops it");
   });
   r.add<Animator>("Animator", [](ClassBuilder<Animator>& b) {
     b.field("play_on_start", &Animator::play_on_start)
-        .method("Play", MethodInfo::Arg::kString, [](Animator& a, const Value& v) {
-          // An unknown clip is logged by the animator itself.
-          a.play(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "");
-        });
+        .note("the clip played when the node starts, or \"\" for none")
+        .method("Play", MethodInfo::Arg::kString,
+                [](Animator& a, const Value& v) {
+                  // An unknown clip is logged by the animator itself.
+                  a.play(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "");
+                })
+        .note("plays the clip of that name from its start, replacing the one playing");
   });
   r.add<UiRoot>("UiRoot", [](ClassBuilder<UiRoot>& b) {
     b.field("reference_resolution", &UiRoot::reference_resolution)
+        .note("the screen size the subtree is laid out for, in its units")
         .field("match", &UiRoot::match_width_or_height)
-        .field("sort_order", &UiRoot::sort_order);
+        .note("0 scales the subtree to the screen's width, 1 to its height, between the two in between")
+        .field("sort_order", &UiRoot::sort_order)
+        .note("top-level UI roots are drawn and take presses in rising order, ties in tree order");
   });
-  r.add<Collider>("Collider", [](ClassBuilder<Collider>& b) { b.field("size", &Collider::size); });
+  r.add<Collider>("Collider", [](ClassBuilder<Collider>& b) {
+    b.field("size", &Collider::size).note("the box a camera ray hits, in local units");
+  });
   r.add<Layout>("Layout", [](ClassBuilder<Layout>& b) {
     b.field("kind", &Layout::kind)
+        .note("\"row\", \"column\" or \"grid\": how the node's shown children are placed, in tree order")
         .field("cell_size", &Layout::cell_size)
+        .note("each child's place and the size it is given")
         .field("spacing", &Layout::spacing)
+        .note("the gap between two places, across and down")
         .field("columns", &Layout::columns)
-        .field("padding", &Layout::padding);
+        .note("a grid's places to a row; 0: as many as fit")
+        .field("padding", &Layout::padding)
+        .note("the margin inside the node's rect before the first place");
   });
 }
 

@@ -271,13 +271,18 @@ void Engine::switch_scene() {
   if (scenes_->process(time_.frame_count)) tree_->set_pressed_button(nullptr);
 }
 
-Button* Engine::button_at(const Vec2& pixel) {
+Node* Engine::node_at(const Vec2& pixel) {
   const Vec3 world = Camera::screen_to_world(pixel, device_->screen_size(), camera_.position);
   // The top-most hit is the last one in drawing order. Images and
   // buttons take hits, so an overlay covers what lies under it.
   Node* top = nullptr;
   WorldTransform map;
   for (Node* root : tree_->roots_in_draw_order()) hit_test(*root, map, world, top);
+  return top;
+}
+
+Button* Engine::button_at(const Vec2& pixel) {
+  Node* top = node_at(pixel);
   // The hit goes to the nearest enabled button on that node or above it (a
   // button's icon passes its clicks to the button).
   for (Node* n = top; n; n = n->parent()) {

@@ -107,6 +107,10 @@ class Engine {
 
   // Top-most button under a screen point that would take a click, or null.
   Button* button_at(const Vec2& pixel);
+  // Top-most node under a screen point that takes hits (a shown image or an
+  // enabled button, in drawing order), or null: the node a press lands on,
+  // before it passes up to the button above it.
+  Node* node_at(const Vec2& pixel);
   // Screen position of a node (its world position through the camera).
   Vec2 screen_position(const Node& node);
 

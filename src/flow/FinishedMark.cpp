@@ -10,14 +10,19 @@ namespace game {
 
 void FinishedMark::describe(engine::ClassBuilder<FinishedMark>& b) {
   b.field("mark", &FinishedMark::mark)
+      .note("shown while the level is finished")
       .field("hints", &FinishedMark::hints)
       .note("optional: the text that says how many hints were used")
       .field("hints_none", &FinishedMark::hints_none)
+      .note("the hints line for a level finished without a hint")
       .field("hints_one", &FinishedMark::hints_one)
+      .note("the hints line for one hint")
       .field("hints_many", &FinishedMark::hints_many)
       .note("{n} is replaced by the number")
       .method("Onfinished", &FinishedMark::Onfinished)
+      .note("the level is finished: record it (the mark shows on the next visit)")
       .method("Onnewgame", &FinishedMark::Onnewgame)
+      .note("a new game: forget it and hide the mark")
       .validate([](const FinishedMark& self, engine::ReadContext& ctx) {
         if (!self.mark) ctx.error_at("mark", "mark names no node");
       });

@@ -10,7 +10,10 @@ namespace game {
 engine::Ref<GameManager> GameManager::instance;
 
 void GameManager::describe(engine::ClassBuilder<GameManager>& b) {
-  b.field("SceneNum", &GameManager::SceneNum).field("LevelNum", &GameManager::LevelNum);
+  b.field("SceneNum", &GameManager::SceneNum)
+      .note("build index of the active scene, as last seen")
+      .field("LevelNum", &GameManager::LevelNum)
+      .note("scene data; nothing reads it");
 }
 
 void GameManager::awake() {

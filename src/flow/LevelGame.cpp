@@ -18,12 +18,19 @@ void LevelGame::describe(engine::ClassBuilder<LevelGame>& b) {
   b.plays_clip("gd_s", "anim")
       .plays_clip("js", "Congratulations")
       .field("anim", &LevelGame::anim)
+      .note("plays \"gd_s\" when the level is left")
       .field("Congratulations", &LevelGame::Congratulations)
+      .note("plays \"js\" when the level is done")
       .field("start_scene", &LevelGame::start_scene)
+      .note("the transition that leaves the level")
       .field("Music", &LevelGame::Music)
+      .note("unused by the level end")
       .method("Onlevel", &LevelGame::Onlevel)
+      .note("the level is done: plays \"js\" on `Congratulations`, then 4 s later shows the loading overlay and asks for an interstitial; once it has opened (or the overlay's back button is pressed) the level is left through `start_scene`")
       .method("OnGameover", &LevelGame::OnGameover)
+      .note("the overlay back button's way out (registered by Gb, removed when it runs)")
       .method("OnBacks", &LevelGame::OnBacks)
+      .note("leaves through `start_scene` at once, with nothing else")
       .validate([](const LevelGame& g, engine::ReadContext& ctx) {
         if (!g.anim) ctx.error_at("anim", "the level end needs an animator to play \"gd_s\" on");
         if (!g.Congratulations) ctx.error_at("Congratulations", "the level end needs an animator to play \"js\" on");

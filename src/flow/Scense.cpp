@@ -21,12 +21,19 @@ constexpr int kFramesBeforeHold = 3;  // the routine's waits: frames 1 and 2 dra
 void Scense::describe(engine::ClassBuilder<Scense>& b) {
   b.plays_clip("gd_s", "anim")
       .field("a", &Scense::a)
+      .note("level number that OnLevel raises the controller's to")
       .field("anim", &Scense::anim)
+      .note("plays the transition clip \"gd_s\"")
       .field("scene", &Scense::scene)
+      .note("the target scene's name: a scene shipped in the asset folder")
       .method("OnPlay", &Scense::OnPlay)
+      .note("plays \"gd_s\" and lets the target scene switch in 1 s later; the held load is begun now if it was not yet")
       .method("Onback", &Scense::Onback)
+      .note("the same as OnPlay")
       .method("OnLevel", &Scense::OnLevel)
+      .note("raises the app controller's level to `a` (it reloads \"level\" on its next fixed step)")
       .method("lef", &Scense::lef)
+      .note("does nothing (kept for scenes that bind it)")
       .validate([](const Scense& s, engine::ReadContext& ctx) {
         if (!s.anim) ctx.error_at("anim", "a transition needs an animator to play \"gd_s\" on");
         // The same lookup the scene manager makes: shipped scenes only.

@@ -18,10 +18,15 @@ void animt::describe(engine::ClassBuilder<animt>& b) {
   b.plays_sounds({11})
       .plays_clip("js")
       .field("Congratulations", &animt::Congratulations)
+      .note("shown 2 s after the ad opened")
       .field("Confetti", &animt::Confetti)
+      .note("shown while waiting for the ad")
       .method("OnAnim", &animt::OnAnim)
+      .note("celebrates: shows `Confetti`, plays the fanfare (11), takes the banner down and asks for an interstitial 3 s later")
       .method("OnBack", &animt::OnBack)
-      .method("Onea", &animt::Onea);
+      .note("loads the title scene at once, without a transition")
+      .method("Onea", &animt::Onea)
+      .note("does nothing (kept for scenes that bind it)");
 }
 
 void animt::OnAnim() {

@@ -27,7 +27,12 @@ void mirror_level(const char* who) {
 }  // namespace
 
 void start::describe(engine::ClassBuilder<start>& b) {
-  b.field("m", &start::m).field("warning", &start::warning).method("OnLevel_0", &start::OnLevel_0);
+  b.field("m", &start::m)
+      .note("scene data; nothing reads it")
+      .field("warning", &start::warning)
+      .note("optional: the new-game question's warning that the started game will be erased. Shown only when there is a saved game to erase")
+      .method("OnLevel_0", &start::OnLevel_0)
+      .note("a new game: the item records of indices 0 to 14 and the archive file are cleared");
 }
 
 void start::scene_started() {

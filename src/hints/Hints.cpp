@@ -66,13 +66,18 @@ void Hints::describe(engine::ClassBuilder<Hints>& b) {
       .field("puzzles", &Hints::puzzles)
       .note("in the order the level offers them; each {id, name, open, done, tiers, steps}: open and done are "
             "lists of conditions that must all hold ([not] active PATH, texture PATH RESOURCE, enabled PATH, "
-            "held ITEM, used ITEM, taken ITEM; an item by the path the scene first gives it); tiers are the "
-            "nudge, where the clue is and the answer; steps are the answer as runner lines for the level tools")
+            "held ITEM, used ITEM, taken ITEM; an item by the path the scene first gives it), done at least one; "
+            "tiers are exactly 3: the nudge, where the clue is and the answer; an id is written in a-z, 0-9 and "
+            "_, once in the level (the save keeps the tiers seen under it); steps are the answer as runner "
+            "lines for the level tools")
       .field("quiet", &Hints::quiet)
       .note("conditions that all hold while no hint is given (the story); empty: never quiet")
       .field("card", &Hints::card)
+      .note("shown by Open, hidden by Close")
       .field("title", &Hints::title)
+      .note("the puzzle's name and the tier")
       .field("body", &Hints::body)
+      .note("the tier's text")
       .field("more", &Hints::more)
       .note("shown while the puzzle has a further tier to show")
       .field("video", &Hints::video)
@@ -82,13 +87,21 @@ void Hints::describe(engine::ClassBuilder<Hints>& b) {
       .field("title_format", &Hints::title_format)
       .note("{tier}, {tiers} and {name} are replaced")
       .field("idle_title", &Hints::idle_title)
+      .note("the card's title while there is nothing to hint at")
       .field("quiet_text", &Hints::quiet_text)
+      .note("nothing to hint at now (the story is on, or nothing is open)")
       .field("done_text", &Hints::done_text)
+      .note("every puzzle is done")
       .field("waiting_text", &Hints::waiting_text)
+      .note("the video is on its way")
       .field("no_video_text", &Hints::no_video_text)
+      .note("the video could not be shown")
       .method("Open", &Hints::Open)
+      .note("the hint button: the card on the puzzle a hint is for now")
       .method("More", &Hints::More)
+      .note("the card's More (or video) button: the puzzle's next tier")
       .method("Close", &Hints::Close)
+      .note("hides the card")
       .state("shown", [](const Hints& h) { return h.shown(); })
       .note("the puzzle on the card, -1 for none")
       .validate([](const Hints& self, engine::ReadContext& ctx) {

@@ -13,7 +13,9 @@
 namespace game {
 
 void AutomaticSave::describe(engine::ClassBuilder<AutomaticSave>& b) {
-  b.field("props", &AutomaticSave::props).validate([](const AutomaticSave& self, engine::ReadContext& ctx) {
+  b.field("props", &AutomaticSave::props)
+      .note("items by item index")
+      .validate([](const AutomaticSave& self, engine::ReadContext& ctx) {
     engine::ReadContext::Scope s(ctx, "props");
     for (std::size_t k = 0; k < self.props.size(); ++k) {
       const engine::Node* n = self.props[k].get();

@@ -11,8 +11,11 @@ namespace game {
 
 void Bolt_driver::describe(engine::ClassBuilder<Bolt_driver>& b) {
   b.field("props", &Bolt_driver::props)
+      .note("the item in hand: selected, or in close-up")
       .field("driver1", &Bolt_driver::driver1)
+      .note("close-up picture that enables the button")
       .field("driver2", &Bolt_driver::driver2)
+      .note("item picture that disables it")
       .validate([](const Bolt_driver& self, engine::ReadContext& ctx) {
         if (!self.props) ctx.error_at("props", "props names no inventory item");
         if (self.node() && !self.node()->get<engine::Button>()) {

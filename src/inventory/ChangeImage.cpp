@@ -11,13 +11,21 @@ namespace game {
 
 void ChangeImage::describe(engine::ClassBuilder<ChangeImage>& b) {
   b.field("Istrue", &ChangeImage::Istrue)
+      .note("the unlock has happened")
       .field("mytexture", &ChangeImage::mytexture)
+      .note("pictures to step through")
       .field("change", &ChangeImage::change)
+      .note("position of the next picture")
       .field("raw", &ChangeImage::raw)
+      .note("shows the pictures")
       .field("Mytrue", &ChangeImage::Mytrue)
+      .note("stepping is allowed")
       .field("button", &ChangeImage::button)
+      .note("shown by the unlock")
       .method("Onback", &ChangeImage::Onback).sound_index()
+      .note("unlocks once: sound-effect `nub`, stepping allowed, `button` shown")
       .method("OnbuttonClick", &ChangeImage::OnbuttonClick)
+      .note("shows the next picture while unlocked; past the end nothing visible changes")
       .validate([](const ChangeImage& self, engine::ReadContext& ctx) {
         if (!self.raw) ctx.error("raw names no image: the pictures would have nowhere to show");
         if (!self.button) ctx.error("button names no node: the unlock would show nothing");

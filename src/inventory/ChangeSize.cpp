@@ -14,14 +14,23 @@ void ChangeSize::describe(engine::ClassBuilder<ChangeSize>& b) {
   b.plays_clip("mycolor", "anim")
       .plays_clip("mycolor1", "anim")
       .field("time", &ChangeSize::time)
+      .note("carried in the scene; unused")
       .field("mytext", &ChangeSize::mytext)
+      .note("the pages")
       .field("usechangeText", &ChangeSize::usechangeText)
+      .note("shows the current page")
       .field("page", &ChangeSize::page)
+      .note("current page position")
       .field("Mypanel", &ChangeSize::Mypanel)
+      .note("hidden at the end")
       .field("buttonlist", &ChangeSize::buttonlist)
+      .note("hidden while paging")
       .field("mytime", &ChangeSize::mytime)
+      .note("seconds before the panel closes")
       .field("anim", &ChangeSize::anim)
+      .note("plays the page clips")
       .method("ChangeText", &ChangeSize::ChangeText)
+      .note("next page, or the closing routine once past the last one")
       .validate([](const ChangeSize& self, engine::ReadContext& ctx) {
         if (self.mytext.empty()) ctx.error("mytext has no pages");
         if (!self.usechangeText) ctx.error("usechangeText names no text");

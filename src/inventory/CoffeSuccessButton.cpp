@@ -17,11 +17,20 @@ constexpr NodeField<CoffeSuccessButton> kNodes[] = {
     {"buttonOBJ", &CoffeSuccessButton::buttonOBJ},
     {"coffesuccess", &CoffeSuccessButton::coffesuccess},
 };
+// The class reference's line for each, in the same order.
+constexpr const char* kNotes[] = {
+    "the first ingredient's sign: the coffee is made only while the three signs are shown",
+    "the second ingredient's sign",
+    "the third ingredient's sign",
+    "shown when the coffee is made",
+    "hidden when the coffee is made (the button that makes it)",
+    "shown when the coffee is made: the machine's done state, which the cup's pictures follow",
+};
 
 }  // namespace
 
 void CoffeSuccessButton::describe(engine::ClassBuilder<CoffeSuccessButton>& b) {
-  node_fields(b, kNodes).method("OnClick", &CoffeSuccessButton::OnClick);
+  node_fields(b, kNodes, kNotes).method("OnClick", &CoffeSuccessButton::OnClick).note("makes the coffee when `obj1`, `obj2` and `obj3` are all shown: shows `trueOBj` and `coffesuccess`, hides `buttonOBJ`; otherwise nothing");
 }
 
 void CoffeSuccessButton::OnClick() {

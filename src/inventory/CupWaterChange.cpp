@@ -18,11 +18,21 @@ constexpr NodeField<CupWaterChange> kNodes[] = {
     {"waterandcup", &CupWaterChange::waterandcup},
     {"coffesuccess", &CupWaterChange::coffesuccess},
 };
+// The class reference's line for each, in the same order.
+constexpr const char* kNotes[] = {
+    "while shown, nothing changes",
+    "shown while the water is in the machine",
+    "shown while the cup is in its place",
+    "the water's picture, shown while only the water is in",
+    "the cup's picture, shown while only the cup is in, and once the coffee is made",
+    "the picture of cup and water together, shown while both are in before the coffee",
+    "the machine's done state: once shown, the cup alone shows",
+};
 
 }  // namespace
 
 void CupWaterChange::describe(engine::ClassBuilder<CupWaterChange>& b) {
-  node_fields(b, kNodes);
+  node_fields(b, kNodes, kNotes);
 }
 
 void CupWaterChange::update() {

@@ -15,11 +15,18 @@ constexpr NodeField<JugeCup> kNodes[] = {
     {"Onwater", &JugeCup::Onwater},
     {"Nowater", &JugeCup::Nowater},
 };
+// The class reference's line for each, in the same order.
+constexpr const char* kNotes[] = {
+    "shown while the jug holds water",
+    "shown when the cup is put down",
+    "shown when the cup goes down while `Water` is shown",
+    "shown when the cup goes down while `Water` is hidden",
+};
 
 }  // namespace
 
 void JugeCup::describe(engine::ClassBuilder<JugeCup>& b) {
-  node_fields(b, kNodes).method("OnCup", &JugeCup::OnCup);
+  node_fields(b, kNodes, kNotes).method("OnCup", &JugeCup::OnCup).note("puts the cup down: shows `CupTrue`, and `Onwater` or `Nowater` as `Water` is shown or not");
 }
 
 void JugeCup::OnCup() {

@@ -14,13 +14,19 @@ constexpr NodeField<LidChange> kNodes[] = {
     {"buttonCoffeitem", &LidChange::buttonCoffeitem},
     {"buttonwater", &LidChange::buttonwater},
 };
+// The class reference's line for each, in the same order.
+constexpr const char* kNotes[] = {
+    "the coffee lid's node, shown and hidden in turn by each press",
+    "the inventory item whose primary target follows: its selection leaves the target alone (`itme`) while the lid's node is hidden",
+    "the button under the lid: always in the other state than the lid's node",
+};
 
 }  // namespace
 
 void LidChange::describe(engine::ClassBuilder<LidChange>& b) {
-  node_fields(b, kNodes, [](const LidChange& self, engine::ReadContext& ctx) {
+  node_fields(b, kNodes, kNotes, [](const LidChange& self, engine::ReadContext& ctx) {
     require_item(self.buttonCoffeitem, "buttonCoffeitem", ctx);
-  }).method("ChangeCoffeLid", &LidChange::ChangeCoffeLid);
+  }).method("ChangeCoffeLid", &LidChange::ChangeCoffeLid).note("lifts the lid or puts it back: flips `Coffe`, puts `buttonwater` in the other state, sets the item's `itme` to match");
 }
 
 void LidChange::ChangeCoffeLid() {

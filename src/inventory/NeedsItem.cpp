@@ -9,7 +9,9 @@ namespace game {
 void NeedsItem::describe(engine::ClassBuilder<NeedsItem>& b) {
   b.summary("a use target that takes presses only while its item is selected")
       .field("item", &NeedsItem::item)
+      .note("the inventory item the target wants")
       .field("itm", &NeedsItem::itm)
+      .note("the selection frame: its parent is the selected item")
       .validate([](const NeedsItem& self, engine::ReadContext& ctx) {
         if (!self.item || !self.item->get<Props_button>()) {
           ctx.error_at("item", "item names no inventory item (a node with a Props_button)");

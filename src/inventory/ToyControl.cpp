@@ -48,12 +48,19 @@ void report_lists_without_toys(const std::vector<engine::Ref<engine::Node>>& nod
 
 void ToyControl::describe(engine::ClassBuilder<ToyControl>& b) {
   b.field("mytext", &ToyControl::mytext)
+      .note("the phrase display")
       .field("mycontent", &ToyControl::mycontent)
+      .note("this button's phrases")
       .field("Number", &ToyControl::Number)
+      .note("position of the next phrase")
       .field("obj", &ToyControl::obj)
+      .note("condition node")
       .field("obj1", &ToyControl::obj1)
+      .note("shown when obj is shown")
       .field("Buttonlist", &ToyControl::Buttonlist)
+      .note("counters reset by a press")
       .method("ToyButtonClick", &ToyControl::ToyButtonClick)
+      .note("restarts the phrases of every button in `Buttonlist`, shows this button's next phrase in `mytext` (round again after the last), and shows `obj1` while `obj` is shown")
       .validate([](const ToyControl& self, engine::ReadContext& ctx) {
         if (self.mycontent.empty()) ctx.error("mycontent has no phrases");
         if (!self.mytext && !(self.node() && parent_first_text(*self.node()))) {
@@ -110,8 +117,11 @@ void ToyControl::ToyButtonClick() {
 
 void Ontoyback::describe(engine::ClassBuilder<Ontoyback>& b) {
   b.field("buttonlist", &Ontoyback::buttonlist)
+      .note("the phrase buttons (each with a ToyControl) sent back to their first phrase")
       .field("text", &Ontoyback::text)
+      .note("shows \"00\" after a reset")
       .method("Onback", &Ontoyback::Onback)
+      .note("shows \"00\" in `text` and sends every button of `buttonlist` back to its first phrase")
       .validate([](const Ontoyback& self, engine::ReadContext& ctx) {
         if (!self.text) ctx.error("text names no text");
         report_lists_without_toys(self.buttonlist, "buttonlist", ctx);

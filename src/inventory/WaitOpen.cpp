@@ -10,9 +10,13 @@ namespace game {
 
 void WaitOpen::describe(engine::ClassBuilder<WaitOpen>& b) {
   b.field("open", &WaitOpen::open)
+      .note("shown at once")
       .field("waitopen", &WaitOpen::waitopen)
+      .note("shown after the wait")
       .method("OnMyButton", &WaitOpen::OnMyButton)
+      .note("shows `open` at once and `waitopen` 0.3 s later; each press has its own wait")
       .method("ChangeColor", &WaitOpen::ChangeColor)
+      .note("makes its own node's picture clear and disables its button")
       .validate([](const WaitOpen& self, engine::ReadContext& ctx) {
         report_empty_entries(self.open, "open", ctx);
         report_empty_entries(self.waitopen, "waitopen", ctx);

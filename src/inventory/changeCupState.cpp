@@ -13,11 +13,16 @@ constexpr NodeField<changeCupState> kNodes[] = {
     {"cupstate", &changeCupState::cupstate},
     {"changecupstate", &changeCupState::changecupstate},
 };
+// The class reference's line for each, in the same order.
+constexpr const char* kNotes[] = {
+    "the cup as it is before the change: nothing happens while it is hidden",
+    "the cup as it is after the change, shown in its place",
+};
 
 }  // namespace
 
 void changeCupState::describe(engine::ClassBuilder<changeCupState>& b) {
-  node_fields(b, kNodes).method("mychange", &changeCupState::mychange);
+  node_fields(b, kNodes, kNotes).method("mychange", &changeCupState::mychange).note("swaps `cupstate` for `changecupstate`, once: nothing while `cupstate` is hidden");
 }
 
 void changeCupState::mychange() {

@@ -10,8 +10,11 @@ namespace game {
 void playChangeTran::describe(engine::ClassBuilder<playChangeTran>& b) {
   b.plays_clip("changeTransparency", "anim")
       .field("anim", &playChangeTran::anim)
+      .note("plays the fade clip")
       .field("obj", &playChangeTran::obj)
+      .note("shown during the fade")
       .method("playchangetran", &playChangeTran::playchangetran)
+      .note("shows `obj`, plays \"changeTransparency\" on `anim` and hides `obj` again 5.5 s later; enabling the node does the same")
       .validate([](const playChangeTran& self, engine::ReadContext& ctx) {
         if (!self.anim) ctx.error("anim names no animation player");
         if (!self.obj) ctx.error("obj names no node");
@@ -42,7 +45,9 @@ engine::Routine playChangeTran::fade() {
 void PlayAnimition::describe(engine::ClassBuilder<PlayAnimition>& b) {
   b.plays_clip("endstart")
       .field("myanimator", &PlayAnimition::myanimator)
+      .note("the animator it plays on; taken from its own node when it starts")
       .method("OnbuttonClick", &PlayAnimition::OnbuttonClick)
+      .note("plays the clip \"endstart\" on `myanimator`")
       .validate([](const PlayAnimition& self, engine::ReadContext& ctx) {
         // The scene's own value is replaced when the node starts.
         if (!self.node() || !self.node()->get<engine::Animator>()) {

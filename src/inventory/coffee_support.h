@@ -35,11 +35,12 @@ void require_nodes(const T& self, engine::ReadContext& ctx, const NodeField<T> (
 // Declares the table's fields on the class, in the table's order, with the
 // check that each names a node and then `more`, the class's own checks: the
 // table is the class's one list of its node fields.
+// `notes[k]` is the class reference's line for fields[k].
 template <class T, std::size_t N>
 engine::ClassBuilder<T>& node_fields(
-    engine::ClassBuilder<T>& b, const NodeField<T> (&fields)[N],
+    engine::ClassBuilder<T>& b, const NodeField<T> (&fields)[N], const char* const (&notes)[N],
     std::type_identity_t<std::function<void(const T&, engine::ReadContext&)>> more = {}) {
-  for (const auto& [name, member] : fields) b.field(name, member);
+  for (std::size_t k = 0; k < N; ++k) b.field(fields[k].first, fields[k].second).note(notes[k]);
   return b.validate([&fields, more = std::move(more)](const T& self, engine::ReadContext& ctx) {
     require_nodes(self, ctx, fields);
     if (more) more(self, ctx);

@@ -9,8 +9,11 @@ namespace game {
 
 void Myback0102::describe(engine::ClassBuilder<Myback0102>& b) {
   b.field("istrue", &Myback0102::istrue)
+      .note("condition node")
       .field("mylist", &Myback0102::mylist)
+      .note("hidden while istrue is shown")
       .method("OnMybutton", &Myback0102::OnMybutton)
+      .note("hides every node of mylist when istrue's own flag is set")
       .validate([](const Myback0102& self, engine::ReadContext& ctx) {
         if (!self.istrue) ctx.error("istrue names no node: the button would never hide anything");
         report_empty_entries(self.mylist, "mylist", ctx);
@@ -28,8 +31,11 @@ void Myback0102::OnMybutton() {
 
 void jugemats3active::describe(engine::ClassBuilder<jugemats3active>& b) {
   b.field("mats3", &jugemats3active::mats3)
+      .note("the condition node")
       .field("mats4", &jugemats3active::mats4)
+      .note("hidden by a press while `mats3` is shown")
       .method("OnbackButtonClick", &jugemats3active::OnbackButtonClick)
+      .note("hides `mats4` when `mats3`'s own flag is set; otherwise nothing")
       .validate([](const jugemats3active& self, engine::ReadContext& ctx) {
         if (!self.mats3) ctx.error("mats3 names no node");
         if (!self.mats4) ctx.error("mats4 names no node");

@@ -15,8 +15,11 @@ namespace game {
 
 void fj_button::describe(engine::ClassBuilder<fj_button>& b) {
   b.field("raw", &fj_button::raw)
+      .note("nodes to switch")
       .field("t", &fj_button::t)
+      .note("the active flag each one gets")
       .method("OnProps", &fj_button::OnProps)
+      .note("switches the listed nodes, then lets go of the press")
       .validate([](const fj_button& self, engine::ReadContext& ctx) {
         if (self.t.size() < self.raw.size()) {
           ctx.error_at("t", "t has " + std::to_string(self.t.size()) + " flags for " + std::to_string(self.raw.size()) +

@@ -24,12 +24,19 @@ constexpr NodeField<onCOffe> kNodes[] = {
 
 void onCOffe::describe(engine::ClassBuilder<onCOffe>& b) {
   b.field("obj", &onCOffe::obj)
+      .note("a node with an image element")
       .field("t", &onCOffe::t)
+      .note("the picture `obj` must show for `myobj` to be shown")
       .field("myobj", &onCOffe::myobj)
+      .note("shown while `obj` is shown with the picture `t`, hidden while it shows another")
       .field("itm", &onCOffe::itm)
+      .note("the selection frame")
       .field("Props14", &onCOffe::Props14)
+      .note("an inventory item, recognised by name")
       .field("textre", &onCOffe::textre)
+      .note("the picture `Props14` must show for `coffe` to be shown")
       .field("coffe", &onCOffe::coffe)
+      .note("shown, every frame, exactly while `Props14` is selected (the frame on it and shown) showing `textre`")
       .validate([](const onCOffe& self, engine::ReadContext& ctx) {
         require_nodes(self, ctx, kNodes);
         for (auto [name, n] : {std::pair{"obj", &self.obj}, std::pair{"Props14", &self.Props14}}) {

@@ -28,8 +28,11 @@ bool lies_on(const engine::Node& frame, const engine::Node& part) {
 
 void ykj::describe(engine::ClassBuilder<ykj>& b) {
   b.field("itm", &ykj::itm)
+      .note("the selection frame")
       .field("de", &ykj::de)
+      .note("the recipes, in evaluation order")
       .method("OnAssemble", &ykj::OnAssemble)
+      .note("opens every recipe when the store keeps a \"Props_fj\" of 1 or more, as the start does")
       .validate([](const ykj& self, engine::ReadContext& ctx) {
         if (self.node() && !self.node()->get<engine::Image>()) {
           ctx.error("the node has no image element to watch");

@@ -47,8 +47,11 @@ std::size_t entries(const std::optional<std::vector<T>>& list) {
 
 void LevelControl::describe(engine::ClassBuilder<LevelControl>& b) {
   b.field("Root", &LevelControl::Root)
+      .note("the level's root node: every node whose state is saved lies under it")
       .method("LevelInit", &LevelControl::LevelInit)
+      .note("loads the archive, puts the items back, applies the snapshot, shows Root")
       .method("OnProp_Load", &LevelControl::OnProp_Load)
+      .note("re-applies the stored item state before the walk (inventory's step)")
       .validate([](const LevelControl& level, engine::ReadContext& ctx) {
         // Without a root there is nothing to save or restore.
         if (!level.Root) ctx.error("Root is not set: the level's state would not be saved");

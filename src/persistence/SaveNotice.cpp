@@ -7,6 +7,7 @@ namespace game {
 
 void SaveNotice::describe(engine::ClassBuilder<SaveNotice>& b) {
   b.field("notice", &SaveNotice::notice)
+      .note("shown while the store does not save; on a node of its own (a child), since this behaviour keeps watching while the notice is hidden")
       .validate([](const SaveNotice& self, engine::ReadContext& ctx) {
         if (!self.notice) {
           engine::ReadContext::Scope s(ctx, "notice");

@@ -13,14 +13,21 @@ void Arrow_password::describe(engine::ClassBuilder<Arrow_password>& b) {
   b.summary("a lock of arrows, each turned a quarter by its button")
       .plays_sounds({12, 5})
       .field("Prompt_information", &Arrow_password::Prompt_information).gate()
+      .note("the lock's gate")
       .field("Direction", &Arrow_password::Direction)
+      .note("the arrows, in answer order; at most 4")
       .field("Disappear", &Arrow_password::Disappear)
+      .note("hidden on success")
       .field("Open", &Arrow_password::Open)
+      .note("shown on success")
       .field("num", &Arrow_password::num)
+      .note("the answer, one digit per arrow")
       .state("number", [](const Arrow_password& lock) { return lock.number; })
       .note("quarter turns each arrow has made, 0 to 3")
       .method("On_Num", &Arrow_password::On_Num)
+      .note("turns arrow A (if there is one), compares, then clicks")
       .method("Onback", &Arrow_password::Onback)
+      .note("puts every arrow back upright at 0")
       .validate([](const Arrow_password& lock, engine::ReadContext& ctx) {
         locks::check_list_length(ctx, "Direction", lock.Direction.size(), 0, kMaxArrows,
                                  "the lock keeps count of four arrows at most");

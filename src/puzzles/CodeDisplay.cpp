@@ -8,8 +8,11 @@ namespace game {
 
 void CodeDisplay::describe(engine::ClassBuilder<CodeDisplay>& b) {
   b.field("keyboard", &CodeDisplay::keyboard)
+      .note("carries the KeyboardControl")
       .field("text", &CodeDisplay::text)
+      .note("its text element shows the typed digits")
       .field("blank", &CodeDisplay::blank)
+      .note("shown while nothing is typed")
       .validate([](const CodeDisplay& self, engine::ReadContext& ctx) {
         if (!self.keyboard || !self.keyboard->get<KeyboardControl>()) {
           ctx.error_at("keyboard", "keyboard names no node with a KeyboardControl");

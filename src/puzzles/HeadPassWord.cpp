@@ -13,13 +13,21 @@ void HeadPassWord::describe(engine::ClassBuilder<HeadPassWord>& b) {
   b.summary("a lock of text wheels")
       .plays_sounds({12, 5})
       .field("Open", &HeadPassWord::Open)
+      .note("shown on success")
       .field("close", &HeadPassWord::close)
+      .note("hidden on success")
       .field("nub", &HeadPassWord::nub)
+      .note("per wheel, the value of its next press; one per wheel of `buttonlist`")
       .field("buttonlist", &HeadPassWord::buttonlist)
+      .note("the wheels (text + button), in order")
       .field("reslut", &HeadPassWord::reslut)
+      .note("the answer")
       .field("fileboxtrue", &HeadPassWord::fileboxtrue).gate()
+      .note("the lock's gate")
       .method("OnbuttonClick", &HeadPassWord::OnbuttonClick).index_into("nub").index_into("buttonlist")
+      .note("clicks, shows wheel n's next digit, and compares while the gate is open")
       .method("Onback", &HeadPassWord::Onback)
+      .note("empties every wheel's text; their next press shows 0")
       .validate([](const HeadPassWord& lock, engine::ReadContext& ctx) {
         locks::check_list_length(ctx, "nub", lock.nub.size(), lock.buttonlist.size(),
                                  lock.buttonlist.size(), "one counter per wheel of buttonlist");

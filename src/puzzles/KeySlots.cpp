@@ -16,8 +16,11 @@ void KeySlots::describe(engine::ClassBuilder<KeySlots>& b) {
   b.summary("lets the player take a key back out of a key-slot lock")
       .plays_sounds({12})
       .field("lock", &KeySlots::lock)
+      .note("carries the LockControl whose slots these are")
       .field("wrong", &KeySlots::wrong)
+      .note("optional: carries the WrongSign told of each full set")
       .method("OnSlot", &KeySlots::OnSlot)
+      .note("a press on slot n: takes its key back out, or puts the selected key in")
       .validate([](const KeySlots& self, engine::ReadContext& ctx) {
         if (!self.lock || !self.lock->get<LockControl>()) {
           ctx.error_at("lock", "lock names no node with a LockControl");

@@ -10,13 +10,21 @@ void KeyboardControl::describe(engine::ClassBuilder<KeyboardControl>& b) {
   b.summary("a keyboard lock: typed keys, then enter")
       .plays_sounds({12, 5})
       .field("OBJactive", &KeyboardControl::OBJactive).gate()
+      .note("the lock's gate")
       .field("answer", &KeyboardControl::answer)
+      .note("the typed text")
       .field("Openlist", &KeyboardControl::Openlist)
+      .note("shown on success")
       .field("Closelist", &KeyboardControl::Closelist)
+      .note("hidden on success")
       .field("result", &KeyboardControl::result)
+      .note("the answer")
       .method("Keyin", &KeyboardControl::Keyin)
+      .note("appends the key's string and clicks")
       .method("MyEnter", &KeyboardControl::MyEnter)
-      .method("Onback", &KeyboardControl::Onback);
+      .note("clicks while the gate is closed; opens when the typed text is the answer")
+      .method("Onback", &KeyboardControl::Onback)
+      .note("empties the typed text");
 }
 
 void KeyboardControl::Keyin(std::string key) {

@@ -17,13 +17,21 @@ void Letter_pass::describe(engine::ClassBuilder<Letter_pass>& b) {
   b.summary("a lock of letter wheels")
       .plays_sounds({12, 5})
       .field("Prompt_information", &Letter_pass::Prompt_information)
+      .note("the gates: the lock acts only while every one of them is on")
       .field("Disappear", &Letter_pass::Disappear)
+      .note("hidden on success")
       .field("Open", &Letter_pass::Open)
+      .note("shown on success")
       .field("Lock_name", &Letter_pass::Lock_name)
+      .note("every wheel's text after a reset")
       .field("Le", &Letter_pass::Le)
+      .note("the wheels, in answer order")
       .field("num", &Letter_pass::num)
+      .note("the answer: the wheels' texts joined")
       .method("On_Num", &Letter_pass::On_Num).index_into("Le")
+      .note("steps wheel A to its next string, compares what the wheels show, clicks")
       .method("Onback", &Letter_pass::Onback)
+      .note("every wheel back to `nums`, showing Lock_name")
       .validate([](const Letter_pass& lock, engine::ReadContext& ctx) {
         for (std::size_t i = 0; i < lock.Le.size(); ++i) {
           const Letter& wheel = lock.Le[i];

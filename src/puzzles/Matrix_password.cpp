@@ -10,15 +10,23 @@ void Matrix_password::describe(engine::ClassBuilder<Matrix_password>& b) {
   b.summary("a grid of buttons pressed in a sequence")
       .plays_sounds({12, 5})
       .field("Prompt_information", &Matrix_password::Prompt_information).gate()
+      .note("the lock's gate")
       .field("Disappear", &Matrix_password::Disappear)
+      .note("hidden on success")
       .field("Open", &Matrix_password::Open)
+      .note("shown on success")
       .field("number", &Matrix_password::number)
+      .note("the input buttons; each node's image is its mark")
       .field("value1", &Matrix_password::value1)
+      .note("the answer: indices in press order")
       .field("value2", &Matrix_password::value2)
+      .note("the entry so far")
       .state("me", [](const Matrix_password& lock) { return lock.me; })
       .note("presses since the entry was last cleared")
       .method("OnPassword", &Matrix_password::OnPassword).index_into("number")
+      .note("records button `num` (or clears the entry on the sixth press), compares, clicks")
       .method("Onback", &Matrix_password::Onback)
+      .note("shows every mark again and empties the entry")
       .validate([](const Matrix_password& lock, engine::ReadContext& ctx) {
         for (std::size_t i = 0; i < lock.number.size(); ++i) {
           if (!locks::image_of(lock.number[i])) {

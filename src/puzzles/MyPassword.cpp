@@ -12,8 +12,11 @@ void MyNumber::describe(engine::RecordBuilder<MyNumber>& b) {
 void MyPassword::describe(engine::ClassBuilder<MyPassword>& b) {
   b.summary("a row of symbols, each stepped by its button")
       .field("myNumbers", &MyPassword::myNumbers)
+      .note("one per symbol")
       .method("Onbutclick", &MyPassword::Onbutclick).index_into("myNumbers")
-      .method("Onback", &MyPassword::Onback);
+      .note("lights symbol `num` (opaque white) and steps its counter")
+      .method("Onback", &MyPassword::Onback)
+      .note("puts every symbol out again: the tints the scene gave them, counters at 0");
 }
 
 void MyPassword::start() {

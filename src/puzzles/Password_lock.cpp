@@ -17,16 +17,23 @@ void Password_lock::describe(engine::ClassBuilder<Password_lock>& b) {
   b.summary("a lock of digit disks turned left or right")
       .plays_sounds({12, 5})
       .field("Prompt_information", &Password_lock::Prompt_information).gate()
+      .note("the lock's gate")
       .field("Disk", &Password_lock::Disk)
+      .note("the disks OnRight_left turns: each a record of `num` (its offset now: 0, then -1 down to -9 as it turns), `n` (the offset it must stand at, 0 to -9) and `number` (its digit images, exactly 10)")
       .field("Disappear", &Password_lock::Disappear)
+      .note("hidden on success")
       .field("Open", &Password_lock::Open)
+      .note("shown on success")
       .state("Pass", [](const Password_lock& lock) { return lock.Pass; })
       .note("armed by OnOpen, cleared when an opening starts and by Onback")
       .state("Answer", [](const Password_lock& lock) { return lock.Answer; })
       .note("disks at their target, counted on every turn")
       .method("OnRight_left", &Password_lock::OnRight_left).index_into("Disk")
+      .note("turns disk `rotate` one step, recounts the disks at their target, and opens when all are there while armed and gated; clicks")
       .method("OnOpen", &Password_lock::OnOpen)
+      .note("arms the lock, and opens it at once when the disks already stand right")
       .method("Onback", &Password_lock::Onback)
+      .note("every disk back to offset 0; disarmed")
       .validate([](const Password_lock& lock, engine::ReadContext& ctx) {
         for (std::size_t i = 0; i < lock.Disk.size(); ++i) {
           const Disk_cipher& disk = lock.Disk[i];

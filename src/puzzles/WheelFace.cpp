@@ -9,7 +9,9 @@ namespace game {
 void WheelFace::describe(engine::ClassBuilder<WheelFace>& b) {
   b.summary("shows a value on every emptied text wheel of a lock")
       .field("wheels", &WheelFace::wheels)
+      .note("each carries a text element")
       .field("face", &WheelFace::face)
+      .note("what an emptied wheel shows")
       .validate([](const WheelFace& self, engine::ReadContext& ctx) {
         for (std::size_t i = 0; i < self.wheels.size(); ++i) {
           if (!locks::text_of(self.wheels[i])) {

@@ -11,16 +11,27 @@ constexpr float kSignSeconds = 1.0f;
 
 void WrongSign::describe(engine::ClassBuilder<WrongSign>& b) {
   b.field("opened", &WrongSign::opened)
+      .note("shown by the lock's success")
       .field("gate", &WrongSign::gate)
+      .note("optional: no verdict while this node is off")
       .field("shut", &WrongSign::shut)
+      .note("optional: shown for a second after a try while the gate is off")
       .field("sign", &WrongSign::sign)
+      .note("shown for a second after a wrong try")
       .field("reset", &WrongSign::reset)
+      .note("optional: a button pressed after a wrong try")
       .field("sound", &WrongSign::sound)
+      .note("sound effect of a wrong try (-1: none)")
       .field("presses", &WrongSign::presses)
+      .note("a try is every `presses`-th call of OnTry")
       .field("delay", &WrongSign::delay)
+      .note("by then the lock has shown its success")
       .method("OnTry", &WrongSign::OnTry)
+      .note("one press towards a try; the `presses`-th one is judged")
       .method("Onback", &WrongSign::Onback)
+      .note("forgets the presses counted so far and takes the signs down")
       .method("OnShut", &WrongSign::OnShut)
+      .note("shows the gate's sign for a second when the gate is off, so a lock can say at any press that it is dead, not only at a full try")
       .validate([](const WrongSign& self, engine::ReadContext& ctx) {
         if (!self.opened) ctx.error_at("opened", "opened names no node: nothing tells a right try from a wrong one");
         if (!self.sign) ctx.error_at("sign", "sign names no node");

@@ -42,12 +42,19 @@ void MoreGameInfor::describe(engine::RecordBuilder<MoreGameInfor>& b) {
 
 void MoreGame::describe(engine::ClassBuilder<MoreGame>& b) {
   b.field("Infors", &MoreGame::Infors)
+      .note("the games, in display order")
       .field("MoreGameContainer", &MoreGame::MoreGameContainer)
+      .note("parent of the entries; child 0 is the template")
       .method("CreateItems", &MoreGame::CreateItems)
+      .note("names the template \"0\" and copies it once per further game")
       .method("OpenLink", &MoreGame::OpenLink)
+      .note("opens game i's address outside the app")
       .method("Show", &MoreGame::Show)
+      .note("shows the panel (its own node)")
       .method("OnBtnCloseClick", &MoreGame::OnBtnCloseClick)
+      .note("hides the panel")
       .method("Onprav", &MoreGame::Onprav)
+      .note("opens the privacy policy's address outside the app")
       .validate([](const MoreGame& self, engine::ReadContext& ctx) {
         if (self.Infors.empty()) return;  // nothing is built: the container may be anything
         const engine::Node* container = self.MoreGameContainer.get();

@@ -9,7 +9,10 @@
 namespace game {
 
 void MyCanvas::describe(engine::ClassBuilder<MyCanvas>& b) {
-  b.field("BoundaryRatio", &MyCanvas::BoundaryRatio).method("CanvasAdaptive", &MyCanvas::CanvasAdaptive);
+  b.field("BoundaryRatio", &MyCanvas::BoundaryRatio)
+      .note("width / height below which the UI shrinks")
+      .method("CanvasAdaptive", &MyCanvas::CanvasAdaptive)
+      .note("Sets the UI root's node scale for the current screen. The behaviour takes the root's scale over from the engine: it switches the root element off, so the engine's own screen fit, which runs after the updates, leaves the scale alone.");
 }
 
 void MyCanvas::awake() {

@@ -23,7 +23,8 @@ int count_characters(const std::string& s, std::size_t begin, std::size_t end) {
 }  // namespace
 
 void TextSpacing::describe(engine::ClassBuilder<TextSpacing>& b) {
-  b.field("_textSpacing", &TextSpacing::_textSpacing);
+  b.field("_textSpacing", &TextSpacing::_textSpacing)
+      .note("extra advance per character, in the text's units");
 }
 
 std::vector<Line> TextSpacing::lines_of(const std::string& text) {

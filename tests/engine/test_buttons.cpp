@@ -113,7 +113,13 @@ TEST_F(ButtonTest, ImagesCoverWhatLiesUnderThemAndPassClicksToTheirButton) {
   t.click("Root/Lock/Icon");
   t.click("Root/Door");
   EXPECT_EQ(probe::take(), (Lines{"t.Say lock"}));
+  // What the press lands on, before it passes up: the icon, and the picture
+  // that covers the door and takes its press to no button.
+  EXPECT_EQ(t.engine->node_at(t.engine->screen_position(*icon)), icon.get());
+  EXPECT_EQ(t.engine->node_at(kCentre), overlay.get());
+  EXPECT_EQ(t.engine->button_at(kCentre), nullptr);
   overlay->set_active(false);
+  EXPECT_EQ(t.engine->node_at(kCentre), root->find("Door"));
   t.click("Root/Door");
   EXPECT_EQ(probe::take(), (Lines{"t.Say door"}));
 }

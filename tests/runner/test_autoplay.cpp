@@ -16,7 +16,10 @@
 #include "app/dump.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "engine/elements.h"
+#include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/node.h"
 #include "game/classes.h"
 #include "support/test_engine.h"
 
@@ -204,6 +207,17 @@ TEST_F(RecordsTest, AClickIsAimedAtTheNodeAndNamesWhoTakesIt) {
       EXPECT_FLOAT_EQ(aim.pixel.y, at.y) << c.path;
     }
   }
+  // A picture laid over the button takes its press and is named.
+  engine::Node* root = engine.tree().find("Root");
+  engine::Node* button = engine.tree().find("Root/Switch");
+  ASSERT_TRUE(root && button);
+  auto curtain = engine::Node::create("Curtain");
+  curtain->local_position = button->local_position.get();
+  curtain->size = {2.0f, 2.0f};
+  curtain->add<engine::Image>();
+  root->add_child(curtain);
+  EXPECT_EQ(app::aim_click(engine, "Root/Switch").warning,
+            "no button took the click: Root/Curtain is drawn over the point and has no button");
 }
 
 TEST(AutoplayClock, RunsAtTheSpeedButNeverLeapsAhead) {

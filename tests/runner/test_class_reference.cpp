@@ -60,7 +60,7 @@ TEST(ClassReference, ShowsTheValuesOfANewObjectAndWhatAFieldStandsFor) {
   EXPECT_NE(text.find("| `font_size` | number | `32` |"), std::string::npos) << text;
   EXPECT_NE(text.find("| `color` | color | `[0, 0, 0, 1]` |"), std::string::npos) << text;
   const std::string lock = app::class_reference("LockControl");
-  EXPECT_NE(lock.find("| `mobliePhoneTrue` | node | `null` | gate:"), std::string::npos) << lock;
+  EXPECT_NE(lock.find("| `mobliePhoneTrue` | node | `null` | the lock's gate; gate:"), std::string::npos) << lock;
   EXPECT_NE(lock.find("indices 12, 27"), std::string::npos) << lock;
   EXPECT_EQ(app::class_reference("NoSuchClass"), "");
 }
@@ -74,10 +74,10 @@ TEST(ClassReference, RecordFieldsShowTheirKeysAndComponentFieldsTheirClass) {
     const char* row;
   };
   const Case cases[] = {
-      {"Password", "| `num` | array<record> | `[]` | each entry: {`n`, `Initial_value`, `num_button`, `num_texture`} |"},
-      {"ykj", "| `de` | array<record> | `[]` | each entry: {`ma1`, `ma2`, `ps`, `prop1`, `prop2`, "},
-      {"MyPassword", "| `myNumbers` | array<record> | `[]` | each entry: {`image`, `number`} |"},
-      {"Hints", "| `title` | component | `null` | names a node carrying a `Text` |"},
+      {"Password", "| `num` | array<record> | `[]` | the wheels, in answer order; each entry: {`n`, `Initial_value`, `num_button`, `num_texture`} |"},
+      {"ykj", "| `de` | array<record> | `[]` | the recipes, in evaluation order; each entry: {`ma1`, `ma2`, `ps`, `prop1`, `prop2`, "},
+      {"MyPassword", "| `myNumbers` | array<record> | `[]` | one per symbol; each entry: {`image`, `number`} |"},
+      {"Hints", "| `title` | component | `null` | the puzzle's name and the tier; names a node carrying a `Text` |"},
       {"Props_button", "| `PropsXX` | component | `null` | the shared close-up picture"},
   };
   for (const Case& c : cases) {
@@ -99,6 +99,33 @@ TEST(ClassReference, RecordFieldsShowTheirKeysAndComponentFieldsTheirClass) {
       if (f.type_name.find("component") != std::string::npos) {
         EXPECT_NE(line.find("carrying a `"), std::string::npos) << info->name << "." << f.name << ": " << line;
       }
+    }
+  }
+}
+
+// A designer reads what every field and operation is for beside it. The
+// archive controller and the inventory item are being split in two and get
+// theirs with the split.
+TEST(ClassReference, EveryFieldAndOperationSaysWhatItIsFor) {
+  game::register_game_classes();
+  for (const engine::ClassInfo* info : engine::registry().all()) {
+    if (info->name == "JsonArchiveControl" || info->name == "Props_button") continue;
+    const std::string section = app::class_reference(info->name);
+    for (const engine::FieldInfo& f : info->fields) {
+      const std::string row = "| `" + f.name + "` | " + f.type_name + " | ";
+      const std::size_t at = section.find(row);
+      ASSERT_NE(at, std::string::npos) << info->name << "." << f.name;
+      const std::string line = section.substr(at, section.find('\n', at) - at);
+      // The notes are the last column: something between its bars.
+      const std::size_t last = line.rfind(" | ");
+      EXPECT_NE(line.substr(last), " |  |") << info->name << "." << f.name << ": " << line;
+      EXPECT_GT(line.size() - last, 5u) << info->name << "." << f.name << ": " << line;
+    }
+    for (const engine::MethodInfo& m : info->methods) {
+      const std::size_t at = section.find("- `" + m.name + "(");
+      ASSERT_NE(at, std::string::npos) << info->name << "." << m.name;
+      const std::string line = section.substr(at, section.find('\n', at) - at);
+      EXPECT_NE(line.find("`: "), std::string::npos) << info->name << "." << m.name << ": " << line;
     }
   }
 }

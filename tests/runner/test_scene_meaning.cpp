@@ -37,6 +37,22 @@ Json& node_at(Json& scene, std::initializer_list<int> steps) {
   return *here;
 }
 
+// A hidden exit whose press ends the level (it records it finished, on a node
+// of its own beside Root, as the shipped level does).
+void add_exit(Json& s, bool ends = true) {
+  Json press = Json::array();
+  if (ends) press.push_back({{"target", "Canvas/Finished"}, {"class", "FinishedMark"}, {"call", "Onfinished"}});
+  node_at(s, {1, 0, 0})["children"].push_back({{"name", "Exit"},
+                                               {"active", false},
+                                               {"position", {650, -20, 0}},
+                                               {"size", {300, 560}},
+                                               {"image", {{"texture", "mate1/door_open"}}},
+                                               {"button", {{"on_click", press}}}});
+  node_at(s, {1})["children"].push_back(
+      {{"name", "Finished"},
+       {"behaviours", {{{"class", "FinishedMark"}, {"fields", {{"mark", "Canvas/Root/Room/Label"}}}}}}});
+}
+
 TEST(SceneMeaning, EachMistakeIsReportedAtTheNodeAndNoneInTheGuidesExample) {
   // The shipped assets, with a picture folder the save does not restore from.
   testing_support::TempFolder folder("escape-meaning");
@@ -84,7 +100,7 @@ TEST(SceneMeaning, EachMistakeIsReportedAtTheNodeAndNoneInTheGuidesExample) {
        [](Json& s) { node_at(s, {1, 0, 0, 2})["active"] = false; }, 0,
        "warning: node Canvas/Root/Room/Key at /nodes/1/children/0/children/0/children/2: the item "
        "Canvas/Root/Room/Key may never be picked up: it starts hidden and nothing in the scene shows it (no "
-       "listener, animation or behaviour names it)"},
+       "listener, animation or other behaviour names it)"},
       {"an item that a listener shows",
        [](Json& s) {
          node_at(s, {1, 0, 0, 2})["active"] = false;
@@ -124,6 +140,101 @@ TEST(SceneMeaning, EachMistakeIsReportedAtTheNodeAndNoneInTheGuidesExample) {
                                               {"Openlist", {"Canvas/Root/Room/DoorOpen"}}}}}});
        },
        0, ""},
+      {"an item that only a press of a button nobody can reach shows",
+       [](Json& s) {
+         Json& room = node_at(s, {1, 0, 0});
+         node_at(s, {1, 0, 0, 2})["active"] = false;
+         room["children"].push_back({{"name", "Hatch"},
+                                     {"active", false},
+                                     {"size", {80, 80}},
+                                     {"image", {{"texture", "mate1/lamp_switch"}}},
+                                     {"button",
+                                      {{"on_click",
+                                        {{{"target", "Canvas/Root/Room/Key"},
+                                          {"class", "Node"},
+                                          {"call", "set_active"},
+                                          {"arg", true}}}}}}});
+       },
+       0,
+       "warning: node Canvas/Root/Room/Key at /nodes/1/children/0/children/0/children/2: the item "
+       "Canvas/Root/Room/Key may never be picked up: it starts hidden and nothing the player can reach shows it "
+       "(the presses, locks and items that name it may never be reached themselves)"},
+      {"an item that only a lock shows, whose gate nothing shows",
+       [](Json& s) {
+         Json& room = node_at(s, {1, 0, 0});
+         node_at(s, {1, 0, 0, 2})["active"] = false;
+         room["children"].push_back({{"name", "Gate"}, {"active", false}});
+         room["behaviours"] = Json::array({{{"class", "KeyboardControl"},
+                                            {"fields",
+                                             {{"OBJactive", "Canvas/Root/Room/Gate"},
+                                              {"result", "42"},
+                                              {"Openlist", {"Canvas/Root/Room/Key"}}}}}});
+       },
+       0,
+       "warning: node Canvas/Root/Room/Key at /nodes/1/children/0/children/0/children/2: the item "
+       "Canvas/Root/Room/Key may never be picked up: it starts hidden and nothing the player can reach shows it "
+       "(the presses, locks and items that name it may never be reached themselves)"},
+      {"an item that a lock shows once the lamp switch shows its gate",
+       [](Json& s) {
+         Json& room = node_at(s, {1, 0, 0});
+         node_at(s, {1, 0, 0, 2})["active"] = false;
+         room["children"].push_back({{"name", "Gate"}, {"active", false}});
+         node_at(s, {1, 0, 0, 0})["button"]["on_click"].push_back(
+             {{"target", "Canvas/Root/Room/Gate"}, {"class", "Node"}, {"call", "set_active"}, {"arg", true}});
+         room["behaviours"] = Json::array({{{"class", "KeyboardControl"},
+                                            {"fields",
+                                             {{"OBJactive", "Canvas/Root/Room/Gate"},
+                                              {"result", "42"},
+                                              {"Openlist", {"Canvas/Root/Room/Key"}}}}}});
+       },
+       0, ""},
+      {"a use target with listeners that no press can land on",
+       [](Json& s) { node_at(s, {1, 0, 0, 4})["size"] = {0, 560}; }, 0,
+       "warning: node Canvas/Root/Room/DoorLock at /nodes/1/children/0/children/0/children/4: the use target "
+       "Canvas/Root/Room/DoorLock of the item Canvas/Root/Room/Key has a hit area of 0 x 560 (its rect or the "
+       "button's hit_size, times its scale): no press lands on it, so its listeners never run and the item is "
+       "never used there; give it a size (a target for items used elsewhere, like the shipped level's NoTarget, "
+       "has no listeners)"},
+      {"a use target without a size of its own whose picture inside takes the press",
+       [](Json& s) {
+         Json& lock = node_at(s, {1, 0, 0, 4});
+         lock["size"] = {0, 0};
+         lock["children"] = {{{"name", "Glow"}, {"size", {300, 560}}, {"image", {{"texture", "mate1/target_glow"}}}}};
+       },
+       0, ""},
+      {"a use target for an item used elsewhere, with no size and no listeners",
+       [](Json& s) {
+         node_at(s, {1, 0, 0, 4}) = {{"name", "DoorLock"}, {"active", false}, {"button", Json::object()}};
+       },
+       0, ""},
+      {"a level whose exit nothing the player can reach shows",
+       [](Json& s) { add_exit(s); }, 0,
+       "warning: node Canvas/Finished at /nodes/1/children/5/behaviours/0: the level may never finish: "
+       "FinishedMark.Onfinished is called only by a press of Canvas/Root/Room/Exit, and nothing the player can "
+       "reach shows it"},
+      {"a level whose exit the door's use target shows",
+       [](Json& s) {
+         add_exit(s);
+         node_at(s, {1, 0, 0, 4})["button"]["on_click"].push_back(
+             {{"target", "Canvas/Root/Room/Exit"}, {"class", "Node"}, {"call", "set_active"}, {"arg", true}});
+       },
+       0, ""},
+      {"a level that nothing ends",
+       [](Json& s) { add_exit(s, false); }, 0,
+       "warning: node Canvas/Finished at /nodes/1/children/5/behaviours/0: the level may never finish: nothing in "
+       "the scene calls FinishedMark.Onfinished (a press's listener or an animation event)"},
+      {"a clear picture shown over a button from the start",
+       [](Json& s) {
+         Json& light = node_at(s, {1, 0, 0, 1});
+         light["active"] = true;
+         light["position"] = {-560, -70, 0};
+       },
+       0,
+       "warning: node Canvas/Root/Room/LampLight at /nodes/1/children/0/children/0/children/1/image: the clear "
+       "picture Canvas/Root/Room/LampLight (alpha 0) is shown over the button Canvas/Root/Room/LampSwitch from the "
+       "start: a picture takes presses at any tint, so that button's presses go to no button; hide it (or disable "
+       "its image) until it shows"},
+      {"a clear picture beside the button", [](Json& s) { node_at(s, {1, 0, 0, 1})["active"] = true; }, 0, ""},
       {"an item whose savenu is not its place in the archive controller's list",
        [](Json& s) { node_at(s, {1, 0, 0, 2})["behaviours"][0]["fields"]["savenu"] = 3; }, 1,
        "node Archive at /nodes/2/behaviours/0/fields/props/0: Canvas/Root/Room/Key has savenu 3 at its place 0 in "

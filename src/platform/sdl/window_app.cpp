@@ -14,15 +14,18 @@
 
 #include "engine/ads.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "platform/sdl/app_state.h"
 #include "platform/sdl/font.h"
+#include "platform/sdl/png_buffer.h"
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/text_panel.h"
 #include "platform/sdl/window_shape.h"
 
 namespace sdl {
@@ -121,6 +124,7 @@ struct GameWindow::Pieces {
   SdlDevice device;
   std::shared_ptr<FontFace> font;
   std::unique_ptr<SdlRenderer> drawing;
+  std::unique_ptr<TextPanel> panel;  // over the drawing, on the same renderer
   PointerInput pointer;
   AppState state;
   WindowShape shape;
@@ -131,6 +135,7 @@ GameWindow::GameWindow(const std::string& asset_dir, const std::string& data_dir
 
 GameWindow::~GameWindow() {
   attach(nullptr);
+  pieces_->panel.reset();
   pieces_->drawing.reset();
   pieces_->audio.close();
 }
@@ -178,6 +183,7 @@ bool GameWindow::open(std::string& error) {
   p.device.set_renderer(p.renderer.get());
   p.font = FontFace::open(find_font_files(p.asset_dir));
   p.drawing = std::make_unique<SdlRenderer>(p.renderer.get(), p.font);
+  p.panel = std::make_unique<TextPanel>(p.font ? p.font->file() : std::string());
   update_sizes(p.window.get(), p.renderer.get(), p.pointer);
   p.shape.check(p.device.screen_size());
   return true;
@@ -219,6 +225,10 @@ void GameWindow::set_paused_by_request(bool paused) {
 }
 
 void GameWindow::deliver_pointer(const engine::PointerEvent& event) {
+  if (pointer_taker_) {
+    pointer_taker_(event);
+    return;
+  }
   if (!game_) return;
   // While a card covers the game, a tap closes it and reaches nothing else.
   engine::AdNetwork* ads = game_->ads();
@@ -239,6 +249,46 @@ void GameWindow::set_size(int width, int height) {
 
 void GameWindow::ignore_player_pointer(bool ignore) { ignore_player_pointer_ = ignore; }
 
+void GameWindow::set_overlay(std::vector<std::string> lines, bool on_right) {
+  if (pieces_->panel) pieces_->panel->set_lines(std::move(lines), on_right);
+}
+
+const std::vector<std::string>& GameWindow::overlay() const {
+  static const std::vector<std::string> none;
+  return pieces_->panel ? pieces_->panel->lines() : none;
+}
+
+bool GameWindow::save_screen(const std::string& file, std::string& error) {
+  Pieces& p = *pieces_;
+  int w = 0;
+  int h = 0;
+  if (!p.renderer || SDL_GetRendererOutputSize(p.renderer.get(), &w, &h) != 0) {
+    error = "the window is not open";
+    return false;
+  }
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+      SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
+  if (!surface || SDL_RenderReadPixels(p.renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                       surface->pitch) != 0) {
+    error = std::string("cannot read the window: ") + SDL_GetError();
+    return false;
+  }
+  std::string png;
+  if (!encode_png(surface.get(), png, &error)) return false;
+  std::string write_error;
+  if (!engine::write_file_atomic(file, png, &write_error)) {
+    error = "cannot write " + file + ": " + write_error;
+    return false;
+  }
+  return true;
+}
+
+void GameWindow::present() {
+  Pieces& p = *pieces_;
+  if (p.panel) p.panel->draw(p.renderer.get());
+  SDL_RenderPresent(p.renderer.get());
+}
+
 bool GameWindow::turn() {
   Pieces& p = *pieces_;
   ran_frame_ = false;
@@ -253,6 +303,10 @@ bool GameWindow::turn() {
     if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING) closed_ = true;
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
       toggle_full_screen(p.window.get());
+    }
+    if (event.type == SDL_KEYDOWN && !event.key.repeat && !ignore_player_pointer_ && designer_key_) {
+      if (event.key.keysym.sym == SDLK_F5) designer_key_(DesignerKey::kReload);
+      if (event.key.keysym.sym == SDLK_F2) designer_key_(DesignerKey::kInspect);
     }
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       update_sizes(p.window.get(), p.renderer.get(), p.pointer);
@@ -273,7 +327,7 @@ bool GameWindow::turn() {
         event.window.event == SDL_WINDOWEVENT_EXPOSED) {
       // Paused frames do not run; repaint what is there for the uncovered window.
       p.drawing->draw(game_->tree(), p.device.screen_size());
-      if (p.drawing->drew_last_frame()) SDL_RenderPresent(p.renderer.get());
+      if (p.drawing->drew_last_frame()) present();
     }
     have = SDL_PollEvent(&event) != 0;
   }
@@ -287,6 +341,11 @@ bool GameWindow::turn() {
   const engine::AdNetwork* ads = game_->ads();
   const std::string card = ads && ads->showing() ? ads->card_on_screen() : std::string();
   p.drawing->set_full_screen_card(card.empty() ? nullptr : game_->resources().texture(card));
+  // The panel is drawn over each frame, so a frame with it (or the first
+  // without it) is drawn in full even when the game's own picture is the same.
+  const bool overlay = p.panel && p.panel->shown();
+  if (overlay || overlay_was_shown_) p.drawing->invalidate();
+  overlay_was_shown_ = overlay;
   const Uint64 work_start = SDL_GetPerformanceCounter();
   game_->frame();
   frame_work_seconds_ += static_cast<double>(SDL_GetPerformanceCounter() - work_start) /
@@ -294,7 +353,7 @@ bool GameWindow::turn() {
   ++frames_run_;
   ran_frame_ = true;
   if (p.drawing->drew_last_frame()) {
-    SDL_RenderPresent(p.renderer.get());
+    present();
     // A milestone of the start (the web bench times it against the page's).
     if (!drew_a_frame_) engine::log_info("window: first frame drawn");
     drew_a_frame_ = true;

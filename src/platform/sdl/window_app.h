@@ -2,9 +2,11 @@
 // game the app launches in it, turned by the app's loop. Needs the engine.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/input.h"
 #include "engine/math.h"
@@ -74,12 +76,31 @@ class GameWindow {
   // The window's logical size (the screen's pixels follow on high density).
   void set_size(int width, int height);
 
+  // A level designer's keys, for the app to act on: F5 reloads the scene from
+  // its file, F2 turns the inspector on and off. Not heard while the player's
+  // pointer is ignored (a script plays).
+  enum class DesignerKey { kReload, kInspect };
+  void on_designer_key(std::function<void(DesignerKey)> handler) { designer_key_ = std::move(handler); }
+  // The player's pointer events go to `taker` instead of the game (null: to the
+  // game again), as the inspector's presses do.
+  void divert_pointer(std::function<void(const engine::PointerEvent&)> taker) {
+    pointer_taker_ = std::move(taker);
+  }
+  // Lines of text in a panel over everything, the card and the pointer
+  // included, on the left or the right of the screen (none: no panel).
+  void set_overlay(std::vector<std::string> lines, bool on_right = false);
+  const std::vector<std::string>& overlay() const;
+  // What the window shows now as a PNG file (written atomically). False, with
+  // `error` set, when the window cannot be read.
+  bool save_screen(const std::string& file, std::string& error);
+
   static constexpr int kStartWidth = 1280;
   static constexpr int kStartHeight = 720;
 
  private:
   struct Pieces;
   void apply_pause();
+  void present();  // the drawn frame with the overlay on it
   std::unique_ptr<Pieces> pieces_;
   engine::Engine* game_ = nullptr;
   bool ran_frame_ = false;
@@ -91,6 +112,9 @@ class GameWindow {
   bool game_paused_ = false;  // what the engine last heard
   bool closed_ = false;
   bool ignore_player_pointer_ = false;
+  bool overlay_was_shown_ = false;
+  std::function<void(DesignerKey)> designer_key_;
+  std::function<void(const engine::PointerEvent&)> pointer_taker_;
 };
 
 }  // namespace sdl
