@@ -103,13 +103,10 @@ TEST(ClassReference, RecordFieldsShowTheirKeysAndComponentFieldsTheirClass) {
   }
 }
 
-// A designer reads what every field and operation is for beside it. The
-// archive controller and the inventory item are being split in two and get
-// theirs with the split.
+// A designer reads what every field and operation is for beside it.
 TEST(ClassReference, EveryFieldAndOperationSaysWhatItIsFor) {
   game::register_game_classes();
   for (const engine::ClassInfo* info : engine::registry().all()) {
-    if (info->name == "JsonArchiveControl" || info->name == "Props_button") continue;
     const std::string section = app::class_reference(info->name);
     for (const engine::FieldInfo& f : info->fields) {
       const std::string row = "| `" + f.name + "` | " + f.type_name + " | ";
