@@ -1132,12 +1132,28 @@ def write_text(path, text):
     os.replace(tmp, path)
 
 
-def write_english():
+# Keys that another room's builder writes into the same table (tools/build_room2.py):
+# a run of this tool keeps them as they are.
+OTHER_ROOMS = ("room2.",)
+
+
+def write_english(mine=None):
     """assets/lang/en.json: the English of every text the scenes name, by key in
     order, so a change of words shows as a small diff. The other tables are
-    written by hand against it (tests/level/test_level_languages.cpp checks them)."""
-    table = {"language": "English", "texts": dict(sorted(TEXTS.items()))}
-    write_json(os.path.join(ASSETS, "lang", "en.json"), table)
+    written by hand against it (tests/level/test_level_languages.cpp checks them).
+    `mine` is the key prefix of a room's own builder, which writes only its keys
+    and keeps every other; without it, the keys of OTHER_ROOMS are kept."""
+    path = os.path.join(ASSETS, "lang", "en.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            old = json.load(f)["texts"]
+    except (OSError, ValueError, KeyError):
+        old = {}
+    ours = (lambda key: key.startswith(mine)) if mine else (lambda key: not key.startswith(OTHER_ROOMS))
+    texts = {k: v for k, v in old.items() if not ours(k)}
+    texts.update({k: v for k, v in TEXTS.items() if ours(k)})
+    table = {"language": "English", "texts": dict(sorted(texts.items()))}
+    write_json(path, table)
 
 
 def provisional_archive():
