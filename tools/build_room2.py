@@ -465,7 +465,7 @@ def capture_initial_archive(escape):
 
 
 def take_screenshots(escape, out_dir):
-    """The three walls right after the story and each view opened along the
+    """The four walls right after the story and each view opened along the
     solution (docs/room2-solution.script)."""
     os.makedirs(out_dir, exist_ok=True)
     out_dir = os.path.abspath(out_dir)
@@ -475,7 +475,7 @@ def take_screenshots(escape, out_dir):
             line = line.rstrip("\n")
             lines.append(line)
             if line.startswith("expect active Canvas/Root/Intro false"):
-                for i in range(3):
+                for i in range(4):
                     lines += ["screenshot %s/room2-wall%d.png" % (out_dir, i), "click Canvas/Root/Nav/Right"]
             if line.startswith("#! shot "):
                 lines.append("screenshot %s/%s" % (out_dir, line.split()[2]))

@@ -151,12 +151,12 @@ def burner(cx, cy, s, oil=False, wick=False, flame=False):
     out = ""
     if flame:
         out += ellipse(cx, cy - 78 * s, 40 * s, 70 * s, "url(#halo)")
+    # the reservoir is glass: empty it is pale, full it glows amber
     out += path("M%g %g h%g l%g %g h%g z" % (cx - 60 * s, cy + 10 * s, 120 * s, -18 * s, 60 * s, -84 * s),
-                BRASS, INK, 4 * s)
-    out += ellipse(cx, cy + 10 * s, 60 * s, 14 * s, BRASS_LIGHT, INK, 4 * s)
+                AMBER if oil else "#d7e6ee", INK, 4 * s)
     if oil:
-        out += path("M%g %g h%g l%g %g h%g z" % (cx - 54 * s, cy + 34 * s, 108 * s, -8 * s, 30 * s, -92 * s),
-                    AMBER, None, 0, ' opacity="0.85"')
+        out += path("M%g %g h%g" % (cx - 40 * s, cy + 30 * s, 60 * s), None, "#ffd27a", 6 * s)
+    out += ellipse(cx, cy + 10 * s, 60 * s, 14 * s, BRASS_LIGHT, INK, 4 * s)
     out += rect(cx - 28 * s, cy - 12 * s, 56 * s, 22 * s, BRASS_DARK, INK, 4 * s, 4 * s)
     # the chimney
     out += path("M%g %g C%g %g %g %g %g %g L%g %g C%g %g %g %g %g %g z" % (
@@ -413,8 +413,10 @@ def signal_box(open_):
     return svg(w, h, out)
 
 
-def item_svg(body, w=240, h=240):
-    return svg(w, h, body)
+def item_svg(body, w=240, h=240, defs=""):
+    """An item's picture: on a card of its own, as it shows in the bar and in the
+    close-up (the close-up has no picture behind it)."""
+    return svg(w, h, rect(6, 6, w - 12, h - 12, "#efe6cf", BRASS_DARK, 6, 28) + body, defs)
 
 
 def crank():
@@ -509,7 +511,7 @@ def great_lamp(lit):
 
 def burner_item(oil, wick_):
     defs = radial("halo", [(0, GLOW, 0.9), (1, GLOW, 0)])
-    return svg(240, 240, burner(120, 190, 1.25, oil=oil, wick=wick_), defs)
+    return item_svg(burner(120, 152, 1.0, oil=oil, wick=wick_), defs=defs)
 
 
 def burner_in():
