@@ -4,8 +4,8 @@
 # writers, the synthesiser's voices). Needs what that tool needs.
 """Usage: /usr/bin/python3 tools/make_room2_assets.py [--check] [ASSET_DIR]
 
-Writes the SVG sources tools/art/room2/*.svg (open them in any vector editor), their
-renderings assets/textures/mate1/r2_*.png and the music assets/sounds/r2_music_loop.wav.
+Writes the SVG sources tools/art/room2/*.svg (open them in any vector editor; not
+when another ASSET_DIR is given), their renderings assets/textures/mate1/r2_*.png and the music assets/sounds/r2_music_loop.wav.
 The output is the same, byte for byte, on every run. --check writes nothing and exits
 1, naming the files, when what is committed differs from what the tool makes (a test).
 No picture carries a word: what the room says in letters is a text element of its scene
@@ -753,12 +753,14 @@ def music():
 
 # ---- writing ----
 
-def outputs(asset_dir):
-    """Every file the tool makes, by path, with its bytes."""
+def outputs(asset_dir, sources=True):
+    """Every file the tool makes, by path, with its bytes; the SVG sources only with
+    `sources` (into another asset folder the tool writes only the assets)."""
     files = {}
     for name, source in sorted(pictures().items()):
         data = source.encode()
-        files[os.path.join(ART, name + ".svg")] = data
+        if sources:
+            files[os.path.join(ART, name + ".svg")] = data
         files[os.path.join(asset_dir, "textures", "mate1", "r2_" + name + ".png")] = kit.png_bytes(kit.render_svg(data))
     loop = music()
     assert abs(loop[0]) < 0.01 and abs(loop[-1] - loop[0]) < 0.02, "the loop's ends do not meet"
@@ -770,7 +772,7 @@ def main(argv):
     check = "--check" in argv
     argv = [a for a in argv if a != "--check"]
     asset_dir = argv[0] if argv else os.path.join(REPO, "assets")
-    files = outputs(asset_dir)
+    files = outputs(asset_dir, sources=not argv)
     if check:
         stale = []
         for path_, data in sorted(files.items()):

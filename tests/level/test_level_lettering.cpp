@@ -133,7 +133,7 @@ TEST(LevelLettering, WordsInPicturesAreAtLeast14SpOnThe61InchPhone) {
       nlohmann::json::parse(level_play::read_text(std::string(level_play::kAssets) + "/textures/lettering.json"));
   ASSERT_FALSE(table.empty());
   Findings f;
-  for (const char* scene : {"start", "level", "setting"}) {
+  for (const char* scene : {"start", "level", "setting", "room2"}) {
     SCOPED_TRACE(scene);
     TestEngine te(ESCAPE_SOURCE_DIR "/assets");
     ASSERT_TRUE(on_screen::start_settled(te, scene, kPhone.screen));
