@@ -232,8 +232,8 @@ def page_recipe():
     """Page 1: burner, oil and wick make a flame."""
     return book_page(burner(115, 220, 0.75) + plus(190, 190, 1) + drop(255, 190, 1.1) + plus(320, 190, 1)
                      + wick(392, 190, 0.55)
-                     + line(140, 320, 340, 320, INK, 8) + arrow_head(140, 320, 360, 320, INK, 30)
-                     + burner(250, 430, 0.62, oil=True, wick=True, flame=True).replace("url(#halo)", GLOW))
+                     + line(160, 280, 320, 280, INK, 8) + arrow_head(160, 280, 345, 280, INK, 30)
+                     + burner(250, 395, 0.58, oil=True, wick=True, flame=True).replace("url(#halo)", GLOW))
 
 
 def page_signal():
@@ -242,10 +242,10 @@ def page_signal():
                + path("M205 60 Q240 20 275 60", None, INK, 6))
     lights = ""
     for i, colour in enumerate([GREEN, RED, AMBER, WHITE]):
-        x = 110 + i * 90
-        lights += circle(x, 290, 36, colour, INK, 6)
+        x = 100 + i * 100
+        lights += circle(x, 290, 34, colour, INK, 6)
         if i < 3:
-            lights += line(x + 42, 290, x + 58, 290, INK, 6) + arrow_head(x + 40, 290, x + 62, 290, INK, 16)
+            lights += line(x + 38, 290, x + 50, 290, INK, 6) + arrow_head(x + 38, 290, x + 64, 290, INK, 16)
     rays = "".join(line(240 + 70 * math.cos(a), 115 + 70 * math.sin(a), 240 + 100 * math.cos(a),
                         115 + 100 * math.sin(a), AMBER, 6) for a in (-0.3, 0.3, 2.84, 3.44))
     return book_page(lantern + rays + lights + line(110, 380, 380, 380, INK, 4))
@@ -259,7 +259,7 @@ def page_stars():
     order = [2, 0, 4, 6, 8]
     for a, b in zip(order, order[1:]):
         (x1, y1), (x2, y2) = at(a), at(b)
-        mx, my = x1 + (x2 - x1) * 0.62, y1 + (y2 - y1) * 0.62
+        mx, my = x1 + (x2 - x1) * 0.78, y1 + (y2 - y1) * 0.78
         out += line(x1, y1, x2, y2, "#3a56a0", 7) + arrow_head(x1, y1, mx, my, "#3a56a0", 26)
     for i in range(9):
         x, y = at(i)
