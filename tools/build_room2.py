@@ -7,7 +7,7 @@ Writes assets/scenes/room2.json and room two's keys ("room2.") into
 assets/lang/en.json. With --escape it also plays the freshly loaded room headless,
 lets it capture itself once, and writes that capture as the room's initial archive,
 assets/rooms/room2/text/InitArchiveFile.json. With --screenshots it also draws the
-three walls and the views into DIR. docs/level-design.md ("Room two") explains the
+four walls and the views into DIR. docs/level-design.md ("Room two") explains the
 room; keep the two together. Bump SAVE_VERSION whenever the tree under Root changes
 shape."""
 
