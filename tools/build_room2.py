@@ -56,6 +56,18 @@ PAPER = (0.2, 0.13, 0.08, 1)                       # ink on the chart's and the 
 WARM = (1, 0.92, 0.6, 1)
 
 
+def sound(own, shared):
+    """The index in the sound table of room two's own effect `own`, once the table
+    (tools/build_level.py's SOUNDS, the app controller's, which outlives every
+    scene) lists it; until then the shared effect `shared`."""
+    return kit.SOUNDS.index(own) if own in kit.SOUNDS else shared
+
+
+FOGHORN = sound("r2_foghorn", 3)   # else the knock
+FLAME = sound("r2_flame", 8)       # else the switch
+RATCHET = sound("r2_ratchet", 9)   # else the coin's drop
+
+
 def pic(name):
     return "mate1/r2_" + name
 
@@ -149,7 +161,7 @@ def wall2():
         N("BurnerIn", active=False, pos=(-250, -40), size=(160, 110), tex=pic("burner_in"), kids=[
             N("Flame", active=False, pos=(0, 140), size=(150, 110), tex=pic("target"),
               click=[show(w + "/LampLit"), show(W3 + "/Bearing"), L(w + "/BurnerIn/Flame", "Node", "set_active", False)],
-              beh=[B("se_button", a=8, doors=[])]),
+              beh=[B("se_button", a=FLAME, doors=[])]),
         ]),
         N("LampLit", active=False, pos=(-250, 60), size=(420, 560), tex=pic("lamp_lit")),
         # Opened by the burner's last recipe: the socket shows only for a ready burner.
@@ -175,7 +187,7 @@ def wall3():
           animator={"clips": [clip("endstart", 2.0, [
               track("", "scale", [(0, [1, 1, 1]), (1.0, [1.05, 1.05, 1]), (2.0, [1.1, 1.1, 1])]),
           ], [event(2.0, "LevelGame", "Onlevel")])]},
-          beh=[B("se_button", a=3, doors=[w + "/DoorFrame"]), B("PlayAnimition"),
+          beh=[B("se_button", a=FOGHORN, doors=[w + "/DoorFrame"]), B("PlayAnimition"),
                B("LevelGame", anim=C + "/Transition", Congratulations=C + "/Congrats",
                  start_scene=w + "/Exit", Music="Music"),
                B("Scense", a=1, anim=C + "/Transition", scene="start")]),
@@ -214,7 +226,7 @@ def views():
         N("CrankHole", pos=(500, 130), size=(150, 150), tex=pic("crank_hole")),
         N("CrankSlot", active=False, pos=(500, 130), size=(160, 160), tex=pic("target"),
           click=[L(p, "ColorButtonControl", "ChangeIsTrue")] + restart + [show(p + "/CrankIn")],
-          beh=[B("se_button", a=9, doors=[])]),
+          beh=[B("se_button", a=RATCHET, doors=[])]),
         N("CrankIn", active=False, pos=(500, 130), size=(150, 150), tex=pic("crank_in")),
         N("Lever", pos=(500, -170), size=(140, 190), tex=pic("lever_up"),
           click=[L(p, "ColorButtonControl", "ChangeIsTrue2")] + restart + [show(p + "/LeverOn")],

@@ -5,7 +5,8 @@
 """Usage: /usr/bin/python3 tools/make_room2_assets.py [--check] [ASSET_DIR]
 
 Writes the SVG sources tools/art/room2/*.svg (open them in any vector editor; not
-when another ASSET_DIR is given), their renderings assets/textures/mate1/r2_*.png and the music assets/sounds/r2_music_loop.wav.
+when another ASSET_DIR is given), their renderings assets/textures/mate1/r2_*.png, the music assets/sounds/r2_music_loop.wav and
+the effects assets/sounds/r2_*.wav.
 The output is the same, byte for byte, on every run. --check writes nothing and exits
 1, naming the files, when what is committed differs from what the tool makes (a test).
 No picture carries a word: what the room says in letters is a text element of its scene
@@ -751,6 +752,41 @@ def music():
     return kit.normalised(kit.zero_crossing_cut(out), kit.MUSIC_PEAK)
 
 
+# ---- the effects ----
+#
+# The sound table is the app controller's, which outlives every scene: room two's
+# effects join it when tools/build_level.py lists them (its SOUNDS), and until then
+# tools/build_room2.py gives each press the shared effect nearest to it.
+
+def foghorn():
+    """The way down: the lighthouse's fog horn, a low swelling two-note call."""
+    def horn(f, seconds):
+        n = int(kit.RATE * seconds)
+        tone = [sum(a * math.sin(kit.TAU * k * f * i / kit.RATE) for k, a in ((1, 1.0), (2, 0.5), (3, 0.3), (4, 0.15)))
+                for i in range(n)]
+        swell = [min(1.0, i / (0.25 * kit.RATE)) * min(1.0, (n - i) / (0.35 * kit.RATE)) for i in range(n)]
+        return kit.shaped(kit.lowpass(tone, 900), swell)
+    return kit.normalised(kit.mix(horn(110, 0.9), kit.at(0.75, horn(82.4, 1.1))), kit.EFFECT_PEAK)
+
+
+def flame():
+    """A match struck on its box, then the lamp's wick catching with a soft whoosh."""
+    strike = kit.shaped(kit.highpass(kit.white(0.12, 71), 2500),
+                        kit.envelope(int(kit.RATE * 0.12), 0.002, 0.06, 0.06, 18))
+    catch = kit.whoosh(300, 900, 0.7, 72)
+    return kit.normalised(kit.mix(strike, kit.at(0.1, kit.scaled(catch, 0.8))), kit.EFFECT_PEAK)
+
+
+def ratchet():
+    """The crank fitted and given a turn: a brass ratchet's clicks."""
+    clicks = [kit.at(0.045 * i, kit.scaled(kit.burst(0.03, 80 + i, 2200 - 120 * i, 1.5, 90), 1.0 - 0.08 * i))
+              for i in range(6)]
+    return kit.normalised(kit.mix(*clicks), 0.24)
+
+
+EFFECTS = {"r2_foghorn": foghorn, "r2_flame": flame, "r2_ratchet": ratchet}
+
+
 # ---- writing ----
 
 def outputs(asset_dir, sources=True):
@@ -763,8 +799,13 @@ def outputs(asset_dir, sources=True):
             files[os.path.join(ART, name + ".svg")] = data
         files[os.path.join(asset_dir, "textures", "mate1", "r2_" + name + ".png")] = kit.png_bytes(kit.render_svg(data))
     loop = music()
-    assert abs(loop[0]) < 0.01 and abs(loop[-1] - loop[0]) < 0.02, "the loop's ends do not meet"
+    effects = {name: make() for name, make in sorted(EFFECTS.items())}
+    # The café's headroom: the music at its volume and the two loudest effects
+    # together stay clear of full scale, and the loop's ends meet.
+    kit.check_headroom(effects, loop)
     files[os.path.join(asset_dir, "sounds", "r2_music_loop.wav")] = kit.wav_bytes(loop)
+    for name, samples in effects.items():
+        files[os.path.join(asset_dir, "sounds", name + ".wav")] = kit.wav_bytes(samples)
     return files
 
 
