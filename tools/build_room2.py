@@ -28,7 +28,7 @@ HERE = kit.HERE
 ASSETS = kit.ASSETS
 SCENE = "room2"
 ROOM = "rooms/room2"  # the room's own asset folder, under assets/
-SAVE_VERSION = "lighthouse-1"
+SAVE_VERSION = "lighthouse-2"
 
 C = kit.C
 R = kit.R
@@ -142,8 +142,7 @@ def wall1():
     return N("Wall1", pos=(0, 70), size=(1920, 940), tex=pic("wall1"), kids=[
         N("Ship", pos=(-330, 140), size=(460, 240), tex=pic("ship")),
         N("ShipFlags", active=False, pos=(-330, 140), size=(460, 240), tex=pic("ship_flags")),
-        item("Crank", w, (-330, -175), "crank", size=(140, 140),
-             targets=[V + "/SignalView/CrankSlot"], ColorTrue=True),
+        item("Crank", w, (-330, -175), "crank", size=(140, 140)),
         N("HangingLamp", pos=(480, 300), size=(200, 200), tex=pic("hanging_lamp")),
         N("ChartLight", active=False, pos=(480, 300), size=(200, 200), tex=pic("hanging_lamp_lit")),
         N("ChartOpen", active=False, pos=(480, -170), size=(440, 230), tex=pic("chart_open")),
@@ -223,10 +222,11 @@ def views():
         parts.append(N("Light%d" % i, pos=(-390 + i * 200, 170), size=(70, 70), tex=pic("light"), color=DIM))
     restart = [L(p, "ColorButtonControl", "Onback"), L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback")]
     parts += [
-        N("CrankHole", pos=(500, 130), size=(150, 150), tex=pic("crank_hole")),
-        N("CrankSlot", active=False, pos=(500, 130), size=(160, 160), tex=pic("target"),
+        # The crank hole takes a press while the crank is held (NeedsItem): fitting
+        # it uses nothing, as every visit fits it again; opening the box uses it.
+        N("CrankSlot", pos=(500, 130), size=(150, 150), tex=pic("crank_hole"),
           click=[L(p, "ColorButtonControl", "ChangeIsTrue")] + restart + [show(p + "/CrankIn")],
-          beh=[B("se_button", a=RATCHET, doors=[])]),
+          beh=[B("NeedsItem", item=late("Crank"), itm=FRAME), B("se_button", a=RATCHET, doors=[])]),
         N("CrankIn", active=False, pos=(500, 130), size=(150, 150), tex=pic("crank_in")),
         N("Lever", pos=(500, -170), size=(140, 190), tex=pic("lever_up"),
           click=[L(p, "ColorButtonControl", "ChangeIsTrue2")] + restart + [show(p + "/LeverOn")],

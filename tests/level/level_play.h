@@ -54,7 +54,7 @@ inline const Room kCafe{"Cafe", "level", kSolution, "start",
 // Until the title lists the rooms, room two is entered by starting the app in it.
 inline const Room kLighthouse{"Lighthouse", "room2", ESCAPE_SOURCE_DIR "/docs/room2-solution.script", "room2",
                               "expect scene room2\n",
-                              ESCAPE_SOURCE_DIR "/assets/rooms/room2/text/InitArchiveFile.json", "lighthouse-1"};
+                              ESCAPE_SOURCE_DIR "/assets/rooms/room2/text/InitArchiveFile.json", "lighthouse-2"};
 inline const Room* const kRooms[] = {&kCafe, &kLighthouse};
 
 inline std::string room_name(const ::testing::TestParamInfo<const Room*>& info) { return info.param->name; }
@@ -215,16 +215,16 @@ struct Derived {
       "Canvas/Root/Views/FuseView/FuseSocket",       "Canvas/Root/Walls/Wall0/PourSpot",
       "Canvas/Root/Power/PowerOn/PowerFlash",
       // Room two's use targets: the lamp's socket (the ready burner), the wick's
-      // flame spot (the matches), the signal box's crank hole (the crank).
+      // flame spot (the matches).
       "Canvas/Root/Walls/Wall2/SocketGate/Socket",  "Canvas/Root/Walls/Wall2/BurnerIn/Flame",
-      "Canvas/Root/Views/SignalView/CrankSlot",
   };
   // The vent screws work while the screwdriver is in hand, selected in the bar or
   // shown in the close-up (Bolt_driver);
   // the coffee machine's tank opening and cup place while the jug or the cup is
   // selected (NeedsItem).
+  // Room two's crank hole while the crank is selected (NeedsItem).
   std::set<std::string> enabled = {"Canvas/Root/Walls/Wall2/VentScrews", "Canvas/Root/Views/CoffeeView/TankHole",
-                                   "Canvas/Root/Views/CoffeeView/CupPlace"};
+                                   "Canvas/Root/Views/CoffeeView/CupPlace", "Canvas/Root/Views/SignalView/CrankSlot"};
 };
 
 inline std::string texture_name(const engine::Image* image) {
