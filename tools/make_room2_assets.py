@@ -124,9 +124,10 @@ def arrow_head(x1, y1, x2, y2, colour, size=18):
 
 # ---- the pieces that come back in several pictures ----
 
-def flag(letter, x, y, w, h):
-    """The flag that stands for `letter` on the chart and on the ship's hoist."""
-    o = 'stroke="%s" stroke-width="%g"' % (INK, max(2, w / 40))
+def flag(letter, x, y, w, h, outline=INK):
+    """The flag that stands for `letter` on the chart and on the ship's hoist (there
+    outlined light, so a dark flag shows against the night)."""
+    o = 'stroke="%s" stroke-width="%g"' % (outline, max(2, w / 40))
     if letter == "A":
         body = rect(x, y, w, h / 2, RED) + rect(x, y + h / 2, w, h / 2, WHITE)
     elif letter == "E":
@@ -330,7 +331,7 @@ def wall1():
                     None, "#3c5a86", 4)
     for k, (x, y, w) in enumerate([(300, 260, 300), (560, 340, 380), (330, 400, 260)]):
         out += rect(x, y, w, 24, FOG, None, 0, 12, ' opacity="0.35"')
-    out += rect(625, 80, 10, 500, WOOD_DARK) + rect(270, 325, 720, 10, WOOD_DARK)
+    # one wide pane: the ship lies in it, in front of no glazing bar
     out += rect(230, 590, 800, 80, WOOD, INK, 5, 6) + rect(230, 590, 800, 16, WOOD_LIGHT, INK, 3, 6)
     # the chart table's chain from the ceiling
     out += line(1440, 44, 1440, 90, IRON, 6)
@@ -415,8 +416,8 @@ def signal_box(open_):
 
 
 def item_svg(body, w=240, h=240, defs=""):
-    """An item's picture: on a card of its own, as it shows in the bar and in the
-    close-up (the close-up has no picture behind it)."""
+    """An item's picture: on a card of its own, as the café's items are, for the
+    close-up has no picture behind it."""
     return svg(w, h, rect(6, 6, w - 12, h - 12, "#efe6cf", BRASS_DARK, 6, 28) + body, defs)
 
 
@@ -438,11 +439,11 @@ def ship(flags):
     w, h = 460, 240
     defs = linear("hull", [(0, "#2a3140"), (1, "#11151f")])
     if flags:
-        out = path("M140 40 Q250 80 330 40", None, INK, 3)
+        out = path("M140 40 Q235 70 330 40", None, "#c9d2e0", 3)
         for i, letter in enumerate(["S", "A", "L", "T"]):
-            x = 150 + i * 46
-            y = 50 + (18 if i in (1, 2) else 8)
-            out += line(x + 18, y - 10, x + 18, y, INK, 3) + flag(letter, x, y, 40, 27)
+            x = 118 + i * 60
+            y = 52 + (12 if i in (1, 2) else 4)
+            out += line(x + 26, y - 10, x + 26, y, "#c9d2e0", 3) + flag(letter, x, y, 52, 36, "#f4f1e8")
         return svg(w, h, out, defs)
     out = path("M40 170 L420 170 L380 215 L80 215 z", "url(#hull)", "#0a0d14", 4)
     out += line(140, 40, 140, 170, "#0f1320", 6) + line(330, 40, 330, 170, "#0f1320", 6)
