@@ -189,6 +189,21 @@ TEST(LevelArchive, ASaveOfAnOlderLayoutIsReplacedByTheInitialArchive) {
   EXPECT_NE(archive["SaveVersion"], "an-older-layout");
 }
 
+// Room two finds its own initial archive in its room folder: entered with the
+// café's save in the data folder (the two share the archive file until each room
+// keeps its own), it replaces that save with its own initial archive, not the
+// café's, and the room starts fresh.
+TEST(LevelArchive, RoomTwoReplacesTheCafesSaveWithItsOwnInitialArchive) {
+  Player player(level_play::kLighthouse);
+  const std::string path = player.data_dir() + "/" + app::kArchiveFileName;
+  ASSERT_TRUE(engine::write_file_atomic(path, level_play::read_text(level_play::kCafe.init_archive)));
+  player.relaunch_into_level();
+  const auto archive = nlohmann::json::parse(level_play::read_text(path));
+  EXPECT_EQ(archive, nlohmann::json::parse(level_play::read_text(level_play::kLighthouse.init_archive)));
+  EXPECT_TRUE(player.holds("active Canvas/Root/Intro true"));
+  EXPECT_TRUE(player.holds("active Canvas/Root/Walls/Wall0/Chest true"));
+}
+
 TEST(LevelScenes, EveryShippedSceneChecksClean) {
   int scenes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(level_play::kAssets) + "/scenes")) {
