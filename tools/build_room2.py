@@ -53,7 +53,6 @@ LETTERS = ["A", "E", "L", "S", "T", "W"]          # the chest's wheels, the flag
 POINTS = ["N", "NE", "E", "SE", "S"]               # the door's wheels, the bearing dial's points
 LENSES = ["red", "green", "white", "amber"]        # the signal box's lenses, in index order
 PAPER = (0.2, 0.13, 0.08, 1)                       # ink on the chart's and the dial's paper
-WARM = (1, 0.92, 0.6, 1)
 
 
 def sound(own, shared):
@@ -97,6 +96,7 @@ def late(name):
     return kit.ITEMS_LATE(name)
 
 
+# The café's resolve_late reads the café's item table; room two resolves from its own.
 def resolve(obj):
     if isinstance(obj, dict):
         if set(obj) == {"__item__"}:

@@ -99,10 +99,6 @@ def poly(points, fill, stroke=None, sw=0):
     return s + "/>"
 
 
-def group(body, transform):
-    return '<g transform="%s">%s</g>' % (transform, body)
-
-
 def radial(name, stops):
     return ('<radialGradient id="%s">' % name
             + "".join('<stop offset="%g" stop-color="%s" stop-opacity="%g"/>' % s for s in stops)
