@@ -156,14 +156,21 @@ namespace {
 // a player does until the title lists it.
 class RoomTwoExplorer : public ::testing::TestWithParam<int> {};
 
+// Two shards; scripts/explore-level's settings make the run as long as the café's.
+constexpr int kRoomTwoShards = 2;
+
 TEST_P(RoomTwoExplorer, RandomPlayNeverLogsAnErrorLosesASavedFieldOrLeavesADeadEnd) {
+  const int walks = env_int("ESCAPE_EXPLORE_WALKS", 2);
   const int steps = env_int("ESCAPE_EXPLORE_STEPS", 120);
-  Walk walk(static_cast<unsigned>(env_int("ESCAPE_EXPLORE_SEED", 105) + GetParam()), steps, level_play::kLighthouse);
-  const std::string found = walk.run();
-  ASSERT_TRUE(found.empty()) << found;
+  const unsigned first_seed = static_cast<unsigned>(env_int("ESCAPE_EXPLORE_SEED", 105));
+  for (int w = GetParam(); w < walks; w += kRoomTwoShards) {
+    Walk walk(first_seed + static_cast<unsigned>(w), steps, level_play::kLighthouse);
+    const std::string found = walk.run();
+    ASSERT_TRUE(found.empty()) << found;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, RoomTwoExplorer, ::testing::Range(0, 2));
+INSTANTIATE_TEST_SUITE_P(Walks, RoomTwoExplorer, ::testing::Range(0, kRoomTwoShards));
 
 TEST(RoomTwoExplorer, TheFinisherFinishesANewGame) {
   Player player(level_play::kLighthouse);
