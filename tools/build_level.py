@@ -151,7 +151,10 @@ SOUNDS = ["sfx00_unmute", "sfx01_pickup", "sfx02_back", "sfx03_knock", "sfx04_cr
           "sfx06_chalk", "sfx07_pour", "sfx08_switch", "sfx09_coin", "sfx10_page", "sfx11_fanfare",
           "sfx12_click", "sfx13_tone", "sfx14_tone", "sfx15_tone", "sfx16_tone", "sfx17_tone",
           "sfx18_tone", "sfx19_tone", "sfx20_tone", "sfx21_tone", "sfx22_settings", "sfx23_tone",
-          "sfx24_tone", "sfx25_tone", "sfx26_tone", "sfx27_unlock"]
+          "sfx24_tone", "sfx25_tone", "sfx26_tone", "sfx27_unlock",
+          # Room two's own (tools/make_room2_assets.py): the app controller's table
+          # outlives a scene change, so every room's effects are listed here.
+          "r2_foghorn", "r2_flame", "r2_ratchet"]
 
 
 def app_controller():
@@ -1146,14 +1149,30 @@ def register_lettering():
                     W(word["key"], word["text"])
 
 
-def write_english():
+# Keys that another room's builder writes into the same table (tools/build_room2.py):
+# a run of this tool keeps them as they are.
+OTHER_ROOMS = ("room2.",)
+
+
+def write_english(mine=None):
     """assets/lang/en.json: the English of every text the scenes name and every
     word the pictures draw, by key in order, so a change of words shows as a small
     diff. The other tables are written by hand against it
-    (tests/level/test_level_languages.cpp checks them)."""
+    (tests/level/test_level_languages.cpp checks them).
+    `mine` is the key prefix of a room's own builder, which writes only its keys
+    and keeps every other; without it, the keys of OTHER_ROOMS are kept."""
     register_lettering()
-    table = {"language": "English", "texts": dict(sorted(TEXTS.items()))}
-    write_json(os.path.join(ASSETS, "lang", "en.json"), table)
+    path = os.path.join(ASSETS, "lang", "en.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            old = json.load(f)["texts"]
+    except (OSError, ValueError, KeyError):
+        old = {}
+    ours = (lambda key: key.startswith(mine)) if mine else (lambda key: not key.startswith(OTHER_ROOMS))
+    texts = {k: v for k, v in old.items() if not ours(k)}
+    texts.update({k: v for k, v in TEXTS.items() if ours(k)})
+    table = {"language": "English", "texts": dict(sorted(texts.items()))}
+    write_json(path, table)
 
 
 def provisional_archive():

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # Checks the hints of tools/level_hints.py against the built level. A test of its own.
-"""Usage: tools/check_level_hints.py
+"""Usage: tools/check_level_hints.py [room2]
 
-Reads assets/scenes/level.json and checks the hints: every condition's node and
+Reads assets/scenes/level.json (room2: room2.json, with tools/room2_hints.py) and checks the hints: every condition's node and
 item is in the level (items are nodes with a Props_button), every picture is a
 texture file, ids are unique and well formed, names and tiers are short enough for
 the card, and every open condition is what an earlier puzzle leaves done, so the
@@ -19,9 +19,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, ".."))
 sys.path.insert(0, HERE)
 
-import level_hints  # noqa: E402
+import level_hints  # noqa: E402,F401  (room one's, the default)
 
-LEVEL = os.path.join(REPO, "assets", "scenes", "level.json")
+# Each room's scene and its hint model, by the name the command line gives.
+ROOMS = {"level": ("level.json", "level_hints"), "room2": ("room2.json", "room2_hints")}
 TEXTURES = os.path.join(REPO, "assets", "textures")
 
 NAME_MAX = 26
@@ -134,10 +135,15 @@ def order_problems(puzzles):
     return problems
 
 
-def main():
-    with open(LEVEL, encoding="utf-8") as f:
+def main(argv):
+    room = argv[0] if argv else "level"
+    if room not in ROOMS:
+        print("unknown room %r (one of %s)" % (room, ", ".join(sorted(ROOMS))))
+        return 2
+    scene, model = ROOMS[room]
+    with open(os.path.join(REPO, "assets", "scenes", scene), encoding="utf-8") as f:
         nodes = scene_nodes(json.load(f))
-    puzzles = level_hints.PUZZLES
+    puzzles = __import__(model).PUZZLES
     problems = puzzle_problems(puzzles, nodes) + order_problems(puzzles)
     for p in problems:
         print(p)
@@ -148,4 +154,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

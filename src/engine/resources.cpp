@@ -94,19 +94,46 @@ Resources::Resources(std::string asset_dir, AssetSource* source)
   while (asset_dir_.size() > 1 && asset_dir_.back() == '/') asset_dir_.pop_back();
 }
 
+void Resources::set_room(const std::string& folder) {
+  if (!folder.empty() && !valid_resource_path(folder)) {
+    log_error("room folder refused: \"" + folder + "\"");
+    room_.clear();
+    return;
+  }
+  if (folder != room_) room_has_.clear();
+  room_ = folder;
+}
+
+std::string Resources::in_room(const std::string& asset) {
+  if (room_.empty()) return asset;
+  // Remembered, as the misses of the shared lookups are: a room holds few files
+  // of its own, and every other lookup would cost a stat for nothing.
+  std::string own = room_ + "/" + asset;
+  const auto [it, added] = room_has_.emplace(own, false);
+  if (added) it->second = source_->exists(own);
+  return it->second ? own : asset;
+}
+
 std::shared_ptr<Texture> Resources::texture(const std::string& path) {
   // A picture with words may have a drawing of its own for the language spoken
   // ("textures/zh-Hans/UI/menu.png"): the same texture to the game (its name and
   // path), another file to draw.
   const std::string& language = languages_.current();
-  const std::string key = language + "/" + path;
+  if (!valid_resource_path(path)) {
+    const std::string key = language + "/" + path;
+    if (const auto it = textures_.find(key); it != textures_.end()) return it->second;
+    log_error("texture path refused: \"" + path + "\"");
+    textures_.emplace(key, nullptr);
+    return nullptr;
+  }
+  const std::string own = in_room("textures/" + language + "/" + path + ".png");
+  const std::string asset = in_room("textures/" + path + ".png");
+  // The room's own picture is cached apart from the shared one of that path.
+  const bool in_room_folder = !room_.empty() && (own.rfind(room_ + "/", 0) == 0 || asset.rfind(room_ + "/", 0) == 0);
+  const std::string key = (in_room_folder ? room_ + "|" : std::string()) + language + "/" + path;
   if (const auto it = textures_.find(key); it != textures_.end()) return it->second;
   std::shared_ptr<Texture> texture;
-  if (!valid_resource_path(path)) {
-    log_error("texture path refused: \"" + path + "\"");
-  } else {
-    const std::string own = "textures/" + language + "/" + path + ".png";
-    const std::string asset = "textures/" + path + ".png";
+  {
     const bool has_own = language != Languages::kFallback && source_->exists(own);
     if (has_own || source_->exists(asset)) {
       texture = std::make_shared<Texture>();
@@ -122,13 +149,23 @@ std::shared_ptr<Texture> Resources::texture(const std::string& path) {
 }
 
 std::shared_ptr<AudioClip> Resources::audio_clip(const std::string& name) {
-  if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
-  std::shared_ptr<AudioClip> clip;
   if (!valid_resource_path(name)) {
+    if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
     log_error("audio clip name refused: \"" + name + "\"");
-  } else {
-    for (const char* extension : {".wav", ".ogg"}) {
-      const std::string asset = "sounds/" + name + extension;
+    clips_.emplace(name, nullptr);
+    return nullptr;
+  }
+  std::string key = name;
+  std::vector<std::string> assets;
+  for (const char* extension : {".wav", ".ogg"}) {
+    std::string asset = in_room(std::string("sounds/") + name + extension);
+    if (!room_.empty() && asset.rfind(room_ + "/", 0) == 0) key = room_ + "|" + name;
+    assets.push_back(std::move(asset));
+  }
+  if (const auto it = clips_.find(key); it != clips_.end()) return it->second;
+  std::shared_ptr<AudioClip> clip;
+  {
+    for (const std::string& asset : assets) {
       if (source_->exists(asset)) {
         clip = std::make_shared<AudioClip>();
         clip->name = name;
@@ -137,7 +174,7 @@ std::shared_ptr<AudioClip> Resources::audio_clip(const std::string& name) {
       }
     }
   }
-  clips_.emplace(name, clip);
+  clips_.emplace(key, clip);
   return clip;
 }
 
@@ -147,7 +184,7 @@ std::optional<std::string> Resources::text(const std::string& name) {
     return std::nullopt;
   }
   for (const char* extension : {".json", ".txt"}) {
-    if (auto content = source_->read("text/" + name + extension)) return content;
+    if (auto content = source_->read(in_room("text/" + name + extension))) return content;
   }
   return std::nullopt;
 }

@@ -36,6 +36,16 @@ class Resources {
   const std::string& asset_dir() const { return asset_dir_; }
   AssetSource& source() { return *source_; }
 
+  // The active scene's room folder ("rooms/room2"), or "" for none. While one is
+  // set, every lookup below tries the room's own file first
+  // (rooms/room2/text/InitArchiveFile.json) and then the shared one, so a room
+  // ships what is its own without renaming what all rooms share. A picture or
+  // clip found in the room's folder is another object than the shared one of
+  // the same path; a shared one stays the same object whatever room is set.
+  // Refused (logged, left unset) when it is not a plain relative path.
+  void set_room(const std::string& folder);
+  const std::string& room() const { return room_; }
+
   // "mate1/lamp" -> assets/textures/mate1/lamp.png. Null when there is no such file
   // or the path is not a plain relative one (a "..", a leading '/', a backslash,
   // an empty segment: refused and logged). Misses are cached too.
@@ -60,6 +70,10 @@ class Resources {
 
  private:
   void scan_scenes();  // once, on first use
+  // `asset` in the room's folder when the room has it, else `asset` itself.
+  std::string in_room(const std::string& asset);
+  std::string room_;
+  std::map<std::string, bool> room_has_;  // the room's files looked for so far
   std::string asset_dir_;
   FolderAssets folder_;
   AssetSource* source_;

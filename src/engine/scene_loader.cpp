@@ -219,9 +219,17 @@ class SceneBuilder {
 
   void read_top(const Json& doc) {
     if (!expect_object(doc, "a scene")) return;
-    check_keys(doc, {"scene", "build_index", "on_load", "nodes"});
+    check_keys(doc, {"scene", "build_index", "room", "on_load", "nodes"});
     read_required(doc, "scene", data_->name);
     read_key(doc, "build_index", data_->build_index);
+    read_key(doc, "room", data_->room);
+    // The nodes' pictures are looked up in the room's folder first (the caller
+    // puts the room back as it was once the scene is built).
+    ctx_.resources->set_room(data_->room);
+    if (ctx_.resources->room() != data_->room) {
+      ReadContext::Scope s(ctx_, "room");
+      ctx_.error("a room folder is a plain relative path such as \"rooms/room2\"");
+    }
     on_load_ = member(doc, "on_load");  // bound once every node exists
     const Json* nodes = member(doc, "nodes");
     if (!nodes) {
@@ -736,7 +744,13 @@ std::string node_place(const nlohmann::json& doc, std::string_view pointer) {
 std::unique_ptr<SceneData> build_scene(const std::string& file_text, const std::string& file_name,
                                        Resources& resources, SceneProblems& problems) {
   SceneBuilder builder(file_name, resources, problems);
-  return builder.build(file_text);
+  // The pictures a scene names are looked up as it is built: in its room's
+  // folder first when it names one, whatever scene is active meanwhile (a
+  // background load builds the next scene while the title plays).
+  const std::string before = resources.room();
+  auto data = builder.build(file_text);
+  resources.set_room(before);
+  return data;
 }
 
 std::unique_ptr<SceneData> build_scene_file(const std::string& file, Resources& resources,

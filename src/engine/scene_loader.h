@@ -20,6 +20,10 @@ class Resources;
 struct SceneData {
   std::string name;
   int build_index = -1;
+  // The room's asset folder ("rooms/room2"), or "" for a scene of the shared
+  // assets only: the resources look there first while the scene is built and
+  // while it is the active scene (Resources::set_room).
+  std::string room;
   std::vector<std::shared_ptr<Node>> roots;  // detached, no lifecycle run yet
   // Called once the scene's nodes have had their awake and on_enable, before any
   // start: work that must come before every scene-start step.

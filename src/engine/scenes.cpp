@@ -143,6 +143,8 @@ bool SceneSwitcher::process(std::int64_t frame) {
     chosen_async->done_ = true;
     chosen_async->progress_ = 1.0f;
   }
+  // The new scene's lookups (its on_load and everything after) try its room first.
+  engine_.resources().set_room(chosen->room);
   engine_.tree().replace_scene(chosen->name, chosen->build_index, std::move(chosen->roots),
                                chosen->on_load);
   return true;

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/elements.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/node.h"
 #include "engine/resources.h"
 #include "engine/scenes.h"
 #include "support/test_engine.h"
@@ -227,3 +229,73 @@ TEST_F(ResourcesTest, MissingSceneFolderMeansNoScenes) {
 }
 
 }  // namespace
+
+// A room's asset folder: while it is set, every lookup tries the room's own file
+// first and then the shared one; a shared picture stays one object whatever room
+// is set, a room's own picture of the same path is another one.
+TEST_F(ResourcesTest, ARoomsOwnFilesComeFirstAndTheSharedOnesStayShared) {
+  put("rooms/two/text/InitArchiveFile.json", "{\"room\": 2}");
+  put("rooms/two/textures/mate1/lamp.png", "the room's lamp");
+  put("rooms/two/sounds/door_open.wav", "the room's door");
+  engine::Resources resources(dir_);
+  const auto shared_lamp = resources.texture("mate1/lamp");
+  const auto shared_back = resources.texture("UI/back");
+  const auto shared_door = resources.audio_clip("door_open");
+
+  resources.set_room("rooms/two");
+  EXPECT_EQ(resources.text("InitArchiveFile"), "{\"room\": 2}");
+  EXPECT_EQ(resources.text("notes"), "plain");  // not the room's: the shared one
+  const auto room_lamp = resources.texture("mate1/lamp");
+  ASSERT_NE(room_lamp, nullptr);
+  EXPECT_NE(room_lamp, shared_lamp);
+  EXPECT_EQ(room_lamp->path, "mate1/lamp");
+  EXPECT_EQ(room_lamp->file, dir_ + "/rooms/two/textures/mate1/lamp.png");
+  EXPECT_EQ(resources.texture("mate1/lamp"), room_lamp);
+  EXPECT_EQ(resources.texture("UI/back"), shared_back);
+  const auto room_door = resources.audio_clip("door_open");
+  ASSERT_NE(room_door, nullptr);
+  EXPECT_EQ(room_door->file, dir_ + "/rooms/two/sounds/door_open.wav");
+  EXPECT_EQ(resources.audio_clip("music"), resources.audio_clip("music"));
+
+  resources.set_room("");
+  EXPECT_EQ(resources.text("InitArchiveFile"), "{\"itemname\": []}");
+  EXPECT_EQ(resources.texture("mate1/lamp"), shared_lamp);
+  EXPECT_EQ(resources.audio_clip("door_open"), shared_door);
+
+  // A folder that would leave the assets is refused and leaves no room set.
+  resources.set_room("../elsewhere");
+  EXPECT_EQ(resources.room(), "");
+  EXPECT_EQ(error_texts().size(), 1u);
+}
+
+// A scene names its room; the pictures it names are looked up there while it is
+// built, and its lookups go there while it is the active scene, from its on_load
+// on. Another scene without a room puts the shared lookups back.
+TEST_F(ResourcesTest, TheActiveScenesRoomIsWhereItsLookupsGoFirst) {
+  put("rooms/two/text/InitArchiveFile.json", "{\"room\": 2}");
+  put("rooms/two/textures/mate1/lamp.png", "the room's lamp");
+  put("scenes/g_room.json",
+      R"({"scene": "room", "room": "rooms/two", "nodes": [{"name": "Lamp", "image": {"texture": "mate1/lamp"}}]})");
+  put("scenes/h_bad_room.json", R"({"scene": "bad_room", "room": "/etc", "nodes": []})");
+  TestEngine game(dir_);
+  engine::Resources& resources = game.engine->resources();
+  ASSERT_TRUE(game.engine->start("room"));
+  EXPECT_EQ(resources.room(), "rooms/two");
+  EXPECT_EQ(resources.text("InitArchiveFile"), "{\"room\": 2}");
+  const auto* lamp = game.engine->tree().find("Lamp")->get<engine::Image>();
+  ASSERT_TRUE(lamp && lamp->texture);
+  EXPECT_EQ(lamp->texture->file, dir_ + "/rooms/two/textures/mate1/lamp.png");
+
+  ASSERT_TRUE(game.engine->scenes().load("level"));
+  game.step();
+  EXPECT_EQ(game.engine->scenes().active_scene(), "level");
+  EXPECT_EQ(resources.room(), "");
+  EXPECT_EQ(resources.text("InitArchiveFile"), "{\"itemname\": []}");
+
+  engine::log().clear_lines();
+  EXPECT_FALSE(game.engine->scenes().load("bad_room"));
+  std::string said;
+  for (const auto& text : error_texts()) said += text + "\n";
+  EXPECT_NE(said.find("/room"), std::string::npos) << said;
+  EXPECT_EQ(resources.room(), "");
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ using level_play::Player;
 
 inline const char* kLevelScene = ESCAPE_SOURCE_DIR "/assets/scenes/level.json";
 
+// A room's scene file: the tool names it after the scene it is played in.
+inline std::string scene_file(const level_play::Room& room) {
+  return std::string(ESCAPE_SOURCE_DIR "/assets/scenes/") + room.scene + ".json";
+}
+
 struct Puzzle {
   std::string id;
   nlohmann::json name;  // as the scene names it: inline or by key
@@ -51,10 +57,13 @@ inline std::vector<std::string> strings(const nlohmann::json& j) {
 }
 
 // The model as the shipped scene file writes it (not as the game read it).
-inline const Model& model() {
-  static const Model m = [] {
+inline const Model& model(const level_play::Room& room = level_play::kCafe) {
+  static std::map<std::string, Model> models;
+  if (const auto it = models.find(room.scene); it != models.end()) return it->second;
+  const Model& m = models[room.scene] = [&] {
     Model out;
-    const nlohmann::json scene = nlohmann::json::parse(level_play::read_text(kLevelScene));
+    const std::string file = scene_file(room);
+    const nlohmann::json scene = nlohmann::json::parse(level_play::read_text(file));
     for (const auto& node : scene["nodes"]) {
       for (const auto& b : node.value("behaviours", nlohmann::json::array())) {
         if (b.value("class", "") != "Hints") continue;
@@ -67,7 +76,7 @@ inline const Model& model() {
         }
       }
     }
-    EXPECT_FALSE(out.puzzles.empty()) << kLevelScene << " has no hint model";
+    EXPECT_FALSE(out.puzzles.empty()) << file << " has no hint model";
     return out;
   }();
   return m;
@@ -130,7 +139,7 @@ inline bool all_hold(Player& p, const std::vector<std::string>& conditions) {
 
 // The puzzle a hint should name now, by the runner's reading: -1 for none.
 inline int expected_hint(Player& p) {
-  const Model& m = model();
+  const Model& m = model(p.room());
   if (!m.quiet.empty() && all_hold(p, m.quiet)) return -1;
   for (std::size_t i = 0; i < m.puzzles.size(); ++i) {
     if (all_hold(p, m.puzzles[i].open) && !all_hold(p, m.puzzles[i].done)) return static_cast<int>(i);
@@ -138,8 +147,8 @@ inline int expected_hint(Player& p) {
   return -1;
 }
 
-inline std::string puzzle_name(int i) {
-  return i < 0 ? std::string("none") : model().puzzles[static_cast<std::size_t>(i)].id;
+inline std::string puzzle_name(int i, const level_play::Room& room = level_play::kCafe) {
+  return i < 0 ? std::string("none") : model(room).puzzles[static_cast<std::size_t>(i)].id;
 }
 
 // The finisher and the hint follower are the app's (app/level_finisher.h), on
@@ -164,7 +173,7 @@ inline const char* kLevelSceneName = "level";
 
 class Finisher {
  public:
-  explicit Finisher(Player& player) : play_(player), finisher_(play_, kLevelSceneName) {}
+  explicit Finisher(Player& player) : play_(player), finisher_(play_, player.room().scene) {}
   bool finish_level() {
     const bool done = finisher_.finish_level();
     failure = finisher_.failure;
@@ -181,7 +190,7 @@ inline std::string text_at(Player& p, const std::string& path) { return app::tex
 
 inline std::string follow_hints(Player& p, int* hints_read = nullptr) {
   PlayerPlay play(p);
-  return app::follow_hints(play, kLevelSceneName, hints_read);
+  return app::follow_hints(play, p.room().scene, hints_read);
 }
 
 }  // namespace level_hints

@@ -35,6 +35,30 @@ inline const char* kAssets = ESCAPE_SOURCE_DIR "/assets";
 inline const char* kSolution = ESCAPE_SOURCE_DIR "/docs/solution.script";
 inline const char* kRootPath = "Canvas/Root";
 
+// A room of the game as the proofs play it: the scene it is played in, its
+// solution, the scene the app starts in and the way from there back into the room
+// after a relaunch, its initial archive and the layout its saves name.
+struct Room {
+  const char* name;          // a test name's part
+  const char* scene;
+  const char* solution;
+  const char* launch;        // the scene a phone starts in
+  const char* enter;         // script lines from the launch scene into the room
+  const char* init_archive;  // the shipped initial archive
+  const char* save_version;
+};
+
+inline const Room kCafe{"Cafe", "level", kSolution, "start",
+                        "click Canvas/Title/Continue\nwait 1.2\nexpect scene level\n",
+                        ESCAPE_SOURCE_DIR "/assets/text/InitArchiveFile.json", "night-cafe-7"};
+// Until the title lists the rooms, room two is entered by starting the app in it.
+inline const Room kLighthouse{"Lighthouse", "room2", ESCAPE_SOURCE_DIR "/docs/room2-solution.script", "room2",
+                              "expect scene room2\n",
+                              ESCAPE_SOURCE_DIR "/assets/rooms/room2/text/InitArchiveFile.json", "lighthouse-2"};
+inline const Room* const kRooms[] = {&kCafe, &kLighthouse};
+
+inline std::string room_name(const ::testing::TestParamInfo<const Room*>& info) { return info.param->name; }
+
 inline std::string read_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -49,12 +73,12 @@ struct Solution {
   std::vector<std::size_t> puzzle_starts;  // index into commands of each puzzle's first command
 };
 
-inline Solution load_solution() {
+inline Solution load_solution(const Room& room = kCafe) {
   Solution solution;
-  const std::string text = read_text(kSolution);
+  const std::string text = read_text(room.solution);
   app::ScriptError error;
   EXPECT_TRUE(app::parse_script(text, solution.commands, error))
-      << kSolution << ":" << error.line << ": " << error.message;
+      << room.solution << ":" << error.line << ": " << error.message;
   // A puzzle starts at the first command after a blank line.
   std::set<int> blank_lines;
   std::istringstream lines(text);
@@ -96,10 +120,12 @@ inline std::string make_data_folder() {
   return pattern;
 }
 
-// One player's phone: the app on a data folder of its own, from the title scene.
+// One player's phone: the app on a data folder of its own, from the room's launch
+// scene (the title for the café).
 class Player {
  public:
-  Player() : session_(testing_support::launch_session(kAssets, "start", data_dir())) {}
+  explicit Player(const Room& room = kCafe)
+      : room_(room), session_(testing_support::launch_session(kAssets, room.launch, data_dir())) {}
   ~Player() { session_.reset(); }
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -114,13 +140,13 @@ class Player {
   int play(const std::vector<app::ScriptCommand>& commands) { return play(commands, 0, commands.size()); }
 
   // Quits the app and starts it again on the same phone, then continues from the
-  // title into the level.
+  // launch scene into the room.
   void relaunch_into_level() {
     std::string error;
     ASSERT_TRUE(session_->relaunch(error)) << error;
-    ASSERT_EQ(play(commands_of("click Canvas/Title/Continue\nwait 1.2\nexpect scene level\n")), 0)
-        << err.str();
+    ASSERT_EQ(play(commands_of(room_.enter)), 0) << err.str();
   }
+  const Room& room() const { return room_; }
 
   // Runs a few lines of script; the runner's complaints land in `err`.
   int run(const std::string& text) {
@@ -154,6 +180,7 @@ class Player {
 
  private:
   testing_support::TempFolder folder_{testing_support::TempFolder::Adopt{}, make_data_folder()};
+  const Room& room_;
   std::unique_ptr<app::AppSession> session_;
 };
 
@@ -187,13 +214,17 @@ struct Derived {
       "Canvas/Root/Views/CoffeeView/CupPlace",       "Canvas/Root/Views/CoffeeView/TankHole",
       "Canvas/Root/Views/FuseView/FuseSocket",       "Canvas/Root/Walls/Wall0/PourSpot",
       "Canvas/Root/Power/PowerOn/PowerFlash",
+      // Room two's use targets: the lamp's socket (the ready burner), the wick's
+      // flame spot (the matches).
+      "Canvas/Root/Walls/Wall2/SocketGate/Socket",  "Canvas/Root/Walls/Wall2/BurnerIn/Flame",
   };
   // The vent screws work while the screwdriver is in hand, selected in the bar or
   // shown in the close-up (Bolt_driver);
   // the coffee machine's tank opening and cup place while the jug or the cup is
   // selected (NeedsItem).
+  // Room two's crank hole while the crank is selected (NeedsItem).
   std::set<std::string> enabled = {"Canvas/Root/Walls/Wall2/VentScrews", "Canvas/Root/Views/CoffeeView/TankHole",
-                                   "Canvas/Root/Views/CoffeeView/CupPlace"};
+                                   "Canvas/Root/Views/CoffeeView/CupPlace", "Canvas/Root/Views/SignalView/CrankSlot"};
 };
 
 inline std::string texture_name(const engine::Image* image) {

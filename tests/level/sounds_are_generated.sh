@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 "$python" "$root/tools/make_level_assets.py" --sounds "$work" >/dev/null
-if ! diff -r "$work/sounds" "$root/assets/sounds" >"$work/diff"; then
+# Room two's sounds (r2_*) are its own generator's: level.room2_assets_are_generated.
+if ! diff -r -x 'r2_*' "$work/sounds" "$root/assets/sounds" >"$work/diff"; then
   echo "sounds_are_generated: assets/sounds differs from the generator's output" >&2
   echo "(run /usr/bin/python3 tools/make_level_assets.py and commit the sounds):" >&2
   cat "$work/diff" >&2

@@ -43,15 +43,19 @@ int env_int(const char* name, int fallback) {
 // the tests can check: after every step the hint against the runner's own
 // reading, and at every relaunch in the level every saved field.
 struct WalkPlayer {
+  explicit WalkPlayer(const level_play::Room& room) : player(room) {}
   Player player;
   level_hints::PlayerPlay play{player};
 };
 
 class Walk : private WalkPlayer, public app::ExploreWalk {
  public:
-  Walk(unsigned seed, int steps) : app::ExploreWalk(WalkPlayer::play, level_hints::kLevelSceneName, seed, steps) {}
+  Walk(unsigned seed, int steps, const level_play::Room& room = level_play::kCafe)
+      : WalkPlayer(room), app::ExploreWalk(WalkPlayer::play, room.scene, seed, steps), room_(room) {}
 
  private:
+  const level_play::Room& room_;
+
   // What the game keeps must come back. A lock's success shows a moment after
   // the press that solved it and is saved by the next press; the explorer saves
   // before it quits, so that moment does not count as a loss.
@@ -75,13 +79,24 @@ class Walk : private WalkPlayer, public app::ExploreWalk {
   // In the level, the hint the game would give against the conditions read
   // again through the runner.
   std::string after_step() override {
+    // Until the title lists the rooms, a room the title does not lead to is
+    // entered again the one way a player can: starting the app, which opens in it.
+    // A walk that is leaving the room (the curtain falling, a scene switch held)
+    // lets it go first.
+    const std::string in_room = std::string("scene ") + room_.scene;
+    if (room_.launch == std::string(room_.scene)) {
+      const bool leaving = player.engine().scenes().switch_pending() ||
+                           (player.holds(in_room) && player.holds("active Canvas/Transition/Curtain true"));
+      if (leaving && player.run("wait 1.5\n") != 0) return "the room cannot be left: " + player.err.str();
+      if (!player.holds(in_room)) return relaunch();
+    }
     const game::Hints* hints = level_hints::live(player);
-    if (!hints || !player.holds("scene level")) return {};
+    if (!hints || !player.holds(in_room)) return {};
     const int game_says = hints->current();
     const int runner_says = level_hints::expected_hint(player);
     if (game_says == runner_says) return {};
-    return "the hint names " + level_hints::puzzle_name(game_says) + ", but the first open puzzle not done is " +
-           level_hints::puzzle_name(runner_says);
+    return "the hint names " + level_hints::puzzle_name(game_says, room_) +
+           ", but the first open puzzle not done is " + level_hints::puzzle_name(runner_says, room_);
   }
 };
 
@@ -130,6 +145,51 @@ TEST(LevelExplorer, TheHintsAloneFinishANewGame) {
       << player.err.str();
   EXPECT_EQ(level_hints::text_at(player, "Canvas/Title/Finished/Mark/Hints"),
             "With " + std::to_string(read) + " hints.");
+}
+
+}  // namespace
+
+namespace {
+
+// Room two: a few short seeded walks (CI keeps to a few seconds), and the finisher
+// and the hint follower from a new game. The walks start the app in the room, as
+// a player does until the title lists it.
+class RoomTwoExplorer : public ::testing::TestWithParam<int> {};
+
+// Two shards; scripts/explore-level's settings make the run as long as the café's.
+constexpr int kRoomTwoShards = 2;
+
+TEST_P(RoomTwoExplorer, RandomPlayNeverLogsAnErrorLosesASavedFieldOrLeavesADeadEnd) {
+  const int walks = env_int("ESCAPE_EXPLORE_WALKS", 2);
+  const int steps = env_int("ESCAPE_EXPLORE_STEPS", 120);
+  const unsigned first_seed = static_cast<unsigned>(env_int("ESCAPE_EXPLORE_SEED", 105));
+  for (int w = GetParam(); w < walks; w += kRoomTwoShards) {
+    Walk walk(first_seed + static_cast<unsigned>(w), steps, level_play::kLighthouse);
+    const std::string found = walk.run();
+    ASSERT_TRUE(found.empty()) << found;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, RoomTwoExplorer, ::testing::Range(0, kRoomTwoShards));
+
+TEST(RoomTwoExplorer, TheFinisherFinishesANewGame) {
+  Player player(level_play::kLighthouse);
+  Finisher finisher(player);
+  ASSERT_TRUE(finisher.finish_level()) << finisher.failure;
+  EXPECT_TRUE(level_hints::live(player) && level_hints::live(player)->all_done());
+}
+
+TEST(RoomTwoExplorer, TheHintsAloneFinishANewGame) {
+  Player player(level_play::kLighthouse);
+  int read = 0;
+  const std::string why = level_hints::follow_hints(player, &read);
+  ASSERT_TRUE(why.empty()) << why;
+  // Three tiers of each of the ten puzzles at most; the follower reads to the answer.
+  EXPECT_GE(read, 10);
+  ASSERT_EQ(player.run("ad interstitial_loaded\nframes 2\nad interstitial_opening\nframes 2\nwait 1.2\n"
+                       "expect scene start\n"),
+            0)
+      << player.err.str();
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST(LevelLettering, WordsInPicturesAreAtLeast14SpOnThe61InchPhone) {
   ASSERT_FALSE(table.empty());
   Findings f;
   for (const std::string& code : scene_texts::codes()) {
-    for (const char* scene : {"start", "level", "setting"}) {
+    for (const char* scene : {"start", "level", "setting", "room2"}) {
       SCOPED_TRACE(code + " " + scene);
       TestEngine te(ESCAPE_SOURCE_DIR "/assets");
       ASSERT_TRUE(te.engine->set_language(code));

@@ -34,12 +34,22 @@ void expect_every_click_landed(const std::string& complaints) {
   }
 }
 
-TEST(LevelSolution, FinishesFromANewGameBackToTheTitle) {
-  const level_play::Solution solution = level_play::load_solution();
-  Player player;
+// Each room's solution (docs/solution.script, docs/room2-solution.script).
+class RoomSolution : public ::testing::TestWithParam<const level_play::Room*> {};
+
+TEST_P(RoomSolution, FinishesFromANewGameBackToTheTitle) {
+  const level_play::Room& room = *GetParam();
+  const level_play::Solution solution = level_play::load_solution(room);
+  Player player(room);
   ASSERT_EQ(player.play(solution.commands), 0) << player.err.str();
   EXPECT_EQ(player.scene(), "start");
   expect_every_click_landed(player.err.str());
+  // The finished mark is the café's until the rooms keep their own records:
+  // leaving room two does not say that the café was escaped.
+  if (&room != &level_play::kCafe) {
+    EXPECT_TRUE(player.holds("no-key finished"));
+    return;
+  }
 
   // The title, and the open room that CONTINUE leads back to, say the level is
   // finished, also after a relaunch; a new game forgets it.
@@ -66,18 +76,19 @@ TEST(LevelSolution, FinishesFromANewGameBackToTheTitle) {
 // Quit and relaunched at every point between two puzzles, one after the other in
 // the same play: each relaunch brings back what was saved, and the rest of the
 // solution still finishes the level.
-TEST(LevelSolution, FinishesWhenQuitBetweenEveryTwoPuzzles) {
-  const level_play::Solution solution = level_play::load_solution();
-  ASSERT_GE(solution.puzzle_starts.size(), 20u);
-  Player player;
+TEST_P(RoomSolution, FinishesWhenQuitBetweenEveryTwoPuzzles) {
+  const level_play::Room& room = *GetParam();
+  const level_play::Solution solution = level_play::load_solution(room);
+  ASSERT_GE(solution.puzzle_starts.size(), 10u);
+  Player player(room);
   std::size_t at = 0;
-  int relaunches = 0;
+  std::size_t relaunches = 0;
   for (std::size_t start : solution.puzzle_starts) {
     ASSERT_EQ(player.play(solution.commands, at, start), 0)
         << "up to line " << solution.commands[start].line << "\n" << player.err.str();
     at = start;
-    // Only the level keeps anything; the title's own step needs no relaunch.
-    if (player.scene() != "level") continue;
+    // Only the room keeps anything; the title's own step needs no relaunch.
+    if (player.scene() != room.scene) continue;
     const level_play::SavedState before = level_play::saved_state_at_quit(player.engine());
     player.relaunch_into_level();
     ++relaunches;
@@ -87,9 +98,36 @@ TEST(LevelSolution, FinishesWhenQuitBetweenEveryTwoPuzzles) {
   }
   ASSERT_EQ(player.play(solution.commands, at, solution.commands.size()), 0) << player.err.str();
   EXPECT_EQ(player.scene(), "start");
-  EXPECT_GE(relaunches, 20);
+  // Every puzzle but the title's (the café's first) starts in the room.
+  EXPECT_GE(relaunches + 1, solution.puzzle_starts.size());
   expect_every_click_landed(player.err.str());
 }
+
+// The initial archive is the freshly loaded room's own capture, so a re-created
+// archive file pairs with the room's nodes; room two's lies in its room folder.
+TEST_P(RoomSolution, InitialArchiveIsTheFreshRoomsCapture) {
+  const level_play::Room& room = *GetParam();
+  Player player(room);
+  const std::string into = room.launch == std::string("start")
+                               ? "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"
+                               : "frames 2\n";
+  ASSERT_EQ(player.play(level_play::commands_of(into + "click Canvas/Root/Intro/Next\n")), 0) << player.err.str();
+  const auto captured = nlohmann::json::parse(
+      level_play::read_text(player.data_dir() + "/" + app::kArchiveFileName));
+  const auto shipped = nlohmann::json::parse(level_play::read_text(room.init_archive));
+  EXPECT_EQ(captured, shipped) << "run tools/build_level.py (room two: tools/build_room2.py) --escape BUILD/escape";
+
+  int nodes = 0;
+  std::function<void(const engine::Node&)> count = [&](const engine::Node& n) {
+    ++nodes;
+    for (const auto& c : n.children()) count(*c);
+  };
+  count(*player.engine().tree().find(level_play::kRootPath));
+  EXPECT_EQ(shipped["activeSelf"].size(), static_cast<std::size_t>(nodes));
+  EXPECT_EQ(shipped["SaveVersion"], room.save_version);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomSolution, ::testing::ValuesIn(level_play::kRooms), level_play::room_name);
 
 // A new game in the middle of the level (through the level's menu and the title)
 // finds the level as a first visit does: nothing collected, nothing open, the first
@@ -151,6 +189,21 @@ TEST(LevelArchive, ASaveOfAnOlderLayoutIsReplacedByTheInitialArchive) {
   EXPECT_NE(archive["SaveVersion"], "an-older-layout");
 }
 
+// Room two finds its own initial archive in its room folder: entered with the
+// café's save in the data folder (the two share the archive file until each room
+// keeps its own), it replaces that save with its own initial archive, not the
+// café's, and the room starts fresh.
+TEST(LevelArchive, RoomTwoReplacesTheCafesSaveWithItsOwnInitialArchive) {
+  Player player(level_play::kLighthouse);
+  const std::string path = player.data_dir() + "/" + app::kArchiveFileName;
+  ASSERT_TRUE(engine::write_file_atomic(path, level_play::read_text(level_play::kCafe.init_archive)));
+  player.relaunch_into_level();
+  const auto archive = nlohmann::json::parse(level_play::read_text(path));
+  EXPECT_EQ(archive, nlohmann::json::parse(level_play::read_text(level_play::kLighthouse.init_archive)));
+  EXPECT_TRUE(player.holds("active Canvas/Root/Intro true"));
+  EXPECT_TRUE(player.holds("active Canvas/Root/Walls/Wall0/Chest true"));
+}
+
 TEST(LevelScenes, EveryShippedSceneChecksClean) {
   int scenes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(level_play::kAssets) + "/scenes")) {
@@ -159,31 +212,7 @@ TEST(LevelScenes, EveryShippedSceneChecksClean) {
     EXPECT_EQ(app::check_scene(entry.path().string(), "", out), 0) << out.str();
     ++scenes;
   }
-  EXPECT_EQ(scenes, 3);  // start, level, setting
-}
-
-// The initial archive is the freshly loaded level's own capture, so a re-created
-// archive file pairs with the level's nodes.
-TEST(LevelArchive, InitialArchiveIsTheFreshLevelsCapture) {
-  Player player;
-  ASSERT_EQ(player.play(level_play::commands_of("click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"
-                                                "click Canvas/Root/Intro/Next\n")),
-            0)
-      << player.err.str();
-  const auto captured = nlohmann::json::parse(
-      level_play::read_text(player.data_dir() + "/" + app::kArchiveFileName));
-  const auto shipped = nlohmann::json::parse(
-      level_play::read_text(std::string(level_play::kAssets) + "/text/InitArchiveFile.json"));
-  EXPECT_EQ(captured, shipped) << "run tools/build_level.py --escape BUILD/escape";
-
-  int nodes = 0;
-  std::function<void(const engine::Node&)> count = [&](const engine::Node& n) {
-    ++nodes;
-    for (const auto& c : n.children()) count(*c);
-  };
-  count(*player.engine().tree().find(level_play::kRootPath));
-  EXPECT_EQ(shipped["activeSelf"].size(), static_cast<std::size_t>(nodes));
-  EXPECT_EQ(shipped["SaveVersion"], "night-cafe-7");
+  EXPECT_EQ(scenes, 4);  // start, level, setting, room2
 }
 
 }  // namespace

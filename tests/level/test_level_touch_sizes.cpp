@@ -179,7 +179,7 @@ void check_scene(const char* scene, const std::string& code, const Phone& phone,
                         " (" + dp(b.hit, phone.px_per_dp) + "): hit areas overlap");
     }
   }
-  if (std::string(scene) != "level") return;
+  if (std::string(scene) != "level" && std::string(scene) != "room2") return;
   // The bar: its slots side by side, each an item's hit area wide (the items and
   // the frame on the selected one take their hit size along), all 15 on screen.
   const engine::Node* bar = te.engine->tree().find("Canvas/Bar");
@@ -206,7 +206,7 @@ TEST(LevelTouchSizes, EveryScreenFitsTheReferencePhones) {
   Findings f;
   for (const std::string& code : scene_texts::codes()) {
     for (const Phone& phone : kPhones) {
-      for (const char* scene : {"start", "level", "setting"}) {
+      for (const char* scene : {"start", "level", "setting", "room2"}) {
         SCOPED_TRACE(std::string(scene) + " (" + code + ") on the " + phone.name);
         check_scene(scene, code, phone, f);
       }

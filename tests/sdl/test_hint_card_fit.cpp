@@ -1,4 +1,4 @@
-// Every hint of the shipped level fits its card in the window's font, in every
+// Every hint of the shipped rooms fits its card in the window's font, in every
 // language the game ships: each tier, wrapped as the card wraps it (Chinese
 // between its characters), inside the card's body, and each puzzle's title at its
 // last tier inside the title's line. The card's own texts are checked for
@@ -73,12 +73,10 @@ std::string leaves_its_rect(engine::Node& node, const std::string& words, const 
   return {};
 }
 
-TEST(HintCardFit, EveryTierAndTitleFitsTheCardInTheWindowsFont) {
-  const std::shared_ptr<sdl::FontFace> face = sdl::FontFace::open(sdl::find_font_files(kAssets));
-  ASSERT_NE(face, nullptr);
-  const engine::TextMetrics metrics{[face](char32_t c, float size) { return face->advance(c, size); },
-                                    [face](float size) { return face->line_height(size); }};
-  const nlohmann::json scene = read_json(kAssets + "/scenes/level.json");
+// One room's card and hint model (`file`, a scene under assets/).
+void expect_the_card_fits(const std::string& file, const engine::TextMetrics& metrics) {
+  SCOPED_TRACE(file);
+  const nlohmann::json scene = read_json(kAssets + file);
   ASSERT_TRUE(scene.contains("nodes"));
   auto body = text_node_like(scene, "Canvas/HintCard/Body");
   auto title = text_node_like(scene, "Canvas/HintCard/Title");
@@ -113,6 +111,14 @@ TEST(HintCardFit, EveryTierAndTitleFitsTheCardInTheWindowsFont) {
       EXPECT_TRUE(why.empty()) << field << ": " << why;
     }
   }
+}
+
+TEST(HintCardFit, EveryTierAndTitleFitsTheCardInTheWindowsFont) {
+  const std::shared_ptr<sdl::FontFace> face = sdl::FontFace::open(sdl::find_font_files(kAssets));
+  ASSERT_NE(face, nullptr);
+  const engine::TextMetrics metrics{[face](char32_t c, float size) { return face->advance(c, size); },
+                                    [face](float size) { return face->line_height(size); }};
+  for (const char* room : {"/scenes/level.json", "/scenes/room2.json"}) expect_the_card_fits(room, metrics);
 }
 
 }  // namespace

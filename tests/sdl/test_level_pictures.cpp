@@ -32,8 +32,10 @@ std::string bytes_of(const fs::path& file) { return engine::read_file(file.strin
 TEST(LevelPictures, AreTheGeneratorsOutputByteForByte) {
   testing_support::TempFolder out("level-pictures");
   const std::string log = out.path() + "/generator.log";
+  // Room two's pictures (mate1/r2_*) are its own generator's, into the same folder.
   const std::string command = "/usr/bin/python3 " ESCAPE_SOURCE_DIR "/tools/make_level_assets.py --textures '" +
-                              out.path() + "' >'" + log + "' 2>&1";
+                              out.path() + "' >'" + log + "' 2>&1 && /usr/bin/python3 " ESCAPE_SOURCE_DIR
+                              "/tools/make_room2_assets.py '" + out.path() + "' >>'" + log + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0)
       << "tools/make_level_assets.py refused to draw the pictures:\n" << bytes_of(log);
 

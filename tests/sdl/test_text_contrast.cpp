@@ -61,7 +61,14 @@ struct Screen {
   // Or the level's solution (docs/solution.script) played up to and including
   // the first line that starts with this ("" for all of it).
   const char* solution_until = nullptr;
+  const char* solution = ESCAPE_SOURCE_DIR "/docs/solution.script";
 };
+
+// Room two, the Lighthouse, entered by starting the app in it.
+#define R2 "frames 2\nclick Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\nwait 1.2\n"
+#define R2_WALL1 R2 "click Canvas/Root/Nav/Right\n"
+#define R2_WALL3 R2 "click Canvas/Root/Nav/Left\n"
+#define R2_SOLUTION ESCAPE_SOURCE_DIR "/docs/room2-solution.script"
 
 #define WALL1 ESCAPE_INTO_THE_ROOM "click Canvas/Root/Nav/Right\n"
 #define WALL2 WALL1 "click Canvas/Root/Nav/Right\n"
@@ -102,6 +109,21 @@ const Screen kScreens[] = {
     {"hint", "start", ESCAPE_INTO_THE_ROOM "click Canvas/Hint\n"},
     {"hint_answer", "start", ESCAPE_INTO_THE_ROOM "click Canvas/Hint\nclick Canvas/HintCard/More\nclick Canvas/HintCard/More\n"},
     {"hint_in_the_story", "start", "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\nclick Canvas/Hint\n"},
+    {"room2_story", "room2", "frames 2\n"},
+    {"room2_wall0", "room2", R2},
+    {"room2_wall1", "room2", R2_WALL1},
+    {"room2_wall2", "room2", R2_WALL1 "click Canvas/Root/Nav/Right\n"},
+    {"room2_wall3", "room2", R2_WALL3},
+    {"room2_signal", "room2", R2 "click Canvas/Root/Walls/Wall0/SignalBox\n"},
+    {"room2_signal_wrong", "room2",
+     R2 "click Canvas/Root/Walls/Wall0/SignalBox\nclick Canvas/Root/Views/SignalView/Lens0/Flash\n"
+        "click Canvas/Root/Views/SignalView/Lens0/Flash\nclick Canvas/Root/Views/SignalView/Lens0/Flash\n"
+        "click Canvas/Root/Views/SignalView/Lens0/Flash\nwait 0.6\n"},
+    {"room2_chest", "room2", R2 "click Canvas/Root/Walls/Wall0/Chest\n"},
+    {"room2_chart", "room2", R2_WALL1 "click Canvas/Root/Walls/Wall1/ChartClosed\n"},
+    {"room2_door", "room2", R2_WALL3 "click Canvas/Root/Walls/Wall3/DoorClosed\n"},
+    {"room2_bearing", "room2", "", "expect active Canvas/Root/Walls/Wall3/Bearing true", R2_SOLUTION},
+    {"room2_hint", "room2", R2 "click Canvas/Hint\n"},
 };
 
 // ---- colour ----
@@ -342,8 +364,8 @@ std::unique_ptr<app::AppSession> bring_up(const Screen& screen, const std::strin
     how = "relaunch\n" + how;
   }
   if (screen.solution_until) {
-    std::ifstream solution(ESCAPE_SOURCE_DIR "/docs/solution.script");
-    EXPECT_TRUE(solution) << "no docs/solution.script";
+    std::ifstream solution(screen.solution);
+    EXPECT_TRUE(solution) << "no " << screen.solution;
     const std::string until = screen.solution_until;
     for (std::string line; std::getline(solution, line);) {
       how += line + "\n";

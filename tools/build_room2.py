@@ -1,0 +1,530 @@
+#!/usr/bin/env python3
+# Builds room two, the Lighthouse, from the compact description below, with the
+# café's node vocabulary (tools/build_level.py), and its initial archive.
+"""Usage: tools/build_room2.py [--escape BUILD/escape [--screenshots DIR]]
+
+Writes assets/scenes/room2.json and room two's keys ("room2.") into
+assets/lang/en.json. With --escape it also plays the freshly loaded room headless,
+lets it capture itself once, and writes that capture as the room's initial archive,
+assets/rooms/room2/text/InitArchiveFile.json. With --screenshots it also draws the
+four walls and the views into DIR. docs/level-design.md ("Room two") explains the
+room; keep the two together. Bump SAVE_VERSION whenever the tree under Root changes
+shape."""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import build_level as kit  # noqa: E402  (the node vocabulary and what every scene shares)
+import room2_hints  # noqa: E402  (the hint model: tools/room2_hints.py)
+from build_level import (B, CLEAR, DIM, INK, L, MIN_HIT, MIN_TEXT, N, T, W, clip, event, plaque,  # noqa: E402
+                         show, track)
+
+HERE = kit.HERE
+ASSETS = kit.ASSETS
+SCENE = "room2"
+ROOM = "rooms/room2"  # the room's own asset folder, under assets/
+SAVE_VERSION = "lighthouse-2"
+
+C = kit.C
+R = kit.R
+W0 = R + "/Walls/Wall0"  # the desk
+W1 = R + "/Walls/Wall1"  # the window
+W2 = R + "/Walls/Wall2"  # the great lamp
+W3 = R + "/Walls/Wall3"  # the door to the stairs
+V = kit.V
+BAR = kit.BAR
+HOLDER = kit.HOLDER
+FRAME = kit.FRAME
+CLOSEUP = kit.CLOSEUP
+NOTARGET = kit.NOTARGET
+USED_SIGN = kit.USED_SIGN
+ARCHIVE = kit.ARCHIVE
+NO_SPOT = C + "/NoSpot"
+
+ITEMS = {}
+ITEM_ORDER = ["Logbook", "Crank", "OilCan", "Burner", "Wick", "Matches"]
+
+LETTERS = ["A", "E", "L", "S", "T", "W"]          # the chest's wheels, the flag chart's letters
+POINTS = ["N", "NE", "E", "SE", "S"]               # the door's wheels, the bearing dial's points
+LENSES = ["red", "green", "white", "amber"]        # the signal box's lenses, in index order
+PAPER = (0.2, 0.13, 0.08, 1)                       # ink on the chart's and the dial's paper
+
+
+def sound(own, shared):
+    """The index in the sound table of room two's own effect `own`, once the table
+    (tools/build_level.py's SOUNDS, the app controller's, which outlives every
+    scene) lists it; until then the shared effect `shared`."""
+    return kit.SOUNDS.index(own) if own in kit.SOUNDS else shared
+
+
+FOGHORN = sound("r2_foghorn", 3)   # else the knock
+FLAME = sound("r2_flame", 8)       # else the switch
+RATCHET = sound("r2_ratchet", 9)   # else the coin's drop
+
+
+def pic(name):
+    return "mate1/r2_" + name
+
+
+def item(name, parent, pos, picture, targets=None, rep=None, zh=0, size=(110, 110), **flags):
+    """An inventory item lying in the room (the café's, with room two's item list)."""
+    path = parent + "/" + name
+    ITEMS[name] = path
+    fields = {
+        "rep": [pic(r) for r in (rep or [])],
+        "PropsXX": CLOSEUP,
+        "pe": [pic(picture)],
+        "Props": BAR,
+        "itm": FRAME,
+        "fe": targets or [NOTARGET],
+        "savenu": ITEM_ORDER.index(name),
+        "sx": HOLDER,
+        "zh": zh,
+        "used_mark": "UI/used_mark",
+        "used_sign": USED_SIGN,
+    }
+    fields.update(flags)
+    return N(name, pos=pos, size=size, tex=pic(picture), click=[], beh=[B("Props_button", **fields)])
+
+
+def late(name):
+    return kit.ITEMS_LATE(name)
+
+
+# The café's resolve_late reads the café's item table; room two resolves from its own.
+def resolve(obj):
+    if isinstance(obj, dict):
+        if set(obj) == {"__item__"}:
+            return ITEMS[obj["__item__"]]
+        return {k: resolve(v) for k, v in obj.items()}
+    if isinstance(obj, list):
+        return [resolve(v) for v in obj]
+    return obj
+
+
+def hotspot(name, pos, size, picture, view, extra=()):
+    return kit.hotspot(name, pos, size, pic(picture), view, extra=extra)
+
+
+# ---- the walls ----
+
+def wall0():
+    w = W0
+    # The flag chart: six flags, each with its letter under it (a text, so no word
+    # is painted in a picture).
+    letters = []
+    for i, letter in enumerate(LETTERS):
+        x, y = -190 + (i % 3) * 190, 20 - (i // 3) * 175
+        letters.append(N("Letter%d" % i, pos=(x, y), size=(90, 56), text=T(letter, 48, PAPER)))
+    return N("Wall0", pos=(0, 70), size=(1920, 940), tex=pic("wall0"), kids=[
+        N("FlagChart", pos=(-470, 190), size=(600, 380), tex=pic("flag_chart"), kids=letters),
+        N("ChestOpen", active=False, pos=(-470, -270), size=(340, 190), tex=pic("chest_open")),
+        item("Wick", w, (-470, -270), "wick", size=(110, 110)),
+        hotspot("Chest", (-470, -270), (340, 190), "chest", "ChestView"),
+        item("Logbook", w, (60, -190), "log_p1", size=(150, 150),
+             rep=kit.leafing(["log_p1", "log_p2", "log_p3"]), zh=1),
+        N("BoxOpen", active=False, pos=(520, 90), size=(300, 360), tex=pic("box_open")),
+        item("OilCan", w, (520, 40), "oilcan", size=(120, 120)),
+        # Opening the view fits no crank and pulls no lever: the box's two flags
+        # are not kept, so each visit starts with both to do.
+        hotspot("SignalBox", (520, 90), (300, 360), "box", "SignalView",
+                extra=[show(V + "/SignalView/CrankIn", False), show(V + "/SignalView/LeverOn", False)]),
+    ])
+
+
+def wall1():
+    w = W1
+    return N("Wall1", pos=(0, 70), size=(1920, 940), tex=pic("wall1"), kids=[
+        N("Ship", pos=(-330, 140), size=(460, 240), tex=pic("ship")),
+        N("ShipFlags", active=False, pos=(-330, 140), size=(460, 240), tex=pic("ship_flags")),
+        item("Crank", w, (-330, -175), "crank", size=(140, 140)),
+        N("HangingLamp", pos=(480, 300), size=(200, 200), tex=pic("hanging_lamp")),
+        N("ChartLight", active=False, pos=(480, 300), size=(200, 200), tex=pic("hanging_lamp_lit")),
+        N("ChartOpen", active=False, pos=(480, -170), size=(440, 230), tex=pic("chart_open")),
+        item("Burner", w, (480, -200), "burner_empty", size=(130, 130),
+             rep=["burner_empty", "burner_oil", "burner_ready"], zh=1, targets=[W2 + "/SocketGate/Socket"]),
+        hotspot("ChartClosed", (480, -170), (440, 230), "chart_table", "ChartView"),
+    ])
+
+
+def wall2():
+    w = W2
+    return N("Wall2", pos=(0, 70), size=(1920, 940), tex=pic("wall2"), kids=[
+        N("GreatLamp", pos=(-250, 60), size=(420, 560), tex=pic("great_lamp")),
+        # The burner in the lamp, and on its wick the spot the matches light.
+        N("BurnerIn", active=False, pos=(-250, -40), size=(160, 110), tex=pic("burner_in"), kids=[
+            N("Flame", active=False, pos=(0, 140), size=(150, 110), tex=pic("target"),
+              click=[show(w + "/LampLit"), show(W3 + "/Bearing"), L(w + "/BurnerIn/Flame", "Node", "set_active", False)],
+              beh=[B("se_button", a=FLAME, doors=[])]),
+        ]),
+        N("LampLit", active=False, pos=(-250, 60), size=(420, 560), tex=pic("lamp_lit")),
+        # Opened by the burner's last recipe: the socket shows only for a ready burner.
+        N("SocketGate", active=False, pos=(-250, -40), kids=[
+            N("Socket", active=False, size=(180, 120), tex=pic("target"),
+              click=[show(w + "/BurnerIn"), L(w + "/SocketGate/Socket", "Node", "set_active", False)],
+              beh=[B("se_button", a=8, doors=[])]),
+        ]),
+        N("CoatOpen", active=False, pos=(420, 20), size=(220, 400), tex=pic("coat_open")),
+        item("Matches", w, (420, -70), "matches", size=(110, 110), targets=[w + "/BurnerIn/Flame"]),
+        N("Coat", pos=(420, 20), size=(220, 400), tex=pic("coat"),
+          click=[show(w + "/CoatOpen"), show(w + "/Coat", False)], beh=[B("se_button", a=10, doors=[])]),
+    ])
+
+
+def wall3():
+    w = W3
+    return N("Wall3", pos=(0, 70), size=(1920, 940), tex=pic("wall3"), kids=[
+        # Behind the open door's picture, whose doorway lets it through.
+        N("StairLight", active=False, pos=(0, -60), size=(240, 420), tex=pic("stair_light")),
+        N("Exit", active=False, pos=(0, -60), size=(320, 500), tex=pic("door_open"),
+          click=[L(w + "/Exit", "se_button", "Ondoor"), L(w + "/Exit", "PlayAnimition", "OnbuttonClick")],
+          animator={"clips": [clip("endstart", 2.0, [
+              track("", "scale", [(0, [1, 1, 1]), (1.0, [1.05, 1.05, 1]), (2.0, [1.1, 1.1, 1])]),
+          ], [event(2.0, "LevelGame", "Onlevel")])]},
+          beh=[B("se_button", a=FOGHORN, doors=[w + "/DoorFrame"]), B("PlayAnimition"),
+               B("LevelGame", anim=C + "/Transition", Congratulations=C + "/Congrats",
+                 start_scene=w + "/Exit", Music="Music"),
+               B("Scense", a=1, anim=C + "/Transition", scene="start")]),
+        hotspot("DoorClosed", (0, -60), (320, 500), "door", "DoorView"),
+        N("DoorFrame", active=False,
+          beh=[B("se_door", open=[w + "/DoorClosed", w + "/Exit", w + "/StairLight"], op=[False, True, True])]),
+        bearing(w),
+    ])
+
+
+def bearing(w):
+    """The bearing the lit lamp throws above the door: the sea side of a compass,
+    north on the left, south on the right, its points as texts."""
+    spots = {"N": (-150, -62), "NE": (-100, 40), "E": (0, 80), "SE": (100, 40), "S": (150, -62)}
+    labels = [N("Point" + name, pos=spots[name], size=(80, 50), text=T(name, MIN_TEXT + 2, PAPER)) for name in POINTS]
+    return N("Bearing", active=False, pos=(0, 318), size=(400, 250), tex=pic("bearing"), kids=labels)
+
+
+# ---- the views ----
+
+def views():
+    view = kit.view
+    out = []
+    # The signal box: four lenses, their lights, the crank hole and the lever.
+    p = V + "/SignalView"
+    parts = []
+    for i, colour in enumerate(LENSES):
+        parts.append(N("Lens%d" % i, pos=(-390 + i * 200, -40), size=(150, 150), tex=pic("lens_" + colour), kids=[
+            N("Flash", size=(150, 150), tex=pic("lens_flash"), color=CLEAR,
+              click=[L(p, "ColorButtonControl", "OnColorButtonClick", i), L(p, "MyPassword", "Onbutclick", i),
+                     L(p, "WrongSign", "OnTry")]),
+        ]))
+        parts.append(N("Light%d" % i, pos=(-390 + i * 200, 170), size=(70, 70), tex=pic("light"), color=DIM))
+    restart = [L(p, "ColorButtonControl", "Onback"), L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback")]
+    parts += [
+        # The crank hole takes a press while the crank is held (NeedsItem): fitting
+        # it uses nothing, as every visit fits it again; opening the box uses it.
+        N("CrankSlot", pos=(500, 130), size=(150, 150), tex=pic("crank_hole"),
+          click=[L(p, "ColorButtonControl", "ChangeIsTrue")] + restart + [show(p + "/CrankIn")],
+          beh=[B("NeedsItem", item=late("Crank"), itm=FRAME), B("se_button", a=RATCHET, doors=[])]),
+        N("CrankIn", active=False, pos=(500, 130), size=(150, 150), tex=pic("crank_in")),
+        N("Lever", pos=(500, -170), size=(140, 190), tex=pic("lever_up"),
+          click=[L(p, "ColorButtonControl", "ChangeIsTrue2")] + restart + [show(p + "/LeverOn")],
+          beh=[B("se_button", a=8, doors=[])]),
+        N("LeverOn", active=False, pos=(500, -170), size=(140, 190), tex=pic("lever_down")),
+        N("Reset", active=False, click=[L(p, "ColorButtonControl", "Onback"), L(p, "MyPassword", "Onback")]),
+        kit.wrong_sign(W("room2.wrong.signal", "No answer from the sea."), (-400, 370), size=MIN_TEXT),
+    ]
+    out.append(view("SignalView", W("room2.caption.signal", "The signal box"), [
+        B("ColorButtonControl", result="1032", Openlist=[W0 + "/BoxOpen", W1 + "/ChartLight", W1 + "/ShipFlags"],
+          Closelist=[W0 + "/SignalBox", p], ButtonList=[p + "/Lens%d/Flash" % i for i in range(4)],
+          PS5=late("Crank")),
+        B("MyPassword", myNumbers=[{"image": p + "/Light%d" % i, "number": 0} for i in range(4)]),
+        B("WrongSign", opened=W0 + "/BoxOpen", sign=p + "/Wrong", reset=p + "/Reset", sound=kit.WRONG_SOUND,
+          presses=4, delay=0.5)],
+        parts, lock_class="ColorButtonControl",
+        back_extra=[L(p, "MyPassword", "Onback"), L(p, "WrongSign", "Onback"), show(p + "/CrankIn", False),
+                    show(p + "/LeverOn", False)],
+        panel=pic("signal_panel")))
+
+    # The chart table: nine brass stars.
+    p = V + "/ChartView"
+    stars = [N("Star%d" % i, pos=(-220 + (i % 3) * 220, 200 - (i // 3) * 210 - 30), size=(150, 150),
+               tex=pic("star_mark"), click=[L(p, "Matrix_password", "OnPassword", i), L(p, "WrongSign", "OnTry")])
+             for i in range(9)]
+    out.append(view("ChartView", W("room2.caption.chart", "The chart table"), [
+        B("Matrix_password", Prompt_information=W1 + "/ChartLight", Disappear=W1 + "/ChartClosed",
+          Open=W1 + "/ChartOpen", number=[p + "/Star%d" % i for i in range(9)], value1="20468", value2=""),
+        B("mypass"),
+        B("WrongSign", opened=W1 + "/ChartOpen", gate=W1 + "/ChartLight", sign=p + "/Wrong", reset=p + "/Reset",
+          sound=kit.WRONG_SOUND, presses=5)],
+        stars + [N("Reset", active=False, click=[L(p, "Matrix_password", "Onback")]),
+                 kit.wrong_sign(W("room2.wrong.chart", "The drawer stays shut."), (0, -370))],
+        lock_class="Matrix_password", back_extra=[L(p, "WrongSign", "Onback")], panel=pic("chart_panel")))
+
+    # The sea chest: four letter wheels.
+    p = V + "/ChestView"
+    wheels = [N("Wheel%d" % i, pos=(-330 + i * 220, -30), size=(150, 150), tex=pic("wheel"),
+                text=T(LETTERS[0], 80, INK), click=[L(p, "Letter_pass", "On_Num", i)]) for i in range(4)]
+    out.append(view("ChestView", W("room2.caption.chest", "The sea chest"), [
+        B("Letter_pass", Prompt_information=[W1 + "/ShipFlags"], Disappear=W0 + "/Chest", Open=W0 + "/ChestOpen",
+          Lock_name=LETTERS[0],
+          Le=[{"Direction": p + "/Wheel%d" % i, "Letter_num": LETTERS, "number": 0, "nums": 0} for i in range(4)],
+          num="SALT")], wheels, lock_class="Letter_pass", panel=pic("chest_panel")))
+
+    # The door: three point wheels, framed red, green and blue as the needles.
+    p = V + "/DoorView"
+    frames = ["red", "green", "blue"]
+    points = [N("Point%d" % i, pos=(-280 + i * 280, 10), size=(210, 150), tex=pic("point_" + frames[i]),
+                text=T(POINTS[0], 72, INK), click=[L(p, "MYlock", "OnMybuttonClick", i)]) for i in range(3)]
+    out.append(view("DoorView", W("room2.caption.door", "The door to the stairs"), [
+        B("MYlock", true1=W2 + "/LampLit", true2=W3 + "/Bearing", true3=W2 + "/BurnerIn",
+          UseMynumber=[{"number": POINTS, "nub": 0} for _ in range(3)],
+          mytext=[p + "/Point%d" % i for i in range(3)], Open=[W3 + "/Exit", W3 + "/DoorFrame"],
+          close=[W3 + "/DoorClosed", p], buttonlist=[p + "/Point%d" % i for i in range(3)], result="ENES"),
+        # Back empties the wheels; they read N again, the point before a first press's NE.
+        B("WheelFace", wheels=[p + "/Point%d" % i for i in range(3)], face=POINTS[0])],
+        points + [
+            N("Help", pos=(0, -250), size=(1300, 50),
+              text=T(W("room2.help.door", "Set each wheel where its needle points."), MIN_TEXT)),
+        ], lock_class="MYlock", panel=pic("door_panel")))
+    return out
+
+
+INTRO = [W("room2.intro.%d" % (i + 1), page) for i, page in enumerate([
+    "Fog over Gull Rock. You wake in the lighthouse's watch room:\\nthe great lamp has gone out.",
+    "Out in the dark a ship is feeling its way towards the rocks,\\nand the door to the stairs is locked.",
+    "Signal the ship, light the lamp again,\\nand find your way down.\\n\\nPress Next to begin.",
+])]
+
+
+def root():
+    nav = R + "/Nav"
+    boot = R + "/Boot"
+    walls = [W0, W1, W2, W3]
+    return N("Root", kids=[
+        # As in the café: every wall starts shown, so every item starts with the
+        # scene; Boot hides the walls behind the first on the first frame.
+        N("Boot", animator={"play_on_start": "boot", "clips": [clip("boot", 0.0, [], [
+            event(0.0, "Myback0102", "OnMybutton"), event(0.0, "Node", "set_active", False)])]},
+          beh=[B("Myback0102", istrue=boot, mylist=walls[1:])]),
+        N("Walls", kids=[wall0(), wall1(), wall2(), wall3()]),
+        N("Nav", beh=[B("LR_Button", mets=walls, m=0)], kids=[
+            N("Left", pos=(-890, 70), size=(100, 200), tex="UI/arrow_left",
+              click=[L(nav, "LR_Button", "Left_Right", -1)], beh=[B("se_button", a=4, doors=[])]),
+            N("Right", pos=(890, 70), size=(100, 200), tex="UI/arrow_right",
+              click=[L(nav, "LR_Button", "Left_Right", 1)], beh=[B("se_button", a=4, doors=[])]),
+            N("Menu", pos=(-866, 470), size=(160, 80), tex="UI/menu",
+              click=[L(nav + "/Menu", "Scense", "Onback")],
+              beh=[B("se_back"), B("Scense", a=1, anim=C + "/Transition", scene="start")]),
+        ]),
+        N("Views", kids=views()),
+        N("Intro", pos=(0, 0), size=(1920, 1080), tex="UI/intro_panel",
+          animator={"clips": [
+              clip("mycolor", 0.5, [track("Text", "text_color", [(0, [1, 1, 1, 0]), (0.5, [1, 1, 1, 1])])]),
+              clip("mycolor1", 1.0, [track("", "color", [(0, [1, 1, 1, 1]), (1.0, [1, 1, 1, 0])])]),
+          ]},
+          beh=[B("ChangeSize", time=1.0, mytext=INTRO, usechangeText=R + "/Intro/Text", page=0,
+                 Mypanel=R + "/Intro", buttonlist=[nav + "/Left", nav + "/Right", nav + "/Menu"],
+                 mytime=1.0, anim=R + "/Intro"),
+               B("content2Back")],
+          kids=[
+              N("Text", pos=(0, 60), size=(1400, 400), text=T("", 44), beh=[B("TextTool")]),
+              N("Next", pos=(0, -300), size=(200, 80), tex="UI/next",
+                click=[L(R + "/Intro", "ChangeSize", "ChangeText")], beh=[B("se_button", a=10, doors=[])]),
+          ]),
+    ])
+
+
+PAGES = ["log_p1", "log_p2", "log_p3"]
+
+
+def closeup():
+    ps = CLOSEUP
+
+    def recipe(first, second, button, part, after):
+        return {"ma1": pic(first), "ma2": pic(second), "ps": ps + "/" + button, "prop1": late("Burner"),
+                "prop2": late(part), "driver1": None, "driver2": pic(after), "pa": False, "Assemble": False}
+
+    def combine(name, pos, part, extra=()):
+        # The burner's next picture, the part used up, the room saved.
+        return N(name, active=False, pos=pos, size=(200, 70), tex="UI/assemble",
+                 click=[L(late("Burner"), "Props_button", "OnPicture"), L(late(part), "Props_button", "Onback")]
+                 + list(extra) + [L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")],
+                 beh=[B("se_button", a=7 if part == "OilCan" else 12, doors=[])])
+
+    return N("CloseUp", active=False, pos=(600, 230), size=(480, 480), tex="UI/no_target",
+             beh=[B("ykj", itm=FRAME, de=[recipe("burner_empty", "oilcan", "AssembleOil", "OilCan", "burner_oil"),
+                                          recipe("burner_oil", "wick", "AssembleWick", "Wick", "burner_ready")])],
+             kids=[
+                 plaque("Rail", (-325, 0), (170, 480)),
+                 N("Close", pos=(-325, 170), size=(100, 100), tex="UI/close", click=[show(ps, False)],
+                   beh=[B("se_back")]),
+                 combine("AssembleOil", (-75, -165), "OilCan"),
+                 combine("AssembleWick", (140, -165), "Wick", [show(W2 + "/SocketGate")]),
+             ] + [
+                 N("TurnLog%s" % "ABC"[i], active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
+                   click=[L(late("Logbook"), "Props_button", "OnPicture"),
+                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])])
+                 for i in range(3)
+             ])
+
+
+def watchers():
+    # One turn button for each page of the logbook, shown while the close-up shows
+    # that page. The cup field of the watcher is the café's; here it watches nothing.
+    return N("Watchers", beh=[
+        B("onCOffe", obj=CLOSEUP, t=pic(page), myobj=CLOSEUP + "/TurnLog%s" % "ABC"[i], itm=FRAME,
+          Props14=late("Logbook"), textre=pic("log_p1"), coffe=NO_SPOT)
+        for i, page in enumerate(PAGES)])
+
+
+def hint_puzzles():
+    out = []
+    for puzzle in room2_hints.PUZZLES:
+        p = dict(puzzle)
+        p["name"] = W("room2.hints.%s.name" % p["id"], p["name"])
+        p["tiers"] = [W("room2.hints.%s.tier%d" % (p["id"], i + 1), t) for i, t in enumerate(p["tiers"])]
+        out.append(p)
+    return out
+
+
+def hints_model():
+    card = kit.HINT_CARD
+    return N("Hints", beh=[B(
+        "Hints", puzzles=hint_puzzles(), quiet=["active " + R + "/Intro"],
+        card=card, title=card + "/Title", body=card + "/Body", more=card + "/More",
+        video=card + "/Video", answer_after_video=False,
+        title_format=W("hints.title_format", "Hint {tier} of {tiers}: {name}"),
+        idle_title=W("hints.idle_title", "Hints"),
+        quiet_text=W("room2.hints.quiet", "Read the story first: the hints start once you are in the watch room."),
+        done_text=W("room2.hints.done", "Nothing left to solve: the door to the stairs is open. Go down!"),
+        waiting_text=W("hints.waiting", "The answer comes after the video."),
+        no_video_text=W("hints.no_video", "No video just now. Try again in a moment."))])
+
+
+def music():
+    return N("Music", audio={"clip": "r2_music_loop", "loop": True, "play_on_awake": True, "volume": 0.6},
+             beh=[B("BGMContorll")])
+
+
+def room_scene():
+    ITEMS.clear()
+    info = {"SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0}
+    cv = kit.canvas([
+        root(),
+        N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],
+          beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
+        kit.hint_button(),
+        kit.save_notice((-560, -366)),
+        N("Bar", pos=(0, -468), size=(1916, 150), tex="UI/bar",
+          layout={"kind": "row", "cell_size": [118, 118], "spacing": [MIN_HIT - 118, 0], "padding": [16, 16]}),
+        plaque(USED_SIGN.rsplit("/", 1)[1], (0, -358), (360, 58), alpha=0.85, active=False,
+               text=T(W("level.used", "Already used."), 40, kit.NO_POWER_AMBER)),
+        N("Holder", active=False),
+        N("Frame", active=False, size=(124, 124), tex="UI/frame", click=[], beh=[B("se_button", a=10, doors=[])]),
+        closeup(),
+        N("NoTarget", active=False, click=[]),
+        N("NoSpot", active=False),
+        kit.hint_card(),
+        N("Congrats", animator={"clips": [clip("js", 1.0, [
+            track("Banner", "active", [(0, [1])]),
+            track("Banner", "scale", [(0, [0.4, 0.4, 1]), (0.6, [1.1, 1.1, 1]), (1.0, [1, 1, 1])]),
+        ])]}, kids=[N("Banner", active=False, pos=(0, 120), size=(1000, 240), tex="UI/congrats")]),
+        kit.transition(C),
+    ])
+    nodes = kit.common_top() + [
+        cv,
+        N("Archive", beh=[B("JsonArchiveControl", prpo=BAR, dy=HOLDER,
+                            props=[late(n) for n in ITEM_ORDER], info=info, initInfo=info)]),
+        N("Level", beh=[B("LevelControl", Root=R)]),
+        hints_model(),
+        watchers(),
+        music(),
+    ]
+    nodes = resolve(nodes)
+    assert sorted(ITEMS) == sorted(ITEM_ORDER), sorted(ITEMS)
+    on_load = [L("Archive", "JsonArchiveControl", "StartInit")]
+    return {"scene": SCENE, "build_index": 3, "room": ROOM, "on_load": on_load, "nodes": nodes}
+
+
+# ---- writing ----
+
+def init_archive_path():
+    return os.path.join(ASSETS, ROOM, "text", "InitArchiveFile.json")
+
+
+def provisional_archive():
+    record = kit.provisional_archive()
+    record["SaveVersion"] = SAVE_VERSION
+    return record
+
+
+def capture_initial_archive(escape):
+    """Plays the fresh room headless, lets one harmless press (the story's Next)
+    capture it, and returns the archive file's text."""
+    data = tempfile.mkdtemp(prefix="lighthouse-init-")
+    try:
+        script = os.path.join(data, "capture.script")
+        with open(script, "w") as f:
+            f.write("frames 2\nclick Canvas/Root/Intro/Next\nexpect file ArchiveFile.Json exists\n")
+        subprocess.run([escape, "--headless", "--script", script, "--assets", ASSETS, "--scene", SCENE,
+                        "--data-dir", data], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(os.path.join(data, "ArchiveFile.Json"), encoding="utf-8") as f:
+            return f.read()
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def take_screenshots(escape, out_dir):
+    """The four walls right after the story and each view opened along the
+    solution (docs/room2-solution.script)."""
+    os.makedirs(out_dir, exist_ok=True)
+    out_dir = os.path.abspath(out_dir)
+    lines = []
+    with open(os.path.join(HERE, "..", "docs", "room2-solution.script"), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            lines.append(line)
+            if line.startswith("expect active Canvas/Root/Intro false"):
+                for i in range(4):
+                    lines += ["screenshot %s/room2-wall%d.png" % (out_dir, i), "click Canvas/Root/Nav/Right"]
+            if line.startswith("#! shot "):
+                lines.append("screenshot %s/%s" % (out_dir, line.split()[2]))
+    data = tempfile.mkdtemp(prefix="lighthouse-shots-")
+    try:
+        script = os.path.join(data, "shots.script")
+        with open(script, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+        subprocess.run([escape, "--headless", "--script", script, "--assets", ASSETS, "--scene", SCENE,
+                        "--data-dir", data], check=True, stdout=subprocess.DEVNULL)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+    print("wrote the screenshots under %s" % out_dir)
+
+
+def main(argv):
+    escape = None
+    shots = None
+    if len(argv) >= 2 and argv[0] == "--escape":
+        escape = argv[1]
+        if len(argv) >= 4 and argv[2] == "--screenshots":
+            shots = argv[3]
+    kit.write_json(os.path.join(ASSETS, "scenes", SCENE + ".json"), room_scene())
+    kit.write_english(mine="room2.")
+    init = init_archive_path()
+    if escape or kit.initial_archive_version(init) != SAVE_VERSION:
+        kit.write_json(init, provisional_archive(), compact=True)
+    if escape:
+        text = capture_initial_archive(escape)
+        record = json.loads(text)
+        assert record["SaveVersion"] == SAVE_VERSION, record["SaveVersion"]
+        kit.write_text(init, text)
+        print("initial archive: %d nodes" % len(record["activeSelf"]))
+    print("wrote %s under %s" % (SCENE, os.path.join(ASSETS, "scenes")))
+    if shots:
+        take_screenshots(escape, shots)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
