@@ -1132,6 +1132,22 @@ def write_text(path, text):
     os.replace(tmp, path)
 
 
+def page_words():
+    """The words of the page the browser build plays in, outside any scene: its
+    loading card, its card for a game open in another tab, its card for a
+    phone held upright, what it says when the game stops. The page takes
+    them from the tables (src/platform/web/split_assets.py writes them into
+    it); {message} is the browser's own."""
+    W("page.loading", "Loading…")
+    W("page.tab_elsewhere", "The game is open in another tab.")
+    W("page.play_here", "Play here")
+    W("page.tab_stopped", "The game is now played in another tab; this one no longer saves.")
+    W("page.tab_newer", "A newer game was saved since this tab opened; this one no longer saves.")
+    W("page.turn_phone", "Turn your phone sideways to play.")
+    W("page.stopped", "The game stopped: {message}")
+    W("page.could_not_start", "The game could not start: {message}")
+
+
 def write_english():
     """assets/lang/en.json: the English of every text the scenes name, by key in
     order, so a change of words shows as a small diff. The other tables are
@@ -1213,6 +1229,7 @@ def main(argv):
     write_json(os.path.join(ASSETS, "scenes", "start.json"), start_scene())
     write_json(os.path.join(ASSETS, "scenes", "setting.json"), setting_scene())
     write_json(os.path.join(ASSETS, "scenes", "level.json"), level_scene())
+    page_words()
     write_english()
     init = os.path.join(ASSETS, "text", "InitArchiveFile.json")
     # The capture starts from a stand-in that restores nothing: a restore from the

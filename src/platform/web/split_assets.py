@@ -26,6 +26,9 @@
 #   STAGE/later.txt      the page's list of the later part: "OFFSET SIZE PATH"
 #                        for each file in later.data, "sound PATH" for each
 #                        sound to fetch with it (the rest come after it)
+#   STAGE/page-words.json  the page's own words ("page.*") of each language
+#                        table, by code, for seal_site.js to write into the
+#                        page: it shows them before the program is there
 #   STAGE/stamp          touched when any of these or SITE's files changed
 #   SITE/later.data      the later part's files, one after another
 #   SITE/assets/PATH     each sound
@@ -128,6 +131,19 @@ def split(asset_dir, title_scene):
     return kinds, music
 
 
+def page_words(asset_dir):
+    """Code -> the "page.*" texts of its table, for every table in lang/."""
+    words = {}
+    folder = os.path.join(asset_dir, "lang")
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if not name.endswith(".json"):
+            continue
+        with open(os.path.join(folder, name), encoding="utf-8") as f:
+            texts = json.load(f).get("texts", {})
+        words[name[:-len(".json")]] = {k: v for k, v in sorted(texts.items()) if k.startswith("page.")}
+    return words
+
+
 def write_if_changed(path, data):
     if os.path.exists(path):
         with open(path, "rb") as f:
@@ -150,6 +166,8 @@ def main():
     changed = False
     index = "".join(f"{kind} {path}\n" for path, kind in kinds.items())
     changed |= write_if_changed(os.path.join(stage, "assets.txt"), index.encode())
+    words = json.dumps(page_words(asset_dir), ensure_ascii=False, sort_keys=True, separators=(",", ":"))
+    changed |= write_if_changed(os.path.join(stage, "page-words.json"), words.encode())
 
     first = os.path.join(stage, "first")
     wanted = set()

@@ -119,7 +119,8 @@ add_custom_command(TARGET escape_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_DIR}/manifest.webmanifest
     ${ESCAPE_WEB_OUTPUT}/manifest.webmanifest
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${WEB_DIR}/icons ${ESCAPE_WEB_OUTPUT}/icons
-  COMMAND ${ESCAPE_NODE} ${WEB_DIR}/seal_site.js ${WEB_DIR}/service_worker.js ${ESCAPE_WEB_OUTPUT})
+  COMMAND ${ESCAPE_NODE} ${WEB_DIR}/seal_site.js --words ${ESCAPE_PAGE_STAGE}/page-words.json
+    ${WEB_DIR}/service_worker.js ${ESCAPE_WEB_OUTPUT})
 
 # The headless program for node, on the real file system: the app without the
 # window, as `escape-headless` is natively.

@@ -858,7 +858,9 @@ mergeInto(LibraryManager.library, {
     var cover = document.getElementById('loading');
     if (!cover) return;
     cover.style.display = 'flex';
-    cover.textContent = 'The game could not start: ' + UTF8ToString(message);
+    var why = UTF8ToString(message);
+    cover.textContent = Module['word'] ? Module['word']('page.could_not_start', {message: why})
+                                       : 'The game could not start: ' + why;
   },
 
   web_canvas_width__deps: ['$WEB'],
