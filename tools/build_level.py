@@ -1132,27 +1132,35 @@ def write_text(path, text):
     os.replace(tmp, path)
 
 
+# The words of the page the browser build plays in, outside any scene: a
+# section of their own in each table ("page"), beside the scenes' "texts".
+PAGE_TEXTS = {}
+
+
 def page_words():
-    """The words of the page the browser build plays in, outside any scene: its
-    loading card, its card for a game open in another tab, its card for a
-    phone held upright, what it says when the game stops. The page takes
-    them from the tables (src/platform/web/split_assets.py writes them into
-    it); {message} is the browser's own."""
-    W("page.loading", "Loading…")
-    W("page.tab_elsewhere", "The game is open in another tab.")
-    W("page.play_here", "Play here")
-    W("page.tab_stopped", "The game is now played in another tab; this one no longer saves.")
-    W("page.tab_newer", "A newer game was saved since this tab opened; this one no longer saves.")
-    W("page.turn_phone", "Turn your phone sideways to play.")
-    W("page.stopped", "The game stopped: {message}")
-    W("page.could_not_start", "The game could not start: {message}")
+    """The page's own words: its loading card, its card for a game open in
+    another tab, its card for a phone held upright, what it says when the game
+    stops. The page takes them from the tables (src/platform/web/split_assets.py
+    writes them into it); {message} is the browser's own."""
+    for key, english in [
+            ("page.loading", "Loading…"),
+            ("page.tab_elsewhere", "The game is open in another tab."),
+            ("page.play_here", "Play here"),
+            ("page.tab_stopped", "The game is now played in another tab; this one no longer saves."),
+            ("page.tab_newer", "A newer game was saved since this tab opened; this one no longer saves."),
+            ("page.turn_phone", "Turn your phone sideways to play."),
+            ("page.stopped", "The game stopped: {message}"),
+            ("page.could_not_start", "The game could not start: {message}")]:
+        if PAGE_TEXTS.setdefault(key, english) != english:
+            raise ValueError("the page's text %s is defined twice, differently" % key)
 
 
 def write_english():
     """assets/lang/en.json: the English of every text the scenes name, by key in
     order, so a change of words shows as a small diff. The other tables are
     written by hand against it (tests/level/test_level_languages.cpp checks them)."""
-    table = {"language": "English", "texts": dict(sorted(TEXTS.items()))}
+    table = {"language": "English", "texts": dict(sorted(TEXTS.items())),
+             "page": dict(sorted(PAGE_TEXTS.items()))}
     write_json(os.path.join(ASSETS, "lang", "en.json"), table)
 
 

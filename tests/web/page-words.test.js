@@ -1,10 +1,12 @@
 // The page's own words (its loading card, its card for another tab and its
 // button, its card for a phone held upright) come from the game's language
-// tables, in the language the game speaks: for a browser set to Chinese, in
-// Chinese from the first moment the page shows, before the program is there.
+// tables (each one's "page" section), in the language the game speaks: for a
+// browser set to Chinese, in Chinese from the first moment the page shows,
+// before the program is there, and in the game's own faces.
 'use strict';
 
 const assert = require('node:assert');
+const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const test = require('node:test');
@@ -12,8 +14,8 @@ const web = require('./page.js');
 
 const root = path.resolve(__dirname, '../..');
 const site = path.resolve(process.env.ESCAPE_SITE || path.join(root, 'build-web'));
-const zh = JSON.parse(fs.readFileSync(path.join(root, 'assets/lang/zh-Hans.json'), 'utf8')).texts;
-const en = JSON.parse(fs.readFileSync(path.join(root, 'assets/lang/en.json'), 'utf8')).texts;
+const zh = JSON.parse(fs.readFileSync(path.join(root, 'assets/lang/zh-Hans.json'), 'utf8')).page;
+const en = JSON.parse(fs.readFileSync(path.join(root, 'assets/lang/en.json'), 'utf8')).page;
 const UPRIGHT = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
 // A page of a browser whose languages are `languages`, seen from its first
@@ -90,4 +92,18 @@ test('the page\'s words in the player\'s language', async (t) => {
       turn: en['page.turn_phone']});
     await context.close();
   });
+});
+
+test('the page\'s faces have every character of its words', () => {
+  const words = Object.values(zh).concat(Object.values(en)).join('');
+  const script = `
+import sys
+from fontTools.ttLib import TTFont
+have = set(TTFont(sys.argv[1]).getBestCmap()) | set(TTFont(sys.argv[2]).getBestCmap())
+print("".join(sorted({c for c in sys.argv[3] if ord(c) not in have and not c.isspace()})))
+`;
+  const missing = execFileSync('/usr/bin/python3', ['-c', script, path.join(site, 'DejaVuSans.ttf'),
+                                                    path.join(site, 'NotoSansSC-Subset.otf'), words])
+    .toString().trim();
+  assert.strictEqual(missing, '', 'characters of the page\'s words in neither of its faces');
 });

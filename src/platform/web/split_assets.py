@@ -26,7 +26,7 @@
 #   STAGE/later.txt      the page's list of the later part: "OFFSET SIZE PATH"
 #                        for each file in later.data, "sound PATH" for each
 #                        sound to fetch with it (the rest come after it)
-#   STAGE/page-words.json  the page's own words ("page.*") of each language
+#   STAGE/page-words.json  the page's own words (the "page" section) of each language
 #                        table, by code, for seal_site.js to write into the
 #                        page: it shows them before the program is there
 #   STAGE/stamp          touched when any of these or SITE's files changed
@@ -132,15 +132,16 @@ def split(asset_dir, title_scene):
 
 
 def page_words(asset_dir):
-    """Code -> the "page.*" texts of its table, for every table in lang/."""
+    """Code -> the page's texts of its table (its "page" section), for every
+    table in lang/."""
     words = {}
     folder = os.path.join(asset_dir, "lang")
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
         if not name.endswith(".json"):
             continue
         with open(os.path.join(folder, name), encoding="utf-8") as f:
-            texts = json.load(f).get("texts", {})
-        words[name[:-len(".json")]] = {k: v for k, v in sorted(texts.items()) if k.startswith("page.")}
+            texts = json.load(f).get("page", {})
+        words[name[:-len(".json")]] = dict(sorted(texts.items()))
     return words
 
 

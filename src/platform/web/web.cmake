@@ -105,12 +105,13 @@ set_property(TARGET escape_web APPEND PROPERTY LINK_DEPENDS
   ${WEB_DIR}/subset_font.py
   ${ESCAPE_WEB_ICONS})
 # The font beside the page is the shipped one cut down to the characters of
-# the game's texts (subset_font.py; 760 KB to about 40 KB).
+# the game's texts (subset_font.py; 760 KB to about 40 KB), and its CJK face
+# cut by the same rule, the page's own words with the rest.
 add_custom_command(TARGET escape_web POST_BUILD COMMAND /usr/bin/python3
   ${WEB_DIR}/subset_font.py ${CMAKE_SOURCE_DIR}/assets/fonts/DejaVuSans.ttf ${CMAKE_SOURCE_DIR}/assets
   ${ESCAPE_WEB_OUTPUT}/DejaVuSans.ttf
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansSC-Subset.otf
-    ${ESCAPE_WEB_OUTPUT}/NotoSansSC-Subset.otf)
+  COMMAND /usr/bin/python3 ${WEB_DIR}/subset_font.py --cjk ${CMAKE_SOURCE_DIR}/assets
+    ${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansSC-Subset.otf ${ESCAPE_WEB_OUTPUT}/NotoSansSC-Subset.otf)
 # What a phone needs to install the page as an app: its manifest and icons
 # (drawn by make_icons.py), and the service worker that keeps the game for
 # offline play, written last with the hashes of all the rest.
