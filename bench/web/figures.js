@@ -88,6 +88,13 @@ async function firstVisit(browser, url, network) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
+    // Not kept for offline play: a context closed while its service worker
+    // still fills its cache (it is asked for once the rest of the game is
+    // here) left the browser unable to open a page in the context kept for
+    // the second visits ("Session with given id not found").
+    await page.evaluateOnNewDocument(() => {
+      if (navigator.serviceWorker) navigator.serviceWorker.register = () => new Promise(() => {});
+    });
     await page.emulateNetworkConditions(network);
     await page.goto(url, {timeout: 180000});
     await page.waitForFunction(() => window.Module && Module.firstShownMs > 0,
@@ -165,4 +172,4 @@ async function throttled(browser, url) {
     await browser.close();
     await server.close();
   }
-})().catch((e) => { console.error('bench-web: ' + e.message); process.exit(1); });
+})().catch((e) => { console.error('bench-web: ' + e.message + (process.env.ESCAPE_BENCH_DEBUG ? '\n' + e.stack : '')); process.exit(1); });
