@@ -1135,6 +1135,29 @@ def write_text(path, text):
     os.replace(tmp, path)
 
 
+# The words of the page the browser build plays in, outside any scene: a
+# section of their own in each table ("page"), beside the scenes' "texts".
+PAGE_TEXTS = {}
+
+
+def page_words():
+    """The page's own words: its loading card, its card for a game open in
+    another tab, its card for a phone held upright, what it says when the game
+    stops. The page takes them from the tables (src/platform/web/split_assets.py
+    writes them into it); {message} is the browser's own."""
+    for key, english in [
+            ("page.loading", "Loading…"),
+            ("page.tab_elsewhere", "The game is open in another tab."),
+            ("page.play_here", "Play here"),
+            ("page.tab_stopped", "The game is now played in another tab; this one no longer saves."),
+            ("page.tab_newer", "A newer game was saved since this tab opened; this one no longer saves."),
+            ("page.turn_phone", "Turn your phone sideways to play."),
+            ("page.stopped", "The game stopped: {message}"),
+            ("page.could_not_start", "The game could not start: {message}")]:
+        if PAGE_TEXTS.setdefault(key, english) != english:
+            raise ValueError("the page's text %s is defined twice, differently" % key)
+
+
 def register_lettering():
     """The words drawn in the pictures, from the lettering table that
     tools/make_level_assets.py writes where it defines them: a language's own
@@ -1160,18 +1183,23 @@ def write_english(mine=None):
     diff. The other tables are written by hand against it
     (tests/level/test_level_languages.cpp checks them).
     `mine` is the key prefix of a room's own builder, which writes only its keys
-    and keeps every other; without it, the keys of OTHER_ROOMS are kept."""
+    and keeps every other; without it, the keys of OTHER_ROOMS are kept. The
+    page's own words (the browser build's, outside any scene) are a section of
+    their own, "page"."""
     register_lettering()
     path = os.path.join(ASSETS, "lang", "en.json")
     try:
         with open(path, encoding="utf-8") as f:
-            old = json.load(f)["texts"]
+            old_table = json.load(f)
+        old, old_page = old_table["texts"], old_table.get("page", {})
     except (OSError, ValueError, KeyError):
-        old = {}
+        old, old_page = {}, {}
     ours = (lambda key: key.startswith(mine)) if mine else (lambda key: not key.startswith(OTHER_ROOMS))
     texts = {k: v for k, v in old.items() if not ours(k)}
     texts.update({k: v for k, v in TEXTS.items() if ours(k)})
-    table = {"language": "English", "texts": dict(sorted(texts.items()))}
+    # The page's words are this tool's; a room's builder keeps them as they are.
+    page = old_page if mine else PAGE_TEXTS
+    table = {"language": "English", "texts": dict(sorted(texts.items())), "page": dict(sorted(page.items()))}
     write_json(path, table)
 
 
@@ -1248,6 +1276,7 @@ def main(argv):
     write_json(os.path.join(ASSETS, "scenes", "start.json"), start_scene())
     write_json(os.path.join(ASSETS, "scenes", "setting.json"), setting_scene())
     write_json(os.path.join(ASSETS, "scenes", "level.json"), level_scene())
+    page_words()
     write_english()
     init = os.path.join(ASSETS, "text", "InitArchiveFile.json")
     # The capture starts from a stand-in that restores nothing: a restore from the

@@ -82,16 +82,25 @@ const NETWORKS = {
 const THROTTLED_TURNS = 3;
 
 // A first visit (a browser context of its own: nothing cached, no worker) on
-// `network`: ms from navigation to the first frame on screen.
+// `network`: ms from navigation to the first frame on screen, and to the rest
+// of the game being there (the level's pictures, which New game waits for).
 async function firstVisit(browser, url, network) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
+    // Not kept for offline play: a context closed while its service worker
+    // still fills its cache (it is asked for once the rest of the game is
+    // here) left the browser unable to open a page in the context kept for
+    // the second visits ("Session with given id not found").
+    await page.evaluateOnNewDocument(() => {
+      if (navigator.serviceWorker) navigator.serviceWorker.register = () => new Promise(() => {});
+    });
     await page.emulateNetworkConditions(network);
     await page.goto(url, {timeout: 180000});
     await page.waitForFunction(() => window.Module && Module.firstShownMs > 0,
                                {timeout: 180000, polling: 100});
-    return await page.evaluate(() => Module.firstShownMs);
+    await page.waitForFunction(() => Module.restArrivedMs > 0, {timeout: 180000, polling: 100});
+    return await page.evaluate(() => [Module.firstShownMs, Module.restArrivedMs]);
   } finally {
     await context.close();
   }
@@ -118,11 +127,15 @@ async function throttled(browser, url) {
   await first.waitForFunction(() => window.Module && Module.worker, {timeout: 60000});
   await first.evaluate(async () => { await Module.worker; await navigator.serviceWorker.ready; });
   await first.close();
-  const runs = {slow_3g: [], fast_3g: [], cached_online: [], offline: []};
+  const runs = {slow_3g: [], fast_3g: [], slow_3g_rest: [], fast_3g_rest: [], cached_online: [],
+                offline: []};
   // In turns, so a busy spell of the machine falls on every kind alike.
   for (let i = 0; i < THROTTLED_TURNS; ++i) {
-    runs.slow_3g.push(await firstVisit(browser, url, NETWORKS.slow_3g));
-    runs.fast_3g.push(await firstVisit(browser, url, NETWORKS.fast_3g));
+    for (const name of ['slow_3g', 'fast_3g']) {
+      const [first, rest] = await firstVisit(browser, url, NETWORKS[name]);
+      runs[name].push(first);
+      runs[name + '_rest'].push(rest);
+    }
     runs.cached_online.push(await secondVisit(kept, url, false));
     runs.offline.push(await secondVisit(kept, url, true));
   }
@@ -159,4 +172,4 @@ async function throttled(browser, url) {
     await browser.close();
     await server.close();
   }
-})().catch((e) => { console.error('bench-web: ' + e.message); process.exit(1); });
+})().catch((e) => { console.error('bench-web: ' + e.message + (process.env.ESCAPE_BENCH_DEBUG ? '\n' + e.stack : '')); process.exit(1); });

@@ -5,7 +5,10 @@
 // one frame per animation frame of the browser. A hidden page is the app in
 // the background (paused, nothing drawn); a commit that changed the data
 // folder is written back to the browser's storage at once, so a reload or a
-// closed tab keeps the last press.
+// closed tab keeps the last press. The page starts with the title's part of
+// the assets and fetches the rest once the first frame is up; a scene that
+// draws pictures of the rest waits for it, not a frame run, behind the page's
+// loading card (web_wait_for_rest).
 #include <emscripten.h>
 
 #include <memory>
@@ -41,6 +44,11 @@ struct WebGame {
   game::HouseAds ads;
   std::unique_ptr<engine::Engine> game;  // last: goes first
   bool hidden = false;
+  // The scene the last frame ended on, and whether it waits for the rest of
+  // the assets (its frames held, its presses dropped).
+  std::string scene;
+  bool waiting_for_rest = false;
+  std::string language;  // what the page was last told the game speaks
 };
 
 WebGame* page_game = nullptr;
@@ -51,9 +59,47 @@ void keep_data() {
   if (web_data_changed()) web_flush_data();
 }
 
+// Whether a node of the tree shows a picture of the later part, which the
+// page may not have yet.
+bool shows_later_picture(const web::PageAssets& assets, const engine::Node& node) {
+  for (const auto& c : node.components()) {
+    if (!c || c->drawing() != engine::Component::Drawing::kImage) continue;
+    const auto& image = static_cast<const engine::Image&>(*c);
+    if (image.texture && assets.where_located(image.texture->file) == web::PageAssets::Where::kLater) {
+      return true;
+    }
+  }
+  for (const auto& child : node.children()) {
+    if (child && shows_later_picture(assets, *child)) return true;
+  }
+  return false;
+}
+
+bool scene_needs_rest(WebGame& p) {
+  for (const auto& root : p.game->tree().roots()) {
+    if (root && shows_later_picture(p.assets, *root)) return true;
+  }
+  return false;
+}
+
+// The page's own words follow the language the game speaks.
+void tell_language(WebGame& p) {
+  const std::string& spoken = p.game->resources().languages().current();
+  if (spoken == p.language) return;
+  p.language = spoken;
+  web_page_language(spoken.c_str());
+}
+
 void turn() {
   WebGame& p = *page_game;
   if (!p.game || p.hidden) return;
+  // A scene switched in while the rest was on its way starts once it is
+  // there: its first frame then finds every picture it has.
+  if (p.waiting_for_rest) {
+    if (!web_rest_arrived()) return;
+    p.waiting_for_rest = false;
+    p.drawing.invalidate();
+  }
   const bool card = p.ads.showing() && !p.ads.card_on_screen().empty();
   p.drawing.set_full_screen_card(card ? p.game->resources().texture(p.ads.card_on_screen())
                                       : nullptr);
@@ -61,6 +107,16 @@ void turn() {
   p.game->frame();
   keep_data();
   web_frame_done(emscripten_get_now() - start);
+  tell_language(p);
+  // A switch comes at a frame's end, before the new scene has run or drawn.
+  const std::string& scene = p.game->scenes().active_scene();
+  if (scene != p.scene) {
+    p.scene = scene;
+    if (!web_rest_arrived() && scene_needs_rest(p)) {
+      p.waiting_for_rest = true;
+      web_wait_for_rest();
+    }
+  }
 }
 
 }  // namespace
@@ -83,7 +139,7 @@ EMSCRIPTEN_KEEPALIVE void web_run(int font_ok) {
 // A press (kind 0) or a release (1) of the primary pointer, in canvas pixels.
 // While a card covers the game a release closes it and nothing else sees it.
 EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, float x, float y) {
-  if (!page_game || !page_game->game) return;
+  if (!page_game || !page_game->game || page_game->waiting_for_rest) return;
   WebGame& p = *page_game;
   const engine::PointerEvent event{
       kind == 0 ? engine::PointerEvent::Kind::kDown : engine::PointerEvent::Kind::kUp, {x, y}};
@@ -166,6 +222,8 @@ bool launch_game() {
   for (const std::string& path : p.assets.beside_page()) {
     web_fetch_later(p.assets.locate(path).c_str());
   }
+  p.scene = p.game->scenes().active_scene();
+  tell_language(p);
   return true;
 }
 

@@ -1,5 +1,7 @@
 // The page's asset source: the index the build writes says which assets the
-// bundle has and which the browser fetches from beside the page, and whether
+// bundle has, which come in the later part (unpacked into the bundle's folder
+// once the page has fetched it) and which the browser fetches from beside the
+// page, and whether
 // an asset exists is answered from it, never by looking in the folder. A bad
 // or missing index leaves the folder to answer.
 #include <gtest/gtest.h>
@@ -49,6 +51,7 @@ TEST(PageAssets, TheIndexSaysWhatExistsAndWhereItIs) {
       "bundle scenes/start.json\n"
       "bundle scenes/old/start.json\n"
       "bundle textures/UI/back.png\n"
+      "later textures/mate1/lamp.png\n"
       "page sounds/ding.wav\n"
       "page sounds/music loop.ogg\n");
   web::PageAssets assets(b.assets(), b.index);
@@ -70,6 +73,15 @@ TEST(PageAssets, TheIndexSaysWhatExistsAndWhereItIs) {
   EXPECT_EQ(assets.locate("sounds/ding.wav"), b.assets() + "/sounds/ding.wav");
   EXPECT_EQ(assets.where("sounds/ding.wav"), web::PageAssets::Where::kPage);
   EXPECT_EQ(assets.where("textures/UI/back.png"), web::PageAssets::Where::kBundle);
+  EXPECT_EQ(assets.where_located(b.assets() + "/textures/mate1/lamp.png"),
+            web::PageAssets::Where::kLater);
+  EXPECT_EQ(assets.where_located("/elsewhere/textures/mate1/lamp.png"), std::nullopt);
+
+  // The later part exists before it comes, and reads once it is unpacked.
+  EXPECT_TRUE(assets.exists("textures/mate1/lamp.png"));
+  EXPECT_EQ(assets.read("textures/mate1/lamp.png"), std::nullopt);
+  b.put("textures/mate1/lamp.png", "png");
+  EXPECT_EQ(assets.read("textures/mate1/lamp.png"), "png");
   EXPECT_EQ(assets.beside_page(), (std::vector<std::string>{"sounds/ding.wav", "sounds/music loop.ogg"}));
 }
 
@@ -80,7 +92,7 @@ TEST(PageAssets, ABadOrMissingIndexLeavesTheFolderToAnswer) {
   };
   const Case cases[] = {
       {nullptr, "no index at"},
-      {"bundle scenes/start.json\nbundle\n", ":2: not \"bundle PATH\" or \"page PATH\""},
+      {"bundle scenes/start.json\nbundle\n", ":2: not \"bundle PATH\", \"later PATH\" or \"page PATH\""},
       {"elsewhere scenes/start.json\n", ":1: not"},
       {"page /etc/passwd\n", ":1: not"},
       {"bundle scenes/\n", ":1: not"},

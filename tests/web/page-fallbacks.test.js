@@ -226,6 +226,8 @@ test('the page when things go wrong', async (t) => {
   // pixels, to the byte, the edges that are partly transparent too.
   await t.test('both ways of decoding a picture give the same texture', async () => {
     const page = await web.open(browser, server.url);
+    // Every picture: the level's too, which come after the first frame.
+    await page.waitForFunction(() => Module.restArrivedMs > 0, {timeout: 30000});
     const seen = await page.evaluate(async () => {
       const files = [];
       (function walk(folder) {

@@ -26,13 +26,15 @@ PageAssets::PageAssets(std::string root, const std::string& index) : folder_(std
     const std::size_t space = line.find(' ');
     const std::string_view kind = line.substr(0, space);
     const std::string_view path = space == std::string_view::npos ? "" : line.substr(space + 1);
-    const bool known = kind == "bundle" || kind == "page";
+    const bool known = kind == "bundle" || kind == "later" || kind == "page";
     if (!known || path.empty() || path.front() == '/' || path.back() == '/') {
       engine::log_error("assets: " + index + ":" + std::to_string(line_number) +
-                        ": not \"bundle PATH\" or \"page PATH\"; the index is not used");
+                        ": not \"bundle PATH\", \"later PATH\" or \"page PATH\"; the index is not used");
       return;
     }
-    files[std::string(path)] = kind == "page" ? Where::kPage : Where::kBundle;
+    files[std::string(path)] = kind == "page"    ? Where::kPage
+                               : kind == "later" ? Where::kLater
+                                                 : Where::kBundle;
   }
   files_ = std::move(files);
   indexed_ = true;
@@ -42,6 +44,12 @@ std::optional<PageAssets::Where> PageAssets::where(const std::string& path) cons
   const auto it = files_.find(path);
   if (it == files_.end()) return std::nullopt;
   return it->second;
+}
+
+std::optional<PageAssets::Where> PageAssets::where_located(const std::string& file) const {
+  const std::string prefix = folder_.root() + "/";
+  if (file.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  return where(file.substr(prefix.size()));
 }
 
 std::vector<std::string> PageAssets::beside_page() const {
@@ -58,7 +66,10 @@ bool PageAssets::exists(const std::string& path) {
 }
 
 std::optional<std::string> PageAssets::read(const std::string& path) {
-  if (indexed_ && where(path) != Where::kBundle) return std::nullopt;
+  if (indexed_) {
+    const std::optional<Where> place = where(path);
+    if (place != Where::kBundle && place != Where::kLater) return std::nullopt;
+  }
   return folder_.read(path);
 }
 

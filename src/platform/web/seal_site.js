@@ -4,7 +4,9 @@
 // changes nothing is no update for a phone). Then each file that shrinks is
 // compressed beside itself (FILE.br, FILE.gz, the same bytes every build),
 // for a server to send in its place (scripts/serve-web does).
-//   node seal_site.js [--no-compress] WORKER_TEMPLATE SITE_FOLDER
+// With --words FILE, the page's own words (split_assets.py's page-words.json)
+// are written into the page too, which shows them before the program is there.
+//   node seal_site.js [--no-compress] [--words FILE] WORKER_TEMPLATE SITE_FOLDER
 'use strict';
 
 const crypto = require('crypto');
@@ -14,7 +16,9 @@ const zlib = require('zlib');
 
 const args = process.argv.slice(2);
 const compress = !args.includes('--no-compress');
-const [template, site] = args.filter((a) => a != '--no-compress');
+const wordsAt = args.indexOf('--words');
+const words = wordsAt >= 0 ? fs.readFileSync(args[wordsAt + 1], 'utf8') : null;
+const [template, site] = args.filter((a, i) => a != '--no-compress' && i != wordsAt && i != wordsAt + 1);
 const WORKER = 'service-worker.js';
 
 // Files beside the page, by their names there ('/' separated), sorted.
@@ -32,7 +36,15 @@ const page = path.join(site, 'index.html');
 const LOADED_FIRST = ['index.wasm', 'index.data', 'DejaVuSans.ttf', 'NotoSansSC-Subset.otf'];
 const sizes = LOADED_FIRST.filter((name) => fs.existsSync(path.join(site, name)))
   .map((name) => `'${name}': ${fs.statSync(path.join(site, name)).size}`).join(', ');
-fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('/*@LOAD_SIZES@*/', sizes));
+let html = fs.readFileSync(page, 'utf8').replace('/*@LOAD_SIZES@*/', sizes);
+// (JSON is a script's object literal, but for two line ends JavaScript once
+// did not take in a string, and "</" would end the script.)
+if (words !== null) {
+  const literal = words.trim().replace(/\u2028/g, '\\u2028').replace(/\u2029/g, '\\u2029')
+    .replace(/<\//g, '<\\/');
+  html = html.replace('/*@PAGE_WORDS@*/{}', () => literal);
+}
+fs.writeFileSync(page, html);
 
 // Not the game's own: the worker itself, and the compressed copies a server
 // sends in place of a file.

@@ -58,32 +58,26 @@ target_link_libraries(escape_headless PUBLIC escape_engine)
 # The game in a page: the app's browser front end on the browser's back end.
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 
-# What the page's assets are, for web::PageAssets: the sounds stay beside the
-# page (fetched by the browser once the first frame is up, or when first
-# played: WebAudio decodes them, the program never reads them), so that the
-# bundle the page waits for before it starts holds what the program reads.
-# The font is a file of its own too (below). The index names every asset
-# and where it is; the build rewrites it when assets come or go.
-file(GLOB_RECURSE ESCAPE_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets
-  ${CMAKE_SOURCE_DIR}/assets/*)
-list(SORT ESCAPE_ASSET_FILES)
-set(ESCAPE_PAGE_INDEX "")
-set(ESCAPE_PAGE_SOUNDS "")
-foreach(asset ${ESCAPE_ASSET_FILES})
-  if(asset MATCHES "\\.(ttf|otf)$")
-    continue()
-  elseif(asset MATCHES "\\.(wav|ogg)$")
-    string(APPEND ESCAPE_PAGE_INDEX "page ${asset}\n")
-    list(APPEND ESCAPE_PAGE_SOUNDS ${asset})
-  else()
-    string(APPEND ESCAPE_PAGE_INDEX "bundle ${asset}\n")
-  endif()
-endforeach()
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/page-assets.txt CONTENT "${ESCAPE_PAGE_INDEX}")
+# What the page's assets are, and where each goes (split_assets.py, by one
+# rule: the title and what every scene shares before the first frame, the
+# rest after it): the bundle the page waits for before it starts holds the
+# files the program reads and the title's pictures; the other pictures come
+# in one file (later.data) once the first frame is up; the sounds stay beside
+# the page (WebAudio decodes them, the program never reads them). The fonts
+# are files of their own (below). The split runs at every build and rewrites
+# only what changed; the index it writes names every asset and where it is.
+set(ESCAPE_PAGE_STAGE ${CMAKE_BINARY_DIR}/page-assets)
+set(ESCAPE_WEB_OUTPUT ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page goes")
+set(ESCAPE_SPLIT_ASSETS /usr/bin/python3 ${CMAKE_SOURCE_DIR}/src/platform/web/split_assets.py
+  ${CMAKE_SOURCE_DIR}/assets start ${ESCAPE_PAGE_STAGE} ${ESCAPE_WEB_OUTPUT})
+# Once now, so that the bundle's folder is there for the link's options.
+execute_process(COMMAND ${ESCAPE_SPLIT_ASSETS} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+add_custom_target(escape_web_assets COMMAND ${ESCAPE_SPLIT_ASSETS}
+  BYPRODUCTS ${ESCAPE_PAGE_STAGE}/stamp VERBATIM)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 add_executable(escape_web src/app/web_main.cpp ${WEB_SOURCES})
 target_link_libraries(escape_web PRIVATE escape_game)
-set(ESCAPE_WEB_OUTPUT ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page goes")
+add_dependencies(escape_web escape_web_assets)
 set_target_properties(escape_web PROPERTIES OUTPUT_NAME index SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${ESCAPE_WEB_OUTPUT})
 target_link_options(escape_web PRIVATE
@@ -95,32 +89,29 @@ target_link_options(escape_web PRIVATE
   -sIMPORTED_MEMORY=1
   "SHELL:--js-library ${WEB_DIR}/web_library.js" "SHELL:--js-library ${WEB_DIR}/web_tabs.js"
   --shell-file ${WEB_DIR}/shell.html
-  # The bundle is unpacked into /assets; the page decodes pictures itself
-  # (web_library.js), as frames ask for them. The font is a file of its own
-  # beside the page, which the browser loads while the rest downloads.
-  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.ttf" "--exclude-file=*.otf"
-  "--exclude-file=*.wav" "--exclude-file=*.ogg"
-  "--preload-file=${CMAKE_BINARY_DIR}/page-assets.txt@/page/assets.txt"
+  # The bundle is unpacked into /assets (the later part joins it there when
+  # it comes); the page decodes pictures itself (web_library.js), as frames
+  # ask for them.
+  "--preload-file=${ESCAPE_PAGE_STAGE}/first@/assets"
+  "--preload-file=${ESCAPE_PAGE_STAGE}/assets.txt@/page/assets.txt"
+  "--preload-file=${ESCAPE_PAGE_STAGE}/later.txt@/page/later.txt"
   "-sEXPORTED_FUNCTIONS=['_main','_web_launch','_web_pointer','_web_set_hidden','_web_run','_web_node_pixel','_web_node_active','_web_node_texture','_web_scene','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','HEAPF32']")
 file(GLOB ESCAPE_WEB_ICONS CONFIGURE_DEPENDS ${WEB_DIR}/icons/*.png)
 set_property(TARGET escape_web APPEND PROPERTY LINK_DEPENDS
   ${WEB_DIR}/web_library.js ${WEB_DIR}/web_tabs.js ${WEB_DIR}/shell.html
-  ${CMAKE_BINARY_DIR}/page-assets.txt
+  ${ESCAPE_PAGE_STAGE}/stamp ${WEB_DIR}/split_assets.py
   ${WEB_DIR}/manifest.webmanifest ${WEB_DIR}/service_worker.js ${WEB_DIR}/seal_site.js
   ${WEB_DIR}/subset_font.py
   ${ESCAPE_WEB_ICONS})
-foreach(sound ${ESCAPE_PAGE_SOUNDS})
-  add_custom_command(TARGET escape_web POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
-    ${CMAKE_SOURCE_DIR}/assets/${sound} ${ESCAPE_WEB_OUTPUT}/assets/${sound})
-endforeach()
 # The font beside the page is the shipped one cut down to the characters of
-# the game's texts (subset_font.py; 760 KB to about 40 KB).
+# the game's texts (subset_font.py; 760 KB to about 40 KB), and its CJK face
+# cut by the same rule, the page's own words with the rest.
 add_custom_command(TARGET escape_web POST_BUILD COMMAND /usr/bin/python3
   ${WEB_DIR}/subset_font.py ${CMAKE_SOURCE_DIR}/assets/fonts/DejaVuSans.ttf ${CMAKE_SOURCE_DIR}/assets
   ${ESCAPE_WEB_OUTPUT}/DejaVuSans.ttf
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansSC-Subset.otf
-    ${ESCAPE_WEB_OUTPUT}/NotoSansSC-Subset.otf)
+  COMMAND /usr/bin/python3 ${WEB_DIR}/subset_font.py --cjk ${CMAKE_SOURCE_DIR}/assets
+    ${CMAKE_SOURCE_DIR}/assets/fonts/NotoSansSC-Subset.otf ${ESCAPE_WEB_OUTPUT}/NotoSansSC-Subset.otf)
 # What a phone needs to install the page as an app: its manifest and icons
 # (drawn by make_icons.py), and the service worker that keeps the game for
 # offline play, written last with the hashes of all the rest.
@@ -129,7 +120,8 @@ add_custom_command(TARGET escape_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_DIR}/manifest.webmanifest
     ${ESCAPE_WEB_OUTPUT}/manifest.webmanifest
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${WEB_DIR}/icons ${ESCAPE_WEB_OUTPUT}/icons
-  COMMAND ${ESCAPE_NODE} ${WEB_DIR}/seal_site.js ${WEB_DIR}/service_worker.js ${ESCAPE_WEB_OUTPUT})
+  COMMAND ${ESCAPE_NODE} ${WEB_DIR}/seal_site.js --words ${ESCAPE_PAGE_STAGE}/page-words.json
+    ${WEB_DIR}/service_worker.js ${ESCAPE_WEB_OUTPUT})
 
 # The headless program for node, on the real file system: the app without the
 # window, as `escape-headless` is natively.

@@ -19,6 +19,15 @@ void web_picture_wanted(const char* file, int soon);
 // A file beside the page (a sound, which WebAudio decodes), fetched once the
 // first frame is drawn so that the player's first taps do not wait for it.
 void web_fetch_later(const char* file);
+// Whether the later part of the assets (the pictures the title does not
+// show, fetched once the first frame is up) is unpacked into the bundle's
+// folder.
+int web_rest_arrived();
+// A scene that needs the later part waits for it: the page shows its loading
+// card, with the bar, until the next frame is drawn.
+void web_wait_for_rest();
+// The language the game speaks ("en", "zh-Hans"): the page's own words follow.
+void web_page_language(const char* code);
 // A texture or a glyph.
 void web_texture_free(int texture);
 // One glyph of the shipped font at a pixel size, white on clear, one line high

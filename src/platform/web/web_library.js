@@ -30,6 +30,12 @@ mergeInto(LibraryManager.library, {
     buffers: {},       // file -> AudioBuffer, or a Promise while decoding
     sounds: {},        // file -> a Promise of its bytes, until decoded
     fetchLater: [],    // files beside the page to fetch once the first frame is drawn
+    // The later part of the assets (later.data: the pictures the title does
+    // not show), fetched once the first frame is up and unpacked into the
+    // bundle's folder. `files`: file -> [offset, size] in it; `sounds`: those
+    // fetched beside it (the rest wait for it); `arrived` resolves once it is
+    // unpacked.
+    rest: {files: {}, sounds: [], here: false, arrived: null, resolve: null, size: 0, received: 0},
     players: [null],
     pausedAll: false,
     flushFailing: false,   // the last write-back failed (and said so)
@@ -64,6 +70,15 @@ mergeInto(LibraryManager.library, {
     // is no such decoder, or it refuses the file, the Blob way decodes it.
     decode: function(file) {
       if (file in WEB.pictures) return;
+      if (!WEB.rest.here && file in WEB.rest.files) {
+        // Decoded once the later part is here; a frame that needs it waits.
+        WEB.pictures[file] = WEB.rest.arrived.then(function() {
+          delete WEB.pictures[file];
+          WEB.decode(file);
+          return WEB.pictures[file];
+        });
+        return;
+      }
       var bytes;
       try { bytes = FS.readFile(file); } catch (e) {
         WEB.pictures[file] = null;
@@ -112,9 +127,112 @@ mergeInto(LibraryManager.library, {
       WEB.decodeWaiting();
     },
 
+    // (Pictures of the later part wait for it, in their turn.)
     decodeWaiting: function() {
       if (!WEB.background) return;
-      while (WEB.waiting.length && WEB.decodesRunning < 4) WEB.decode(WEB.waiting.shift());
+      var later = [];
+      while (WEB.waiting.length && WEB.decodesRunning < 4) {
+        var file = WEB.waiting.shift();
+        if (!WEB.rest.here && file in WEB.rest.files && !(file in WEB.pictures)) later.push(file);
+        else WEB.decode(file);
+      }
+      WEB.waiting = later.concat(WEB.waiting);
+    },
+
+    // The page's list of the later part, which the build puts in the bundle.
+    readRestList: function() {
+      var text = '';
+      try { text = UTF8ArrayToString(FS.readFile('/page/later.txt'), 0); } catch (e) {
+        err('assets: no list of the later part; every picture is taken as in the bundle');
+        WEB.rest.here = true;
+      }
+      WEB.rest.arrived = new Promise(function(resolve) { WEB.rest.resolve = resolve; });
+      if (WEB.rest.here) WEB.rest.resolve();
+      text.split('\n').forEach(function(line) {
+        var sound = line.match(/^sound (.+)$/);
+        if (sound) return WEB.rest.sounds.push('/assets/' + sound[1]);
+        var part = line.match(/^(\d+) (\d+) (.+)$/);
+        if (!part) return;
+        WEB.rest.files['/assets/' + part[3]] = [Number(part[1]), Number(part[2])];
+        WEB.rest.size = Math.max(WEB.rest.size, Number(part[1]) + Number(part[2]));
+      });
+      if (!WEB.rest.size && !WEB.rest.here) {
+        WEB.rest.here = true;
+        WEB.rest.resolve();
+      }
+      Module['restSize'] = WEB.rest.size;
+      Module['restReceived'] = function() { return WEB.rest.here ? WEB.rest.size : WEB.rest.received; };
+    },
+
+    // Once the first frame is up: the later part, and with it the sounds the
+    // first taps hear (the title's music); the other sounds once it is here,
+    // so that they do not share the network with it. A failed fetch (the
+    // network gone) is tried again, every few seconds, said once.
+    fetchRest: function() {
+      WEB.fetchSounds(WEB.rest.sounds);
+      if (WEB.rest.here) return WEB.restHere();
+      Module['restFetchMs'] = performance.now();
+      var told = false;
+      (function attempt() {
+        WEB.rest.received = 0;
+        fetch('later.data').then(function(response) {
+          if (!response.ok) throw new Error('HTTP ' + response.status);
+          if (!response.body || typeof ReadableStream != 'function') return response.arrayBuffer();
+          var reader = response.body.getReader();
+          var parts = [];
+          return (function read() {
+            return reader.read().then(function(part) {
+              if (part.done) return new Blob(parts).arrayBuffer();
+              parts.push(part.value);
+              WEB.rest.received += part.value.length;
+              return read();
+            });
+          })();
+        }).then(function(buffer) {
+          var bytes = new Uint8Array(buffer);
+          if (bytes.length != WEB.rest.size) throw new Error(bytes.length + ' bytes, not ' + WEB.rest.size);
+          for (var file in WEB.rest.files) {
+            var at = WEB.rest.files[file];
+            FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+            FS.writeFile(file, bytes.subarray(at[0], at[0] + at[1]));
+          }
+          if (told) err('assets: the rest of the game is here');
+          WEB.restHere();
+        }).catch(function(e) {
+          if (!told) err('assets: cannot fetch the rest of the game yet (' + e.message + '); trying again');
+          told = true;
+          setTimeout(attempt, 3000);
+        });
+      })();
+    },
+
+    restHere: function() {
+      WEB.rest.here = true;
+      Module['restArrivedMs'] = performance.now();
+      Module['framesAtRest'] = Module['framesRun'] || 0;
+      WEB.rest.resolve();
+      WEB.fetchSounds();
+      WEB.decodeAll();
+      if (Module['onLoaded']) Module['onLoaded']();
+    },
+
+    // The loading card over the game while a scene waits for the later
+    // part, its bar filling with the bytes received, until the next frame
+    // is drawn.
+    restCard: false,
+    showRestCard: function() {
+      var card = document.getElementById('loading');
+      var bar = document.getElementById('progress-done');
+      WEB.restCard = true;
+      Module['restWaits'] = (Module['restWaits'] || 0) + 1;
+      Module['restWaitFrames'] = Module['framesRun'] || 0;
+      card.style.display = 'flex';
+      (function draw() {
+        if (!WEB.restCard) return;
+        var received = WEB.rest.here ? WEB.rest.size : WEB.rest.received;
+        bar.style.width = (100 * Math.min(1, received / (WEB.rest.size || 1))).toFixed(1) + '%';
+        requestAnimationFrame(draw);
+      })();
     },
 
     // Reads the saved game back while the program and the bundle download
@@ -358,13 +476,14 @@ mergeInto(LibraryManager.library, {
       return bytes;
     },
 
-    // The sounds the program named (web_fetch_later), fetched now, once the
-    // first frame is up, unless one was played already.
-    fetchSounds: function() {
-      WEB.fetchLater.forEach(function(file) {
+    // The sounds the program named (web_fetch_later), fetched now, unless
+    // one was played already: those of `only`, or all that are left.
+    fetchSounds: function(only) {
+      WEB.fetchLater = WEB.fetchLater.filter(function(file) {
+        if (only && only.indexOf(file) < 0) return true;
         if (!(file in WEB.buffers)) WEB.soundBytes(file);
+        return false;
       });
-      WEB.fetchLater = [];
     },
 
     withBuffer: function(file, then) {
@@ -647,6 +766,7 @@ mergeInto(LibraryManager.library, {
     // the bundle unpacked and the program ready (main runs), the engine
     // launched, the font loaded.
     Module['mainMs'] = performance.now();
+    WEB.readRestList();
     WEB.setUpGl();
     var canvas = WEB.canvas();
     // The canvas follows the page's size and density as they change (a
@@ -738,7 +858,9 @@ mergeInto(LibraryManager.library, {
     var cover = document.getElementById('loading');
     if (!cover) return;
     cover.style.display = 'flex';
-    cover.textContent = 'The game could not start: ' + UTF8ToString(message);
+    var why = UTF8ToString(message);
+    cover.textContent = Module['word'] ? Module['word']('page.could_not_start', {message: why})
+                                       : 'The game could not start: ' + why;
   },
 
   web_canvas_width__deps: ['$WEB'],
@@ -757,6 +879,16 @@ mergeInto(LibraryManager.library, {
     HEAP32[width >> 2] = frame ? picture.displayWidth : picture.width;
     HEAP32[height >> 2] = frame ? picture.displayHeight : picture.height;
     return WEB.addTexture(WEB.makeTexture(picture));
+  },
+
+  web_rest_arrived__deps: ['$WEB'],
+  web_rest_arrived: function() { return WEB.rest.here ? 1 : 0; },
+
+  web_wait_for_rest__deps: ['$WEB'],
+  web_wait_for_rest: function() { WEB.showRestCard(); },
+
+  web_page_language: function(code) {
+    if (Module['setPageLanguage']) Module['setPageLanguage'](UTF8ToString(code));
   },
 
   web_fetch_later__deps: ['$WEB'],
@@ -822,9 +954,12 @@ mergeInto(LibraryManager.library, {
       document.getElementById('loading').style.display = 'none';
       setTimeout(function() {  // once the first frame is on screen
         WEB.decodeAll();
-        WEB.fetchSounds();
-        if (Module['onFirstFrame']) Module['onFirstFrame']();
+        WEB.fetchRest();
       }, 0);
+    }
+    if (WEB.restCard) {
+      WEB.restCard = false;
+      document.getElementById('loading').style.display = 'none';
     }
     Module['framesDrawn'] = (Module['framesDrawn'] || 0) + 1;
   },

@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     release: null,  // lets the lock go
 
     start: function() {
+      Module['onPageLanguage'] = TABS.sayWords;
       if (!navigator.locks || typeof BroadcastChannel != 'function') return WEB.setSaving(true);
       TABS.channel = new BroadcastChannel(TABS.NAME);
       TABS.channel.onmessage = function(e) { TABS.heard(e.data); };
@@ -79,19 +80,23 @@ mergeInto(LibraryManager.library, {
 
     // The card over the game: 'elsewhere' (another tab plays), 'stopped'
     // (another tab took over), 'newer' (a newer game was saved than the one
-    // this tab plays), or null.
-    TEXTS: {
-      elsewhere: 'The game is open in another tab.',
-      stopped: 'The game is now played in another tab; this one no longer saves.',
-      newer: 'A newer game was saved since this tab opened; this one no longer saves.',
-    },
+    // this tab plays), or null; its words in the page's language
+    // (shell.html), said again when that changes.
+    WORDS: {elsewhere: 'page.tab_elsewhere', stopped: 'page.tab_stopped', newer: 'page.tab_newer'},
+    shown: null,
     show: function(why) {
       var card = document.getElementById('elsewhere');
       card.style.display = why ? 'flex' : 'none';
+      TABS.shown = why;
       if (!why) return;
-      document.getElementById('elsewhere-text').textContent = TABS.TEXTS[why];
+      TABS.sayWords();
       document.getElementById('play-here').disabled = false;
       Module['tabState'] = why;
+    },
+    sayWords: function() {
+      if (!TABS.shown) return;
+      var key = TABS.WORDS[TABS.shown];
+      document.getElementById('elsewhere-text').textContent = Module['word'] ? Module['word'](key) : key;
     },
   },
   $TABS__postset: 'TABS.start();',
