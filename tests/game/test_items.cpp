@@ -516,8 +516,12 @@ TEST(ItemsSceneCheck, ReportsWhatAnItemNeedsFromTheScene) {
   game::register_game_classes();
   const std::string file = kItemsAssets + "/scenes/items.json";
   const nlohmann::json level = nlohmann::json::parse(read_all(file));
+  std::size_t canvas_at = 0;
+  while (canvas_at < level["nodes"].size() && level["nodes"][canvas_at]["name"] != "Canvas") ++canvas_at;
+  ASSERT_LT(canvas_at, level["nodes"].size()) << "the fixture has no Canvas node";
+  const std::string canvas = "/nodes/" + std::to_string(canvas_at);
   // Room children: 12 targets and pictures, then Key, Lens, Fuse, Coin, Gem.
-  const std::string fuse = "/nodes/3/children/0/children/0/children/14/behaviours/0/fields";
+  const std::string fuse = canvas + "/children/0/children/0/children/14/behaviours/0/fields";
   struct Case {
     const char* what;
     std::string pointer;
@@ -528,7 +532,7 @@ TEST(ItemsSceneCheck, ReportsWhatAnItemNeedsFromTheScene) {
       {"a missing secondary target", fuse + "/fe/1", nullptr, "fe needs two targets"},
       {"no current picture", fuse + "/pe", nlohmann::json::array(), "pe[0]"},
       {"no selection frame", fuse + "/itm", nullptr, "itm names no node"},
-      {"a bar child without an image", "/nodes/3/children/1/children/0/image", nullptr,
+      {"a bar child without an image", canvas + "/children/1/children/0/image", nullptr,
        "has no image element"},
   };
   for (const Case& c : cases) {
@@ -556,7 +560,10 @@ TEST(ItemsSceneCheck, ReportsWhatAnItemNeedsFromTheScene) {
 TEST(ItemsSceneCheck, WarnsAboutMoreItemsThanANewGameClears) {
   game::register_game_classes();
   nlohmann::json level = nlohmann::json::parse(read_all(kItemsAssets + "/scenes/items.json"));
-  nlohmann::json& props = level["nodes"][1]["behaviours"][0]["fields"]["props"];
+  std::size_t archive = 0;
+  while (archive < level["nodes"].size() && level["nodes"][archive]["name"] != "Archive") ++archive;
+  ASSERT_LT(archive, level["nodes"].size()) << "the fixture has no Archive node";
+  nlohmann::json& props = level["nodes"][archive]["behaviours"][0]["fields"]["props"];
   for (int k = 0; k < 11; ++k) props.push_back(props[0]);
   engine::log().clear_lines();
   engine::Resources resources(kItemsAssets);
@@ -565,8 +572,9 @@ TEST(ItemsSceneCheck, WarnsAboutMoreItemsThanANewGameClears) {
       << ::testing::PrintToString(problems.errors);
   bool warned = false;
   for (const auto& line : engine::log().lines()) {
-    warned = warned || (line.text.find("warning: items.json: /nodes/1/behaviours/0/fields/props: 16 items") !=
-                        std::string::npos);
+    const std::string at = "/nodes/" + std::to_string(archive) + "/behaviours/0/fields/props: 16 items";
+    warned = warned || (line.text.find("warning: items.json: ") != std::string::npos &&
+                        line.text.find(at) != std::string::npos);
   }
   EXPECT_TRUE(warned);
 }
