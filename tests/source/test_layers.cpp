@@ -195,4 +195,12 @@ TEST(SourceLayers, NoIncludeGoesUpAndGameFoldersFormNoCycle) {
     ADD_FAILURE() << "game folders include each other in a ring: " << shown(ring)
                   << " (only ads <-> audio and inventory <-> persistence may)" << arrows;
   }
+  // A pair that no longer reaches both ways has lost its excuse: it goes from
+  // the list here and from docs/engine.md.
+  for (const std::set<std::string>& pair : kSingletonPairs) {
+    const std::string a = *pair.begin();
+    const std::string b = *pair.rbegin();
+    EXPECT_TRUE(game_edges[a].count(b) && game_edges[b].count(a))
+        << a << " and " << b << " no longer include each other both ways: drop the pair";
+  }
 }
