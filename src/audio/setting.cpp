@@ -21,10 +21,12 @@ constexpr int kSoundOnEffect = 0;
 constexpr float kAdDelay = 1.0f;        // start-up to the interstitial request
 constexpr float kBackButtonDelay = 3.0f;  // the request to the overlay's back button
 
-// The store's folder builds on the sound's (the item buttons it saves play
-// sounds), so the panel does not include the archive controller: it calls the
-// controller's registered operation by name, as a scene file's listener would.
-// The controller is the level's awoken one; false when the scene has none.
+// The store's folder builds on the items' (the archive controller restores the
+// item buttons) and the items' on the sound's (they play sounds), so the panel
+// does not include the archive controller: it calls the controller's registered
+// operation by name, as a scene file's listener would (the settings' save test
+// fails if either name changes). The controller is the level's awoken one; false
+// when the scene has none.
 bool save_the_level() {
   const engine::ClassInfo* archive = engine::registry().find("JsonArchiveControl");
   const engine::MethodInfo* save = archive ? archive->method("SaveLevelInfo") : nullptr;
