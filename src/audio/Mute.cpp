@@ -1,5 +1,5 @@
 // The sound switch and the mute helpers it shares with the settings panel. Needs
-// the app controller, BGMContorll, the preference key table and the engine's log.
+// the app controller, BGMContorll and the engine's store and log.
 #include "audio/Mute.h"
 
 #include "audio/BGMContorll.h"
@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/node.h"
-#include "persistence/PrefKeys.h"
 
 namespace game {
 
@@ -25,7 +24,7 @@ void set_sound_muted(engine::AudioPlayer* music, bool muted) {
   }
 }
 
-bool stored_mute() { return engine::Engine::current().prefs().get_int(pref_keys::kMute) != 0; }
+bool stored_mute() { return engine::Engine::current().prefs().get_int(kMuteKey) != 0; }
 
 void Mute::describe(engine::ClassBuilder<Mute>& b) {
   b.plays_sounds({0})
@@ -67,12 +66,12 @@ void Mute::Onmute() {
     set_sound_muted(player, false);
     if (picture) picture->texture = on;
     if (Volume* controller = Volume::volume.get()) controller->OnSound(kSoundOnEffect);
-    prefs.set_int(pref_keys::kMute, 0);
+    prefs.set_int(kMuteKey, 0);
     BGMContorll::music().Isplay = true;
   } else {
     set_sound_muted(player, true);
     if (picture) picture->texture = off;
-    prefs.set_int(pref_keys::kMute, 1);
+    prefs.set_int(kMuteKey, 1);
     BGMContorll::music().Isplay = false;
   }
 }

@@ -12,6 +12,11 @@
 
 namespace game {
 
+// The store's key of the player's sound choice (1: music and effects muted).
+// The sound's own key, read with the engine's store; persistence/PrefKeys.h,
+// the table of every key, names the same one `pref_keys::kMute`.
+inline constexpr const char* kMuteKey = "mute";
+
 // Sets or clears the mute flag of `music` (when there is one) and of the app
 // controller's sound-effect player. Shared by the switch and the settings panel.
 void set_sound_muted(engine::AudioPlayer* music, bool muted);

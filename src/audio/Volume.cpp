@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/admobdemo.h"
+#include "audio/Mute.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_tree.h"
@@ -80,7 +81,7 @@ constexpr float kIdleStep = 0.1f;
 constexpr float kIdleLimit = 900.0f;
 constexpr const char* kOfflineLine = "当前没有网络！";
 
-bool stored_sound_on() { return engine::Engine::current().prefs().get_int("mute") == 0; }
+bool stored_sound_on() { return engine::Engine::current().prefs().get_int(kMuteKey) == 0; }
 
 void set_active(const engine::Ref<engine::Node>& node, bool active) {
   if (engine::Node* n = node.get()) n->set_active(active);

@@ -1,5 +1,6 @@
 // The settings panel's start-up sequence, switch and save. Needs BGMContorll, the
-// mute helpers, the app controller, the ad controller and the archive controller.
+// mute helpers, the app controller, the ad controller and, for the save, the
+// level's archive controller, reached through the class registry.
 #include "audio/setting.h"
 
 #include "ads/admobdemo.h"
@@ -9,8 +10,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/node.h"
-#include "persistence/JsonArchiveControl.h"
-#include "persistence/PrefKeys.h"
+#include "engine/registry.h"
+#include "engine/scene_tree.h"
 #include "settings/LanguageButton.h"
 
 namespace game {
@@ -19,6 +20,27 @@ namespace {
 constexpr int kSoundOnEffect = 0;
 constexpr float kAdDelay = 1.0f;        // start-up to the interstitial request
 constexpr float kBackButtonDelay = 3.0f;  // the request to the overlay's back button
+
+// The store's folder builds on the items' (the archive controller restores the
+// item buttons) and the items' on the sound's (they play sounds), so the panel
+// does not include the archive controller: it calls the controller's registered
+// operation by name, as a scene file's listener would (the settings' save test
+// fails if either name changes). The controller is the level's awoken one; false
+// when the scene has none.
+bool save_the_level() {
+  const engine::ClassInfo* archive = engine::registry().find("JsonArchiveControl");
+  const engine::MethodInfo* save = archive ? archive->method("SaveLevelInfo") : nullptr;
+  if (!save || !save->invoke) return false;
+  engine::Object* controller = nullptr;
+  engine::Engine::current().tree().for_each_node([&](engine::Node& n) {
+    if (controller) return;
+    auto* found = dynamic_cast<engine::Behaviour*>(archive->find_on(n));
+    if (found && found->awoken()) controller = found;
+  });
+  if (!controller) return false;
+  save->invoke(*controller, {});
+  return true;
+}
 }  // namespace
 
 void setting::describe(engine::ClassBuilder<setting>& b) {
@@ -111,18 +133,16 @@ void setting::OnMute() {
     set_sound_muted(player, false);
     if (engine::Image* picture = mute.get()) picture->texture = on;
     if (Volume* controller = Volume::volume.get()) controller->OnSound(kSoundOnEffect);
-    prefs.set_int(pref_keys::kMute, 0);
+    prefs.set_int(kMuteKey, 0);
   } else {
     set_sound_muted(player, true);
     if (engine::Image* picture = mute.get()) picture->texture = off;
-    prefs.set_int(pref_keys::kMute, 1);
+    prefs.set_int(kMuteKey, 1);
   }
 }
 
 void setting::OnSava() {
-  if (JsonArchiveControl* archive = JsonArchiveControl::instance.get()) {
-    archive->SaveLevelInfo();
-  } else {
+  if (!save_the_level()) {
     // Off the level (the settings scene itself) the game has nothing unsaved:
     // every press in the level saves it. Not a failure.
     engine::log_info("setting.OnSava: the level is saved with every press; nothing to save here");

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/guarded_call.h"
+#include "engine/listener_binding.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/registry.h"
@@ -26,11 +27,7 @@ bool Button::add_listener(Object* target, const std::string& method, Value argum
               " has no operation \"" + method + "\"" + where);
     return false;
   }
-  Listener l;
-  l.target.reset(target);
-  l.method = found;
-  l.argument = std::move(argument);
-  runtime_listeners_.push_back(std::move(l));
+  runtime_listeners_.push_back(bind_listener(*target, *found, std::move(argument)));
   return true;
 }
 
@@ -47,6 +44,14 @@ void Button::remove_listener(Object* target, const std::string& method) {
 }
 
 void Button::remove_all_listeners() { runtime_listeners_.clear(); }
+
+Listener bind_listener(Object& target, const MethodInfo& method, Value argument) {
+  Listener l;
+  l.target.reset(&target);
+  l.method = &method;
+  l.argument = std::move(argument);
+  return l;
+}
 
 void Listener::call(std::string_view kind, const Object* owner) const {
   if (function) {

@@ -10,6 +10,7 @@
 #include "engine/elements.h"
 #include "engine/files.h"
 #include "engine/json_input.h"
+#include "engine/listener_binding.h"
 #include "engine/nearest.h"
 #include "engine/node.h"
 #include "engine/registry.h"
@@ -632,11 +633,7 @@ class SceneBuilder {
         const std::string& clip = std::get<std::string>(argument);
         ctx_.error("no clip \"" + clip + "\" on \"" + target_path + "\"" + nearest_of(clip, clip_names(*animator)));
       }
-      Listener listener;
-      listener.target.reset(object);
-      listener.method = method;
-      listener.argument = std::move(argument);
-      out.push_back(std::move(listener));
+      out.push_back(bind_listener(*object, *method, std::move(argument)));
     }
     return out;
   }

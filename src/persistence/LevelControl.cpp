@@ -13,6 +13,7 @@
 #include "inventory/Props_button.h"
 #include "persistence/GameInfo.h"
 #include "persistence/ItemRecords.h"
+#include "persistence/item_saves.h"
 #include "persistence/archive_store.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/PrefKeys.h"

@@ -4,7 +4,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "persistence/JsonArchiveControl.h"
+#include "persistence/archive_file.h"
 
 namespace game {
 

@@ -26,9 +26,9 @@ const std::set<std::string> kGameFolders = {"ads",         "audio",   "flow",   
 
 // Game folders that include each other because the game's singletons reach
 // each other both ways (docs/engine.md, "Layers"): the ad controller and the app
-// controller (Volume), the archive controller and the item buttons.
-const std::set<std::pair<std::string, std::string>> kSingletonPairs = {
-    {"ads", "audio"}, {"audio", "ads"}, {"inventory", "persistence"}, {"persistence", "inventory"}};
+// controller (Volume), the archive controller and the item buttons. Only these
+// two rings of two are allowed; a longer ring through either is not.
+const std::set<std::set<std::string>> kSingletonPairs = {{"ads", "audio"}, {"inventory", "persistence"}};
 
 // 0 the engine; 1 a back end or a game folder; 2 the class list; 3 the app.
 int level(const std::string& folder) {
@@ -95,33 +95,47 @@ std::string problem(const std::string& from, const std::string& to) {
   return "";
 }
 
-// Any cycle between game folders once the singleton pairs are set aside.
-std::vector<std::string> folder_cycle(const std::map<std::string, std::set<std::string>>& edges) {
-  std::map<std::string, int> state;  // 1 on the path, 2 done
+using Edges = std::map<std::string, std::set<std::string>>;
+
+// Every ring of the include graph, each once: it starts and ends at its least
+// folder, and passes no folder twice. The graph has a handful of folders, so
+// trying every path is cheap.
+std::vector<std::vector<std::string>> folder_rings(const Edges& edges) {
+  std::vector<std::vector<std::string>> rings;
   std::vector<std::string> path;
-  std::vector<std::string> found;
-  std::function<void(const std::string&)> visit = [&](const std::string& n) {
-    state[n] = 1;
+  std::function<void(const std::string&)> walk = [&](const std::string& n) {
     path.push_back(n);
     const auto it = edges.find(n);
     if (it != edges.end()) {
       for (const std::string& m : it->second) {
-        if (!found.empty()) break;
-        if (state[m] == 1) {
-          found.assign(std::find(path.begin(), path.end(), m), path.end());
-          found.push_back(m);
-        } else if (state[m] == 0) {
-          visit(m);
+        if (m == path.front()) {
+          rings.push_back(path);
+          rings.back().push_back(m);
+        } else if (m > path.front() && std::find(path.begin(), path.end(), m) == path.end()) {
+          walk(m);
         }
       }
     }
     path.pop_back();
-    state[n] = 2;
   };
-  for (const auto& [n, _] : edges) {
-    if (found.empty() && state[n] == 0) visit(n);
+  for (const auto& [start, _] : edges) walk(start);
+  return rings;
+}
+
+// The rings that are not one of the singleton pairs.
+std::vector<std::vector<std::string>> unexcused_rings(const Edges& edges) {
+  std::vector<std::vector<std::string>> out;
+  for (std::vector<std::string>& ring : folder_rings(edges)) {
+    const bool pair = ring.size() == 3 && kSingletonPairs.count({ring[0], ring[1]});
+    if (!pair) out.push_back(std::move(ring));
   }
-  return found;
+  return out;
+}
+
+std::string shown(const std::vector<std::string>& ring) {
+  std::string out;
+  for (const std::string& f : ring) out += (out.empty() ? "" : " -> ") + f;
+  return out;
 }
 
 }  // namespace
@@ -140,26 +154,53 @@ TEST(SourceLayers, TheRulesCatchAnArrowThatGoesUpOrAcross) {
                         Case{"engine", "nowhere", false}}) {
     EXPECT_EQ(problem(c.from, c.to).empty(), c.allowed) << c.from << " -> " << c.to;
   }
-  EXPECT_EQ(folder_cycle({{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}}),
-            (std::vector<std::string>{"a", "b", "c", "a"}));
-  EXPECT_TRUE(folder_cycle({{"a", {"b"}}, {"b", {"c"}}}).empty());
+  using Rings = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(folder_rings({{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}}), (Rings{{"a", "b", "c", "a"}}));
+  EXPECT_TRUE(folder_rings({{"a", {"b", "c"}}, {"b", {"c"}}}).empty());
+  // Both rings through "b", each once from its least folder.
+  EXPECT_EQ(folder_rings({{"a", {"b"}}, {"b", {"a", "c"}}, {"c", {"b"}}}),
+            (Rings{{"a", "b", "a"}, {"b", "c", "b"}}));
+  // The pairs alone pass; a ring of two that is not a pair, or a ring that runs
+  // through both pairs, does not.
+  EXPECT_TRUE(unexcused_rings({{"ads", {"audio"}}, {"audio", {"ads"}}, {"inventory", {"persistence"}},
+                               {"persistence", {"inventory"}}})
+                  .empty());
+  EXPECT_EQ(unexcused_rings({{"audio", {"ui"}}, {"ui", {"audio"}}}), (Rings{{"audio", "ui", "audio"}}));
+  EXPECT_EQ(unexcused_rings({{"ads", {"audio"}},
+                             {"audio", {"ads", "persistence"}},
+                             {"persistence", {"inventory"}},
+                             {"inventory", {"audio", "persistence"}}}),
+            (Rings{{"audio", "persistence", "inventory", "audio"}}));
 }
 
 TEST(SourceLayers, NoIncludeGoesUpAndGameFoldersFormNoCycle) {
   const std::vector<Include> includes = project_includes();
   ASSERT_FALSE(includes.empty()) << "no sources under " << kSource;
-  std::map<std::string, std::set<std::string>> game_edges;
+  Edges game_edges;
+  std::map<std::pair<std::string, std::string>, std::string> first_include;  // an arrow's first file:line
   for (const Include& inc : includes) {
     const std::string why = problem(inc.from, inc.to);
     EXPECT_TRUE(why.empty()) << "src/" << inc.file << ":" << inc.line << ": " << inc.from
                              << " -> " << inc.to << " " << why;
-    if (inc.from != inc.to && kGameFolders.count(inc.from) && kGameFolders.count(inc.to) &&
-        !kSingletonPairs.count({inc.from, inc.to})) {
+    if (inc.from != inc.to && kGameFolders.count(inc.from) && kGameFolders.count(inc.to)) {
       game_edges[inc.from].insert(inc.to);
+      first_include.try_emplace({inc.from, inc.to}, "src/" + inc.file + ":" + std::to_string(inc.line));
     }
   }
-  const std::vector<std::string> cycle = folder_cycle(game_edges);
-  std::string shown;
-  for (const std::string& f : cycle) shown += (shown.empty() ? "" : " -> ") + f;
-  EXPECT_TRUE(cycle.empty()) << "game folders include each other in a ring: " << shown;
+  for (const std::vector<std::string>& ring : unexcused_rings(game_edges)) {
+    std::string arrows;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+      arrows += "\n  " + ring[i] + " -> " + ring[i + 1] + ": " + first_include[{ring[i], ring[i + 1]}];
+    }
+    ADD_FAILURE() << "game folders include each other in a ring: " << shown(ring)
+                  << " (only ads <-> audio and inventory <-> persistence may)" << arrows;
+  }
+  // A pair that no longer reaches both ways has lost its excuse: it goes from
+  // the list here and from docs/engine.md.
+  for (const std::set<std::string>& pair : kSingletonPairs) {
+    const std::string a = *pair.begin();
+    const std::string b = *pair.rbegin();
+    EXPECT_TRUE(game_edges[a].count(b) && game_edges[b].count(a))
+        << a << " and " << b << " no longer include each other both ways: drop the pair";
+  }
 }
