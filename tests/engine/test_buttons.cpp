@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/elements.h"
+#include "engine/listener_binding.h"
 #include "engine/node.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
@@ -48,11 +49,8 @@ struct ButtonTest : ::testing::Test {
     return b;
   }
   void scene_listener(Button& b, const std::string& method, engine::Value arg) {
-    engine::Listener l;
-    l.target.reset(target);
-    l.method = engine::registry().class_of(*target)->method(method);
-    l.argument = std::move(arg);
-    b.scene_listeners.push_back(std::move(l));
+    b.scene_listeners.push_back(
+        engine::bind_listener(*target, *engine::registry().class_of(*target)->method(method), std::move(arg)));
   }
   void press(Vec2 px) { t.engine->input().push({engine::PointerEvent::Kind::kDown, px}); }
   void release(Vec2 px) { t.engine->input().push({engine::PointerEvent::Kind::kUp, px}); }

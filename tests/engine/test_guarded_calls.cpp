@@ -12,6 +12,7 @@
 
 #include "engine/ads.h"
 #include "engine/elements.h"
+#include "engine/listener_binding.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
 #include "engine/text_geometry.h"
@@ -118,11 +119,7 @@ struct Scene {
   }
 
   engine::Listener listener(engine::Object* target, const char* method, engine::Value arg = {}) {
-    engine::Listener l;
-    l.target.reset(target);
-    l.method = engine::registry().class_of(*target)->method(method);
-    l.argument = std::move(arg);
-    return l;
+    return engine::bind_listener(*target, *engine::registry().class_of(*target)->method(method), std::move(arg));
   }
 };
 
