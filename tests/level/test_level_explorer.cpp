@@ -53,6 +53,13 @@ class Walk : private WalkPlayer, public app::ExploreWalk {
   Walk(unsigned seed, int steps, const level_play::Room& room = level_play::kCafe)
       : WalkPlayer(room), app::ExploreWalk(WalkPlayer::play, room.scene, seed, steps), room_(room) {}
 
+  // The phone set to another language before the walk starts: "" when it speaks it.
+  std::string speak(const std::string& code) {
+    if (!player.engine().set_language(code)) return "the game has no table for " + code;
+    if (player.run("relaunch\nframes 2\n") != 0) return player.err.str();
+    return player.engine().language() == code ? "" : "the game speaks " + player.engine().language();
+  }
+
  private:
   const level_play::Room& room_;
 
@@ -120,6 +127,16 @@ TEST_P(LevelExplorer, RandomPlayNeverLogsAnErrorLosesASavedFieldOrLeavesADeadEnd
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, LevelExplorer, ::testing::Range(0, kShards));
+
+// One walk in Chinese: its texts are longer or shorter, its pictures its own, and
+// the hint follower that ends an odd walk reads the Chinese card.
+TEST(LevelExplorer, AWalkInChineseFindsNothingEither) {
+  Walk walk(211, env_int("ESCAPE_EXPLORE_STEPS", 200));
+  const std::string spoken = walk.speak("zh-Hans");
+  ASSERT_TRUE(spoken.empty()) << spoken;
+  const std::string found = walk.run();
+  ASSERT_TRUE(found.empty()) << found;
+}
 
 // The finisher alone, from a new game: it finishes the level without the walk.
 TEST(LevelExplorer, TheFinisherFinishesANewGame) {
