@@ -41,12 +41,14 @@ TEST(LevelSolution, FinishesFromANewGameBackToTheTitle) {
   EXPECT_EQ(player.scene(), "start");
   expect_every_click_landed(player.err.str());
 
-  // The title, and the open room that CONTINUE leads back to, say the level is
-  // finished, also after a relaunch; a new game forgets it.
+  // The title's room, and the open room that CONTINUE leads back to, say the
+  // level is finished, also after a relaunch; a new game forgets it, and keeps
+  // the record of the rooms escaped.
   EXPECT_EQ(player.play(level_play::commands_of(
-                "expect active Canvas/Title/Finished/Mark true\n"
+                "expect text Canvas/Title/Card/State \"Escaped! Well done.\"\n"
+                "expect key rooms_escaped level;\n"
                 "relaunch\n"
-                "expect active Canvas/Title/Finished/Mark true\n"
+                "expect text Canvas/Title/Card/State \"Escaped! Well done.\"\n"
                 "click Canvas/Title/Continue\n"
                 "wait 1.2\n"
                 "expect scene level\n"
@@ -58,7 +60,8 @@ TEST(LevelSolution, FinishesFromANewGameBackToTheTitle) {
                 "wait 1.2\n"
                 "expect scene level\n"
                 "expect active Canvas/Finished/Mark false\n"
-                "expect no-key finished\n")),
+                "expect no-key finished\n"
+                "expect key rooms_escaped level;\n")),
             0)
       << player.err.str();
 }
