@@ -929,7 +929,9 @@ def hints_model():
         no_video_text=W("hints.no_video", "No video just now. Try again in a moment."))])
 
 
-def level_scene():
+def level_scene(room=None):
+    """The level; with `room`, the same level as a later room of that name (the
+    tests' second room), its save apart from the first room's."""
     ITEMS.clear()
     info = {"SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0}
     cv = canvas([
@@ -987,7 +989,8 @@ def level_scene():
     nodes = common_top() + [
         cv,
         N("Archive", beh=[B("JsonArchiveControl", prpo=BAR, dy=HOLDER,
-                            props=[ITEMS_LATE(n) for n in ITEM_ORDER], info=info, initInfo=info)]),
+                            props=[ITEMS_LATE(n) for n in ITEM_ORDER], info=info, initInfo=info,
+                            **({"room": room} if room else {}))]),
         N("Level", beh=[B("LevelControl", Root=R)]),
         hints_model(),
         watchers(),
@@ -998,6 +1001,8 @@ def level_scene():
     # Before any scene-start step: a save of an older layout of the level is
     # replaced by the initial archive instead of being paired with the wrong nodes.
     on_load = [L("Archive", "JsonArchiveControl", "StartInit")]
+    if room:
+        return {"scene": room, "build_index": 3, "on_load": on_load, "nodes": nodes}
     return {"scene": "level", "build_index": 1, "on_load": on_load, "nodes": nodes}
 
 
@@ -1187,6 +1192,19 @@ def write_english():
     write_json(os.path.join(ASSETS, "lang", "en.json"), table)
 
 
+# The tests' second room: the level again under another room's name, and a title
+# that lists both (tests/level/test_level_rooms.cpp). Its name is not the game's
+# text, so it is written as it is, not keyed.
+FIXTURE_ROOM = "annex"
+FIXTURE_DIR = os.path.normpath(os.path.join(HERE, "..", "tests", "fixtures", "rooms", "scenes"))
+
+
+def write_two_room_fixture():
+    rooms = shipped_rooms() + [(FIXTURE_ROOM, "The Annex")]
+    write_json(os.path.join(FIXTURE_DIR, "start.json"), start_scene(rooms))
+    write_json(os.path.join(FIXTURE_DIR, FIXTURE_ROOM + ".json"), level_scene(FIXTURE_ROOM))
+
+
 def provisional_archive():
     """A stand-in initial archive for the very first build (the scene's check wants
     one); --escape replaces it with the level's own capture."""
@@ -1261,6 +1279,7 @@ def main(argv):
     write_json(os.path.join(ASSETS, "scenes", "setting.json"), setting_scene())
     write_json(os.path.join(ASSETS, "scenes", "level.json"), level_scene())
     write_english()
+    write_two_room_fixture()
     init = os.path.join(ASSETS, "text", "InitArchiveFile.json")
     # The capture starts from a stand-in that restores nothing: a restore from the
     # archive in place would bring back its pictures over the scene's new ones.
