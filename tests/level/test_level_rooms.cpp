@@ -18,6 +18,7 @@
 #include "level/level_play.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/PrefKeys.h"
+#include "level/two_rooms.h"
 #include "support/test_session.h"
 
 namespace {
@@ -25,32 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace keys = game::pref_keys;
 
-constexpr const char* kAnnex = "annex";
-
-// The shipped assets with the two-room title and the second room's scene.
-class TwoRoomAssets {
- public:
-  TwoRoomAssets() {
-    const fs::path shipped = level_play::kAssets;
-    const fs::path assets = fs::path(folder_.path()) / "assets";
-    fs::create_directories(assets / "scenes");
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-      if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
-    }
-    for (const auto& entry : fs::directory_iterator(shipped / "scenes")) {
-      if (entry.path().filename() != "start.json") fs::create_symlink(entry.path(), assets / "scenes" / entry.path().filename());
-    }
-    for (const auto& entry : fs::directory_iterator(ESCAPE_SOURCE_DIR "/tests/fixtures/rooms/scenes")) {
-      fs::copy_file(entry.path(), assets / "scenes" / entry.path().filename());
-    }
-    path_ = assets.string();
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  testing_support::TempFolder folder_{"escape-rooms-assets"};
-  std::string path_;
-};
+constexpr const char* kAnnex = two_rooms::kRoom;
 
 // One phone on the given assets, its own data folder (or one given), from the title.
 class Phone {
@@ -132,7 +108,7 @@ const std::string kStory = "click Canvas/Root/Intro/Next\nclick Canvas/Root/Intr
 
 class Rooms : public ::testing::Test {
  protected:
-  TwoRoomAssets assets;
+  two_rooms::Assets assets;
   testing_support::TempFolder data{"escape-rooms-data"};
 };
 

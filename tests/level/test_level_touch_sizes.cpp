@@ -24,6 +24,7 @@
 #include "game/classes.h"
 #include "inventory/Props_button.h"
 #include "level/on_screen.h"
+#include "level/two_rooms.h"
 
 namespace {
 
@@ -131,15 +132,16 @@ struct Findings {
   std::vector<std::string> lines;
 };
 
-void check_scene(const char* scene, const Phone& phone, Findings& f) {
-  TestEngine te(ESCAPE_SOURCE_DIR "/assets");
+void check_scene(const char* scene, const Phone& phone, Findings& f,
+                 const std::string& assets = ESCAPE_SOURCE_DIR "/assets", const std::string& label = "") {
+  TestEngine te(assets);
   ASSERT_TRUE(on_screen::start_settled(te, scene, phone.screen));
   const Measure m{phone.screen, te.engine->camera().position};
   std::vector<Placed> all;
   for (const engine::Node* root : te.engine->tree().roots_in_draw_order()) walk(*root, m, all);
   std::map<const engine::Node*, int> order;
   for (const Placed& p : all) order[p.node] = p.order;
-  const std::string where = std::string(scene) + " on the " + phone.name + ": ";
+  const std::string where = std::string(scene) + label + " on the " + phone.name + ": ";
   const float min_px = phone.min_hit_dp * phone.px_per_dp;
   std::vector<const Placed*> targets;
   for (const Placed& p : all) {
@@ -198,12 +200,16 @@ void check_scene(const char* scene, const Phone& phone, Findings& f) {
 
 TEST(LevelTouchSizes, EveryScreenFitsTheReferencePhones) {
   game::register_game_classes();
+  // The title as it lists two rooms, too: a second room's row under the first.
+  const two_rooms::Assets two_rooms;
   Findings f;
   for (const Phone& phone : kPhones) {
     for (const char* scene : {"start", "level", "setting"}) {
       SCOPED_TRACE(std::string(scene) + " on the " + phone.name);
       check_scene(scene, phone, f);
     }
+    SCOPED_TRACE(std::string("the two-room title on the ") + phone.name);
+    check_scene("start", phone, f, two_rooms.path(), " with two rooms");
   }
   EXPECT_GT(f.targets, 0) << "no hit areas found: the walk is not reaching the scenes";
   EXPECT_GT(f.texts, 0) << "no texts found: the walk is not reaching the scenes";
