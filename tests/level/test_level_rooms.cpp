@@ -91,16 +91,20 @@ std::string describe(const RoomSave& save) {
   return out.str();
 }
 
-// The solution's opening, in whatever room is open: the story, the lamp, the
-// drawer, the screwdriver and the vent's battery, the torn note.
-std::string opening() {
+// The solution from the story up to the puzzle that begins with `until`, in
+// whatever room is open. The opening: the story, the lamp, the drawer, the
+// screwdriver and the vent's battery, the torn note (in the bar).
+std::string solution_up_to(const std::string& until) {
   const std::string text = level_play::read_text(level_play::kSolution);
   const std::size_t from = text.find("log \"The story\"");
-  const std::size_t to = text.find("log \"The briefcase");
+  const std::size_t to = text.find("log \"" + until);
   EXPECT_NE(from, std::string::npos);
   EXPECT_NE(to, std::string::npos);
   return text.substr(from, to - from);
 }
+std::string opening() { return solution_up_to("The briefcase"); }
+// Less of it: the note is still on the wall.
+std::string short_opening() { return solution_up_to("The torn note"); }
 
 const std::string kBackToTitle = "click Canvas/Root/Nav/Menu\nwait 1.2\nexpect scene start\n";
 // A new game's story, read to its end.
@@ -128,7 +132,7 @@ TEST_F(Rooms, PlayingOneRoomLeavesTheOthersSaveAsItWas) {
   ASSERT_EQ(phone.run("expect text Canvas/Title/Room_annex/Card/State \"New: not started yet\"\n"
                       "click Canvas/Title/Room_annex/NewGame\nexpect active Canvas/Confirm_annex/Warning false\n"
                       "click Canvas/Confirm_annex/Yes\nwait 1.2\nexpect scene annex\n" +
-                      opening() + "click Canvas/Hint\nclick Canvas/HintCard/Close\n" + kBackToTitle),
+                      short_opening() + "click Canvas/Hint\nclick Canvas/HintCard/Close\n" + kBackToTitle),
             0)
       << phone.err.str();
   EXPECT_EQ(save_of(phone.engine(), keys::kFirstRoom, data.path()), first)
@@ -137,7 +141,6 @@ TEST_F(Rooms, PlayingOneRoomLeavesTheOthersSaveAsItWas) {
   const RoomSave annex = save_of(phone.engine(), kAnnex, data.path());
   ASSERT_TRUE(annex.kept_archive && annex.archive_file) << describe(annex);
   EXPECT_EQ(annex.keys.count("annex.save0"), 1u) << describe(annex);
-  EXPECT_GE(annex.keys.size(), first.keys.size()) << describe(annex);
   EXPECT_EQ(phone.run("expect text Canvas/Title/Card/State \"Started: continue where you left off\"\n"
                       "expect text Canvas/Title/Card/Hints \"Without a single hint\"\n"
                       "expect text Canvas/Title/Room_annex/Card/Hints \"1 hint used\"\n"),
@@ -155,9 +158,11 @@ TEST_F(Rooms, PlayingOneRoomLeavesTheOthersSaveAsItWas) {
   EXPECT_EQ(save_of(phone.engine(), kAnnex, data.path()), annex)
       << "the annex's save after room one:\n" << describe(save_of(phone.engine(), kAnnex, data.path()));
 
-  // And the annex comes back as its own play left it.
+  // And the annex comes back as its own play left it: the battery taken, the
+  // note still on the wall.
   ASSERT_EQ(phone.run("click Canvas/Title/Room_annex/Continue\nwait 1.2\nexpect scene annex\n"
-                      "expect parent Canvas/Bar/Note Canvas/Bar\n" + kBackToTitle),
+                      "expect parent Canvas/Bar/Battery Canvas/Bar\n"
+                      "expect parent Canvas/Root/Walls/Wall2/Note Canvas/Root/Walls/Wall2\n" + kBackToTitle),
             0)
       << phone.err.str();
 }
