@@ -932,7 +932,9 @@ def hints_model():
         no_video_text=W("hints.no_video", "No video just now. Try again in a moment."))])
 
 
-def level_scene():
+def level_scene(room=None):
+    """The level; with `room`, the same level as a later room of that name (the
+    tests' second room), its save apart from the first room's."""
     ITEMS.clear()
     info = {"SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0}
     cv = canvas([
@@ -990,7 +992,8 @@ def level_scene():
     nodes = common_top() + [
         cv,
         N("Archive", beh=[B("JsonArchiveControl", prpo=BAR, dy=HOLDER,
-                            props=[ITEMS_LATE(n) for n in ITEM_ORDER], info=info, initInfo=info)]),
+                            props=[ITEMS_LATE(n) for n in ITEM_ORDER], info=info, initInfo=info,
+                            **({"room": room} if room else {}))]),
         N("Level", beh=[B("LevelControl", Root=R)]),
         hints_model(),
         watchers(),
@@ -1001,15 +1004,79 @@ def level_scene():
     # Before any scene-start step: a save of an older layout of the level is
     # replaced by the initial archive instead of being paired with the wrong nodes.
     on_load = [L("Archive", "JsonArchiveControl", "StartInit")]
+    if room:
+        return {"scene": room, "build_index": 3, "on_load": on_load, "nodes": nodes}
     return {"scene": "level", "build_index": 1, "on_load": on_load, "nodes": nodes}
 
 
 # ---- the title ----
 
-def start_scene():
+# The rooms the title lists, in order: each its level scene (the room's name, and
+# the prefix of its own save: the first room's keys have none) and its name on
+# the title. Every room is open from the start: the rooms are separate stories,
+# and a player stuck in one has the other (README, "Rooms"). Room two joins with
+# one more line:
+#     ("room2", W("title.room.room2", "The Lighthouse")),
+def shipped_rooms():
+    return [("level", W("title.room.level", "The Night Cafe")),
+            ("room2", W("title.room.room2", "The Lighthouse"))]
+
+
+def room_row(room, name, pos, first):
+    """A room on the title: its name, its state and hints used, Continue and New
+    game. The first room's buttons keep the title's paths from before there were
+    rooms (Canvas/Title/NewGame, Canvas/Title/Continue, Canvas/Confirm), so what
+    plays the first room from the title still does; a later room's lie in its own
+    node, Canvas/Title/Room_<room>, with its question Canvas/Confirm_<room>."""
+    t = C + "/Title"
+    row = t if first else t + "/Room_" + room
+    confirm = C + "/Confirm" + ("" if first else "_" + room)
+    card = row + "/Card"
+    x, y = pos
+    # The buttons' places are the row's own; the first room's lie on the title.
+    bx, by = (x, y) if first else (0, 0)
+    scense = B("Scense", a=1, anim=C + "/Transition", scene=room)
+    texts = plaque("Card", (bx, by), (1720, 210), kids=[
+        N("Name", pos=(-400, 52), size=(860, 64), text=T(name, 52, (1, 0.92, 0.6, 1), "left")),
+        N("State", pos=(-400, -12), size=(860, 52), text=T("", 42, WHITE, "left")),
+        N("Hints", pos=(-400, -66), size=(860, 48), text=T("", MIN_TEXT, (0.85, 0.85, 0.85, 1), "left")),
+    ], beh=[B("FinishedMark", room=room, state=card + "/State", hints=card + "/Hints",
+              new_text=W("title.room.new", "New: not started yet"),
+              started_text=W("title.room.started", "Started: continue where you left off"),
+              escaped_text=W("title.room.escaped", "Escaped! Well done."),
+              hints_none=W("title.room.hints_none", "Without a single hint"),
+              hints_one=W("title.room.hints_one", "1 hint used"),
+              hints_many=W("title.room.hints_many", "{n} hints used"))])
+    buttons = [
+        N("Continue", pos=(bx + 360, by), size=(320, 90), tex="UI/btn_continue",
+          click=[L(row + "/Continue", "Scense", "OnPlay")], beh=[scense, B("se_button", a=12, doors=[])]),
+        N("NewGame", pos=(bx + 700, by), size=(320, 90), tex="UI/btn_new", click=[show(confirm)],
+          beh=[B("se_button", a=12, doors=[])]),
+    ]
+    question = N("Confirm" + ("" if first else "_" + room), active=False, kids=[
+        shade(),
+        N("Panel", size=(1000, 560), tex="UI/panel"),
+        N("Room", pos=(0, 215), size=(900, 60), text=T(name, 48, (1, 0.92, 0.6, 1))),
+        N("Question", pos=(0, 140), size=(900, 80), text=T(W("confirm.question", "Start a new game?"), 56)),
+        N("Warning", pos=(0, 50), size=(900, 60),
+          text=T(W("confirm.warning", "The game you have started will be erased."), MIN_TEXT)),
+        N("Yes", pos=(-220, -150), size=(320, 90), tex="UI/btn_new",
+          click=[L(row, "start", "OnLevel_0"), L(card, "FinishedMark", "Onnewgame"),
+                 L(confirm + "/Yes", "Scense", "OnPlay")],
+          beh=[scense, B("se_button", a=12, doors=[])]),
+        N("No", pos=(220, -150), size=(320, 90), tex="UI/btn_continue", click=[show(confirm, False)],
+          beh=[B("se_back")]),
+    ])
+    new_game = B("start", m=False, room=room, warning=confirm + "/Warning")
+    if first:
+        return [texts] + buttons, new_game, question
+    return [N("Room_" + room, pos=(x, y), beh=[new_game], kids=[texts] + buttons)], None, question
+
+
+def start_scene(rooms=None):
+    rooms = shipped_rooms() if rooms is None else rooms
     t = C + "/Title"
     more = C + "/MorePanel"
-    confirm = C + "/Confirm"
     games = [(W("more.game%d" % i, name), i)
              for i, name in enumerate(["Lighthouse Keeper", "Greenhouse at Dawn", "The Last Tram"])]
     infors = [{"AndroidName": name, "AndroidLink": "https://example.com/night-cafe/games/%d" % i,
@@ -1017,26 +1084,24 @@ def start_scene():
                "IosLink": "https://example.com/night-cafe/games/%d" % i, "IosIcon": "UI/game_icon_%d" % i}
               for name, i in games]
     scense = lambda target: B("Scense", a=1, anim=C + "/Transition", scene=target)
+    # The rows from the top, 240 units apart, under the game's name.
+    rows, questions, title_beh = [], [], []
+    for i, (room, name) in enumerate(rooms):
+        nodes, new_game, question = room_row(room, name, (0, 170 - 240 * i), i == 0)
+        rows += nodes
+        questions.append(question)
+        if new_game:
+            title_beh.append(new_game)
     cv = canvas([
-        N("Title", size=(1920, 1080), tex="UI/title", beh=[B("start", m=False, warning=confirm + "/Warning")], kids=[
+        N("Title", size=(1920, 1080), tex="UI/title", beh=title_beh, kids=[
             N("Name", pos=(0, 380), size=(1400, 120), text=T(W("title.name", "THE NIGHT CAFE"), 96, (1, 0.92, 0.6, 1)),
               beh=[B("TextSpacing", _textSpacing=8.0)]),
-            N("NewGame", pos=(-520, -330), size=(320, 90), tex="UI/btn_new", click=[show(confirm)],
-              beh=[B("se_button", a=12, doors=[])]),
-            N("Continue", pos=(-170, -330), size=(320, 90), tex="UI/btn_continue",
-              click=[L(t + "/Continue", "Scense", "OnPlay")], beh=[scense("level"), B("se_button", a=12, doors=[])]),
-            N("Settings", pos=(180, -330), size=(320, 90), tex="UI/btn_settings",
+        ] + rows + [
+            N("Settings", pos=(-170, -380), size=(320, 90), tex="UI/btn_settings",
               click=[L(t + "/Settings", "PlayTOPMusic", "OnSettingButtonClick"), L(t + "/Settings", "Scense", "OnPlay")],
               beh=[B("PlayTOPMusic"), scense("setting")]),
-            N("More", pos=(530, -330), size=(320, 90), tex="UI/btn_more", click=[L(more, "MoreGame", "Show")],
+            N("More", pos=(170, -380), size=(320, 90), tex="UI/btn_more", click=[L(more, "MoreGame", "Show")],
               beh=[B("se_button", a=12, doors=[])]),
-            N("Finished", beh=[B("FinishedMark", mark=t + "/Finished/Mark", hints=t + "/Finished/Mark/Hints",
-                                 hints_none=W("title.finished.hints_none", "And without a single hint!"),
-                                 hints_one=W("title.finished.hints_one", "With 1 hint."),
-                                 hints_many=W("title.finished.hints_many", "With {n} hints."))], kids=[
-                N("Mark", active=False, pos=(0, 280), size=(1200, 60),
-                  text=T(W("title.finished", "You escaped the Night Cafe. Well done!"), 44, (1, 0.92, 0.6, 1)), kids=[
-                      N("Hints", pos=(0, -62), size=(1000, 56), text=T("", 40, (1, 0.92, 0.6, 1)))])]),
             N("Sound", pos=(850, 450), size=(100, 100), tex="UI/sound_on", click=[L(t + "/Sound", "Mute", "Onmute")],
               beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
         ]),
@@ -1057,21 +1122,9 @@ def start_scene():
               N("Privacy", pos=(0, -290), size=(320, 90), tex="UI/btn_privacy", click=[L(more, "MoreGame", "Onprav")],
                 beh=[B("se_button", a=12, doors=[])]),
           ]),
-        # A new game erases the saved one: it asks first, and nothing else on the
-        # title takes a press meanwhile.
-        N("Confirm", active=False, kids=[
-            shade(),
-            N("Panel", size=(1000, 560), tex="UI/panel"),
-            N("Question", pos=(0, 150), size=(900, 80), text=T(W("confirm.question", "Start a new game?"), 56)),
-            N("Warning", pos=(0, 50), size=(900, 60),
-              text=T(W("confirm.warning", "The game you have started will be erased."), MIN_TEXT)),
-            N("Yes", pos=(-220, -150), size=(320, 90), tex="UI/btn_new",
-              click=[L(t, "start", "OnLevel_0"), L(t + "/Finished", "FinishedMark", "Onnewgame"),
-                     L(confirm + "/Yes", "Scense", "OnPlay")],
-              beh=[scense("level"), B("se_button", a=12, doors=[])]),
-            N("No", pos=(220, -150), size=(320, 90), tex="UI/btn_continue", click=[show(confirm, False)],
-              beh=[B("se_back")]),
-        ]),
+        # A room's new game erases its saved one: it asks first, and nothing else
+        # on the title takes a press meanwhile.
+    ] + questions + [
         transition(C),
     ])
     return {"scene": "start", "build_index": 0, "nodes": common_top() + [music(), cv]}
@@ -1203,6 +1256,21 @@ def write_english(mine=None):
     write_json(path, table)
 
 
+# The tests' second room: the level again under another room's name, and a title
+# that lists both (tests/level/test_level_rooms.cpp). Its name is not the game's
+# text, so it is written as it is, not keyed.
+FIXTURE_ROOM = "annex"
+FIXTURE_DIR = os.path.normpath(os.path.join(HERE, "..", "tests", "fixtures", "rooms", "scenes"))
+
+
+def write_two_room_fixture():
+    # The first room and the annex: the tests hold the fixture to two rooms
+    # whatever the game ships.
+    rooms = shipped_rooms()[:1] + [(FIXTURE_ROOM, "The Annex")]
+    write_json(os.path.join(FIXTURE_DIR, "start.json"), start_scene(rooms))
+    write_json(os.path.join(FIXTURE_DIR, FIXTURE_ROOM + ".json"), level_scene(FIXTURE_ROOM))
+
+
 def provisional_archive():
     """A stand-in initial archive for the very first build (the scene's check wants
     one); --escape replaces it with the level's own capture."""
@@ -1278,6 +1346,7 @@ def main(argv):
     write_json(os.path.join(ASSETS, "scenes", "level.json"), level_scene())
     page_words()
     write_english()
+    write_two_room_fixture()
     init = os.path.join(ASSETS, "text", "InitArchiveFile.json")
     # The capture starts from a stand-in that restores nothing: a restore from the
     # archive in place would bring back its pictures over the scene's new ones.

@@ -182,7 +182,8 @@ def wall3():
         # Behind the open door's picture, whose doorway lets it through.
         N("StairLight", active=False, pos=(0, -60), size=(240, 420), tex=pic("stair_light")),
         N("Exit", active=False, pos=(0, -60), size=(320, 500), tex=pic("door_open"),
-          click=[L(w + "/Exit", "se_button", "Ondoor"), L(w + "/Exit", "PlayAnimition", "OnbuttonClick")],
+          click=[L(w + "/Exit", "se_button", "Ondoor"), L(w + "/Exit", "PlayAnimition", "OnbuttonClick"),
+                 L(C + "/Finished", "FinishedMark", "Onfinished")],
           animator={"clips": [clip("endstart", 2.0, [
               track("", "scale", [(0, [1, 1, 1]), (1.0, [1.05, 1.05, 1]), (2.0, [1.1, 1.1, 1])]),
           ], [event(2.0, "LevelGame", "Onlevel")])]},
@@ -413,6 +414,12 @@ def room_scene():
     info = {"SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0}
     cv = kit.canvas([
         root(),
+        # Outside Root, as the café's: the room's escape recorded (the title's card
+        # says so), and the mark shown when the player comes back into the open room.
+        N("Finished", beh=[B("FinishedMark", mark=C + "/Finished/Mark")], kids=[
+            plaque("Mark", (0, -300), (1000, 58), active=False,
+                   text=T(W("level.finished", "You escaped! NEW GAME on the title plays again."), MIN_TEXT,
+                          (1, 0.92, 0.6, 1)))]),
         N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],
           beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
         kit.hint_button(),
@@ -436,7 +443,7 @@ def room_scene():
     nodes = kit.common_top() + [
         cv,
         N("Archive", beh=[B("JsonArchiveControl", prpo=BAR, dy=HOLDER,
-                            props=[late(n) for n in ITEM_ORDER], info=info, initInfo=info)]),
+                            props=[late(n) for n in ITEM_ORDER], info=info, initInfo=info, room=SCENE)]),
         N("Level", beh=[B("LevelControl", Root=R)]),
         hints_model(),
         watchers(),
@@ -460,17 +467,22 @@ def provisional_archive():
     return record
 
 
+# The room keeps its save apart from the café's, under its level scene's name.
+ARCHIVE_FILE = SCENE + ".ArchiveFile.Json"
+
+
 def capture_initial_archive(escape):
     """Plays the fresh room headless, lets one harmless press (the story's Next)
-    capture it, and returns the archive file's text."""
+    capture it, and returns the archive file's text (the room's own file: its
+    name comes before the first room's name for it)."""
     data = tempfile.mkdtemp(prefix="lighthouse-init-")
     try:
         script = os.path.join(data, "capture.script")
         with open(script, "w") as f:
-            f.write("frames 2\nclick Canvas/Root/Intro/Next\nexpect file ArchiveFile.Json exists\n")
+            f.write("frames 2\nclick Canvas/Root/Intro/Next\nexpect file %s exists\n" % ARCHIVE_FILE)
         subprocess.run([escape, "--headless", "--script", script, "--assets", ASSETS, "--scene", SCENE,
                         "--data-dir", data], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        with open(os.path.join(data, "ArchiveFile.Json"), encoding="utf-8") as f:
+        with open(os.path.join(data, ARCHIVE_FILE), encoding="utf-8") as f:
             return f.read()
     finally:
         shutil.rmtree(data, ignore_errors=True)

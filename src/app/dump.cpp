@@ -15,6 +15,7 @@
 #include "engine/json_input.h"
 #include "engine/node.h"
 #include "engine/registry.h"
+#include "persistence/archive_file.h"
 
 namespace app {
 namespace {
@@ -154,7 +155,7 @@ Json ads_json(engine::Engine& engine) {
 }
 
 Json archive_json(const std::string& data_dir) {
-  const std::optional<std::string> text = engine::read_file(data_dir + "/" + kArchiveFileName);
+  const std::optional<std::string> text = engine::read_file(data_dir + "/" + game::archive_file_name());
   if (!text) return nullptr;
   std::string problem;
   std::optional<Json> parsed = engine::parse_json_input<Json>(*text, problem);

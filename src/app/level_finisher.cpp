@@ -105,7 +105,7 @@ std::vector<std::vector<std::string>> step_blocks(const std::vector<std::string>
 game::Hints* live_hints(engine::Engine& engine) { return find_component<game::Hints>(engine); }
 
 bool level_finished(engine::Engine& engine) {
-  if (engine.prefs().get_int(game::pref_keys::kFinished) == 1) return true;
+  if (engine.prefs().get_int(game::pref_keys::finished()) == 1) return true;
   // A level without the finished mark ends when every puzzle is solved.
   if (find_component<game::FinishedMark>(engine)) return false;
   const game::Hints* hints = live_hints(engine);
@@ -144,8 +144,9 @@ bool Finisher::finish_level() {
 }
 
 bool Finisher::enter_level() {
-  engine::Engine& engine = p_.engine();
-  for (int tries = 0; tries < 12 && engine.scenes().active_scene() != level_scene_; ++tries) {
+  for (int tries = 0; tries < 12 && p_.engine().scenes().active_scene() != level_scene_; ++tries) {
+    // Fetched again each time round: a relaunch starts a new engine.
+    engine::Engine& engine = p_.engine();
     // Dialogs shut first, then the way into the level, else the way out of
     // this scene (the settings' back).
     std::vector<std::string> presses = pressable(engine, is_back);
@@ -160,12 +161,15 @@ bool Finisher::enter_level() {
         return has_class(node, "se_back") && node.get<game::Scense>();
       });
     }
-    // Nothing to press while a scene change's curtain is still down.
-    const std::string text = presses.empty() ? "wait 0.5\n" : "click " + presses.front() + "\nwait 1.5\n";
+    // Nothing to press while a scene change's curtain is still down. A scene
+    // with no way out that the finisher knows (another room's story, say) is
+    // left as a player can always leave it: the app quit and started again.
+    std::string text = presses.empty() ? "wait 0.5\n" : "click " + presses.front() + "\nwait 1.5\n";
+    if (presses.empty() && tries == 6) text = "relaunch\nwait 0.5\n";
     if (!script("tidy", text)) return false;
   }
-  if (engine.scenes().active_scene() != level_scene_) {
-    return fail("tidy", "cannot get into the level from scene " + engine.scenes().active_scene());
+  if (p_.engine().scenes().active_scene() != level_scene_) {
+    return fail("tidy", "cannot get into the level from scene " + p_.engine().scenes().active_scene());
   }
   return true;
 }

@@ -1,11 +1,14 @@
-// The level-end sequence on the game clock: "js" at once, the overlay at 4 s, the
+// The level-end sequence on the game clock (the room recorded as escaped first): "js" at once, the overlay at 4 s, the
 // interstitial at 5 s, the back button at 8 s. Needs the ad and app controllers.
 #include "flow/LevelGame.h"
 
 #include "ads/admobdemo.h"
 #include "audio/Volume.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "persistence/PrefKeys.h"
+#include "persistence/rooms_escaped.h"
 
 namespace game {
 
@@ -39,6 +42,9 @@ void LevelGame::describe(engine::ClassBuilder<LevelGame>& b) {
 }
 
 void LevelGame::Onlevel() {
+  // The level is done now, whatever the player does during the interstitial:
+  // the record is committed with this event, and a new game keeps it.
+  record_room_escaped(engine::Engine::current().prefs(), pref_keys::active_room());
   start_routine(Gb());
   if (engine::Animator* a = Congratulations.get()) {
     a->play(kCongratulationClip);

@@ -23,6 +23,7 @@ class LevelGame : public engine::Behaviour {
   // Leaves once the level-end interstitial has opened.
   void update() override;
 
+  // Records the room escaped (a record a new game keeps), then plays the level end.
   void Onlevel();
   // The overlay back button's way out (registered by Gb, removed when it runs).
   void OnGameover();

@@ -1,4 +1,4 @@
-// The title screen's level rule and the new game. Needs the app controller,
+// The title screen's level rule and a room's new game. Needs the app controller,
 // the preference key table, the archive's path and the engine's files and log.
 #include "flow/start.h"
 
@@ -27,12 +27,25 @@ void mirror_level(const char* who) {
 }  // namespace
 
 void start::describe(engine::ClassBuilder<start>& b) {
-  b.field("m", &start::m)
+  b.summary("the title's level rule, and a room's new game")
+      .field("m", &start::m)
       .note("scene data; nothing reads it")
+      .field("room", &start::room)
+      .note("the room whose progress the new game erases, by its level scene's name; \"level\", the first room, unless set")
       .field("warning", &start::warning)
-      .note("optional: the new-game question's warning that the started game will be erased. Shown only when there is a saved game to erase")
+      .note("optional: shown only while the room has a saved game to erase")
       .method("OnLevel_0", &start::OnLevel_0)
-      .note("a new game: the item records of indices 0 to 14 and the archive file are cleared");
+      .note("new game in the room: its records, hints seen and archive go; the other rooms' and the player's keys stay")
+      .validate([](const start& self, engine::ReadContext& ctx) {
+        if (!pref_keys::valid_room(self.room)) {
+          ctx.error_at("room", "a room's name is its level scene's: a-z, 0-9 and _ only, not \"" + self.room + "\"");
+        }
+      });
+}
+
+bool room_has_save(const std::string& room) {
+  pref_keys::RoomScope in(room);
+  return archive_exists();
 }
 
 void start::scene_started() {
@@ -41,7 +54,7 @@ void start::scene_started() {
   mirror_level("start");
   // Nothing on the title makes or erases a save but the new game, which leaves
   // the title: what the scene start finds holds while the question can be asked.
-  if (engine::Node* shown = warning.get()) shown->set_active(archive_exists());
+  if (engine::Node* shown = warning.get()) shown->set_active(room_has_save(room));
 }
 
 void start::OnLevel_0() {
@@ -49,6 +62,8 @@ void start::OnLevel_0() {
   engine::Prefs& prefs = engine::Engine::current().prefs();
   prefs.set_int(keys::kLevel, 1);
   mirror_level("start.OnLevel_0");
+  // Only this room's keys: the title names no room of its own.
+  keys::RoomScope in(room);
   // "mute" and the "ColorTrue" records are the player's, not the level's: they stay.
   clear_level_records(prefs, keys::kNewGameItemCount);
   // Gone from the disk with the records above, in the same commit.

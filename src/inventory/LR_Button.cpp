@@ -27,7 +27,7 @@ void LR_Button::describe(engine::ClassBuilder<LR_Button>& b) {
 }
 
 void LR_Button::start() {
-  const int stored = engine::Engine::current().prefs().get_int(pref_keys::kM);
+  const int stored = engine::Engine::current().prefs().get_int(pref_keys::M());
   if (stored < 0 || stored >= kCount) {
     // A store edited by hand or from another build: start where a new game does.
     engine::log_error(where("LR_Button", *this) + ": stored \"M\" " + std::to_string(stored) +
@@ -64,7 +64,7 @@ void LR_Button::Left_Right(int Move) {
   } else {
     engine::log_error(where("LR_Button", *this) + ": mets[" + std::to_string(m) + "] names no node");
   }
-  engine::Engine::current().prefs().set_int(pref_keys::kM, m);
+  engine::Engine::current().prefs().set_int(pref_keys::M(), m);
 }
 
 }  // namespace game

@@ -73,7 +73,7 @@ void ykj::start() { apply_props_fj(); }
 void ykj::OnAssemble() { apply_props_fj(); }
 
 void ykj::apply_props_fj() {
-  if (engine::Engine::current().prefs().get_int(pref_keys::kPropsFj) < 1) return;
+  if (engine::Engine::current().prefs().get_int(pref_keys::Props_fj()) < 1) return;
   for (Deformation& d : de) d.Assemble = false;
 }
 

@@ -10,7 +10,12 @@ namespace game {
 
 namespace {
 
-bool is_hint_key(const std::string& key) { return key.rfind(pref_keys::kHintPrefix, 0) == 0; }
+// The active room's hint records only: a puzzle id holds no dot, so a later
+// room's keys ("room2.hint_a") are never the first room's.
+bool is_hint_key(const std::string& key) {
+  const std::string prefix = pref_keys::hint_prefix();
+  return key.rfind(prefix, 0) == 0 && key.find('.', prefix.size()) == std::string::npos;
+}
 
 }  // namespace
 

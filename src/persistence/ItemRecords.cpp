@@ -75,8 +75,8 @@ void clear_item_records(engine::Prefs& prefs, int index) {
 }
 
 void clear_level_records(engine::Prefs& prefs, int item_count) {
-  prefs.set_int(pref_keys::kM, 0);
-  prefs.set_int(pref_keys::kPropsFj, 0);
+  prefs.set_int(pref_keys::M(), 0);
+  prefs.set_int(pref_keys::Props_fj(), 0);
   for (int i = 0; i < item_count; ++i) clear_item_records(prefs, i);
   clear_hint_records(prefs);
 }

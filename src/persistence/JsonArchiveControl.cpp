@@ -14,6 +14,8 @@ engine::Ref<JsonArchiveControl> JsonArchiveControl::instance;
 void JsonArchiveControl::describe(engine::ClassBuilder<JsonArchiveControl>& b) {
   // Path and InitPath are set when the node is created, so scenes do not set them.
   b.summary("the archive controller: keeps the level's record, saves the level after every press and reads it back")
+      .field("room", &JsonArchiveControl::room)
+      .note("the room this level is, by its level scene's name; its records and archive are its own, apart from every other room's; \"level\" (the first room, whose keys have no prefix) unless set")
       .field("prpo", &JsonArchiveControl::prpo)
       .note("the inventory bar: an item under it is saved as collected")
       .field("dy", &JsonArchiveControl::dy)
@@ -41,6 +43,9 @@ void JsonArchiveControl::describe(engine::ClassBuilder<JsonArchiveControl>& b) {
       .method("OnProp_save", &JsonArchiveControl::OnProp_save)
       .note("rewrites the records of every item in the bar or out of play")
       .validate([](const JsonArchiveControl& self, engine::ReadContext& ctx) {
+        if (!pref_keys::valid_room(self.room)) {
+          ctx.error_at("room", "a room's name is its level scene's: a-z, 0-9 and _ only, not \"" + self.room + "\"");
+        }
         check_init_archive(ctx);
         check_items(self.props, ctx);
       });
@@ -48,8 +53,16 @@ void JsonArchiveControl::describe(engine::ClassBuilder<JsonArchiveControl>& b) {
 
 void JsonArchiveControl::awake() {
   instance = this;
+  // Before Path: the room decides the file's name. The awakes of the scene's
+  // other nodes may come first, but every record is read at a start or later.
+  pref_keys::set_active_room(room);
   Path = archive_file_path();
   InitPath = kInitArchiveName;
+}
+
+void JsonArchiveControl::on_destroy() {
+  // Unless a later level has named its own room already.
+  if (!instance || instance.get() == this) pref_keys::set_active_room(pref_keys::kFirstRoom);
 }
 
 void JsonArchiveControl::start() {

@@ -12,6 +12,7 @@
 #include "engine/object.h"
 #include "engine/registry.h"
 #include "persistence/GameInfo.h"
+#include "persistence/PrefKeys.h"
 #include "persistence/archive_file.h"
 #include "persistence/item_saves.h"
 #include "persistence/level_saver.h"
@@ -30,10 +31,16 @@ class JsonArchiveControl : public engine::Behaviour {
   GameInfo initInfo;                            // the initial archive as last parsed
   std::string Path;                             // full path of the archive file
   std::string InitPath;                         // resource name of the initial archive
+  // The room this level is (its level scene's name): its records and archive
+  // are the room's own (PrefKeys.h). The first room, "level", unless set.
+  std::string room = pref_keys::kFirstRoom;
 
   static void describe(engine::ClassBuilder<JsonArchiveControl>& b);
 
+  // Names the room active before anything of the scene reads or writes a record.
   void awake() override;
+  // The level is gone: the first room is active again until another level names its own.
+  void on_destroy() override;
   // Re-shows the stored items, then hooks the capture onto every button under the root.
   void start() override;
   // What a press does not see is saved as well: the level is captured when a

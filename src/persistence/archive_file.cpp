@@ -18,7 +18,7 @@ void report(const std::string& file, const std::string& what) {
 }  // namespace
 
 std::string archive_file_path() {
-  return engine::Engine::current().data_folder() + "/" + kArchiveFileName;
+  return engine::Engine::current().data_folder() + "/" + archive_file_name();
 }
 
 // The archive goes into the store with the rest of the event and reaches the
@@ -56,7 +56,7 @@ void set_aside_what_is_not_a_file(const std::string& path) {
   if (!engine::Engine::current().prefs().saves()) return;
   std::optional<std::string> aside = engine::set_aside(path);
   // The store's copy, if it keeps one, goes back in its place at the end of the event.
-  engine::Engine::current().prefs().write_out_again(kArchiveFileName);
+  engine::Engine::current().prefs().write_out_again(archive_file_name());
   report(path, std::string("is not a regular file; ") +
                    (aside ? "kept as " + *aside : "could not be set aside"));
 }

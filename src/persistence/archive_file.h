@@ -9,15 +9,20 @@
 
 #include "engine/codec.h"
 #include "persistence/GameInfo.h"
+#include "persistence/PrefKeys.h"
 
 namespace game {
 
-// File name of the archive, directly in the app's data folder.
+// File name of the first room's archive, directly in the app's data folder.
 inline constexpr const char* kArchiveFileName = "ArchiveFile.Json";
+// The active room's archive file: kArchiveFileName for the first room, the
+// room's name and a dot before it for a later one ("room2.ArchiveFile.Json").
+inline std::string archive_file_name() { return pref_keys::in_room(kArchiveFileName); }
 // Resource name of the shipped initial archive (assets/text/InitArchiveFile.json).
 inline constexpr const char* kInitArchiveName = "InitArchiveFile";
 
-// The archive's full path for the running engine: data folder + "/ArchiveFile.Json".
+// The active room's archive's full path for the running engine: data folder +
+// "/" + archive_file_name().
 std::string archive_file_path();
 
 // Saves the record with the rest of the event (see save_archive_text).

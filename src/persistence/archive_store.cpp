@@ -30,13 +30,13 @@ bool untracked_file_counts() {
 }  // namespace
 
 bool archive_exists() {
-  if (store().knows_file(kArchiveFileName)) return store().kept_file(kArchiveFileName).has_value();
+  if (store().knows_file(archive_file_name())) return store().kept_file(archive_file_name()).has_value();
   return untracked_file_counts();
 }
 
 std::optional<std::string> read_archive_text(std::string* problem) {
-  if (store().knows_file(kArchiveFileName)) {
-    auto text = store().kept_file(kArchiveFileName);
+  if (store().knows_file(archive_file_name())) {
+    auto text = store().kept_file(archive_file_name());
     if (!text && problem) *problem = "there is no archive";
     return text;
   }
@@ -49,9 +49,9 @@ std::optional<std::string> read_archive_text(std::string* problem) {
   return text;
 }
 
-void save_archive_text(std::string text) { store().keep_file(kArchiveFileName, std::move(text)); }
+void save_archive_text(std::string text) { store().keep_file(archive_file_name(), std::move(text)); }
 
-void remove_archive() { store().remove_kept_file(kArchiveFileName); }
+void remove_archive() { store().remove_kept_file(archive_file_name()); }
 
 std::optional<std::string> set_archive_aside() {
   const std::string path = archive_file_path();

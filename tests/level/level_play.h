@@ -59,6 +59,13 @@ inline const Room* const kRooms[] = {&kCafe, &kLighthouse};
 
 inline std::string room_name(const ::testing::TestParamInfo<const Room*>& info) { return info.param->name; }
 
+// The room's archive file in a data folder: the first room's is the game's
+// from before there were rooms, a later room's carries its name first.
+inline std::string archive_file(const std::string& data_dir, const Room& room) {
+  const std::string own = room.scene == std::string("level") ? "" : std::string(room.scene) + ".";
+  return data_dir + "/" + own + "ArchiveFile.Json";
+}
+
 inline std::string read_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

@@ -160,8 +160,7 @@ TEST(LevelExplorer, TheHintsAloneFinishANewGame) {
                        "expect scene start\n"),
             0)
       << player.err.str();
-  EXPECT_EQ(level_hints::text_at(player, "Canvas/Title/Finished/Mark/Hints"),
-            "With " + std::to_string(read) + " hints.");
+  EXPECT_EQ(level_hints::text_at(player, "Canvas/Title/Card/Hints"), std::to_string(read) + " hints used");
 }
 
 }  // namespace

@@ -264,9 +264,9 @@ TEST(LevelLanguages, TheHintsAloneFinishInChinese) {
                        "expect scene start\n"),
             0)
       << player.err.str();
-  std::string counted = scene_texts::text("title.finished.hints_many", kChinese);
+  std::string counted = scene_texts::text("title.room.hints_many", kChinese);
   counted.replace(counted.find("{n}"), 3, std::to_string(read));
-  EXPECT_EQ(level_hints::text_at(player, "Canvas/Title/Finished/Mark/Hints"), counted);
+  EXPECT_EQ(level_hints::text_at(player, "Canvas/Title/Card/Hints"), counted);
 }
 
 }  // namespace

@@ -44,19 +44,34 @@ TEST_P(RoomSolution, FinishesFromANewGameBackToTheTitle) {
   ASSERT_EQ(player.play(solution.commands), 0) << player.err.str();
   EXPECT_EQ(player.scene(), "start");
   expect_every_click_landed(player.err.str());
-  // The finished mark is the café's until the rooms keep their own records:
-  // leaving room two does not say that the café was escaped.
+  // Room two's escape is its own: the title's card for it says so, after a
+  // relaunch too, and the café's record is untouched.
   if (&room != &level_play::kCafe) {
-    EXPECT_TRUE(player.holds("no-key finished"));
+    EXPECT_EQ(player.play(level_play::commands_of(
+                  "expect key room2.finished 1\n"
+                  "expect no-key finished\n"
+                  "expect key rooms_escaped room2;\n"
+                  "relaunch\n"
+                  "expect scene room2\n"
+                  "expect active Canvas/Finished/Mark true\n"
+                  "click Canvas/Root/Nav/Menu\n"
+                  "wait 1.2\n"
+                  "expect scene start\n"
+                  "expect text Canvas/Title/Room_room2/Card/State \"Escaped! Well done.\"\n"
+                  "expect text Canvas/Title/Card/State \"New: not started yet\"\n")),
+              0)
+        << player.err.str();
     return;
   }
 
-  // The title, and the open room that CONTINUE leads back to, say the level is
-  // finished, also after a relaunch; a new game forgets it.
+  // The title's room, and the open room that CONTINUE leads back to, say the
+  // level is finished, also after a relaunch; a new game forgets it, and keeps
+  // the record of the rooms escaped.
   EXPECT_EQ(player.play(level_play::commands_of(
-                "expect active Canvas/Title/Finished/Mark true\n"
+                "expect text Canvas/Title/Card/State \"Escaped! Well done.\"\n"
+                "expect key rooms_escaped level;\n"
                 "relaunch\n"
-                "expect active Canvas/Title/Finished/Mark true\n"
+                "expect text Canvas/Title/Card/State \"Escaped! Well done.\"\n"
                 "click Canvas/Title/Continue\n"
                 "wait 1.2\n"
                 "expect scene level\n"
@@ -68,7 +83,8 @@ TEST_P(RoomSolution, FinishesFromANewGameBackToTheTitle) {
                 "wait 1.2\n"
                 "expect scene level\n"
                 "expect active Canvas/Finished/Mark false\n"
-                "expect no-key finished\n")),
+                "expect no-key finished\n"
+                "expect key rooms_escaped level;\n")),
             0)
       << player.err.str();
 }
@@ -112,8 +128,7 @@ TEST_P(RoomSolution, InitialArchiveIsTheFreshRoomsCapture) {
                                ? "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"
                                : "frames 2\n";
   ASSERT_EQ(player.play(level_play::commands_of(into + "click Canvas/Root/Intro/Next\n")), 0) << player.err.str();
-  const auto captured = nlohmann::json::parse(
-      level_play::read_text(player.data_dir() + "/" + app::kArchiveFileName));
+  const auto captured = nlohmann::json::parse(level_play::read_text(level_play::archive_file(player.data_dir(), room)));
   const auto shipped = nlohmann::json::parse(level_play::read_text(room.init_archive));
   EXPECT_EQ(captured, shipped) << "run tools/build_level.py (room two: tools/build_room2.py) --escape BUILD/escape";
 
@@ -189,16 +204,18 @@ TEST(LevelArchive, ASaveOfAnOlderLayoutIsReplacedByTheInitialArchive) {
   EXPECT_NE(archive["SaveVersion"], "an-older-layout");
 }
 
-// Room two finds its own initial archive in its room folder: entered with the
-// café's save in the data folder (the two share the archive file until each room
-// keeps its own), it replaces that save with its own initial archive, not the
-// café's, and the room starts fresh.
-TEST(LevelArchive, RoomTwoReplacesTheCafesSaveWithItsOwnInitialArchive) {
+// Room two finds its own initial archive in its room folder and keeps its save
+// in a file of its own: entered with the café's save in the data folder, it
+// leaves that file as it was and starts fresh from its own initial archive.
+TEST(LevelArchive, RoomTwoStartsFromItsOwnInitialArchiveAndLeavesTheCafesSave) {
   Player player(level_play::kLighthouse);
-  const std::string path = player.data_dir() + "/" + app::kArchiveFileName;
-  ASSERT_TRUE(engine::write_file_atomic(path, level_play::read_text(level_play::kCafe.init_archive)));
+  const std::string cafe = player.data_dir() + "/" + app::kArchiveFileName;
+  const std::string cafe_text = level_play::read_text(level_play::kCafe.init_archive);
+  ASSERT_TRUE(engine::write_file_atomic(cafe, cafe_text));
   player.relaunch_into_level();
-  const auto archive = nlohmann::json::parse(level_play::read_text(path));
+  EXPECT_EQ(level_play::read_text(cafe), cafe_text);
+  const std::string own = level_play::archive_file(player.data_dir(), level_play::kLighthouse);
+  const auto archive = nlohmann::json::parse(level_play::read_text(own));
   EXPECT_EQ(archive, nlohmann::json::parse(level_play::read_text(level_play::kLighthouse.init_archive)));
   EXPECT_TRUE(player.holds("active Canvas/Root/Intro true"));
   EXPECT_TRUE(player.holds("active Canvas/Root/Walls/Wall0/Chest true"));

@@ -27,6 +27,7 @@
 #include "inventory/Props_button.h"
 #include "level/on_screen.h"
 #include "level/scene_texts.h"
+#include "level/two_rooms.h"
 
 namespace {
 
@@ -134,8 +135,9 @@ struct Findings {
   std::vector<std::string> lines;
 };
 
-void check_scene(const char* scene, const std::string& code, const Phone& phone, Findings& f) {
-  TestEngine te(ESCAPE_SOURCE_DIR "/assets");
+void check_scene(const char* scene, const std::string& code, const Phone& phone, Findings& f,
+                 const std::string& assets = ESCAPE_SOURCE_DIR "/assets", const std::string& label = "") {
+  TestEngine te(assets);
   ASSERT_TRUE(te.engine->set_language(code));
   ASSERT_TRUE(on_screen::start_settled(te, scene, phone.screen));
   ASSERT_EQ(te.engine->language(), code);
@@ -144,7 +146,7 @@ void check_scene(const char* scene, const std::string& code, const Phone& phone,
   for (const engine::Node* root : te.engine->tree().roots_in_draw_order()) walk(*root, m, all);
   std::map<const engine::Node*, int> order;
   for (const Placed& p : all) order[p.node] = p.order;
-  const std::string where = std::string(scene) + " (" + code + ") on the " + phone.name + ": ";
+  const std::string where = std::string(scene) + label + " (" + code + ") on the " + phone.name + ": ";
   const float min_px = phone.min_hit_dp * phone.px_per_dp;
   std::vector<const Placed*> targets;
   for (const Placed& p : all) {
@@ -203,6 +205,8 @@ void check_scene(const char* scene, const std::string& code, const Phone& phone,
 
 TEST(LevelTouchSizes, EveryScreenFitsTheReferencePhones) {
   game::register_game_classes();
+  // The title as it lists two rooms, too: a second room's row under the first.
+  const two_rooms::Assets two_rooms;
   Findings f;
   for (const std::string& code : scene_texts::codes()) {
     for (const Phone& phone : kPhones) {
@@ -210,6 +214,8 @@ TEST(LevelTouchSizes, EveryScreenFitsTheReferencePhones) {
         SCOPED_TRACE(std::string(scene) + " (" + code + ") on the " + phone.name);
         check_scene(scene, code, phone, f);
       }
+      SCOPED_TRACE(std::string("the fixture's two-room title (") + code + ") on the " + phone.name);
+      check_scene("start", code, phone, f, two_rooms.path(), " with two rooms");
     }
   }
   EXPECT_GT(f.targets, 0) << "no hit areas found: the walk is not reaching the scenes";

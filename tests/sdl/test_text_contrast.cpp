@@ -34,6 +34,7 @@
 #include "engine/node.h"
 #include "platform/sdl/font.h"
 #include "sdl/software_target.h"
+#include "level/two_rooms.h"
 #include "support/level_scripts.h"
 #include "support/test_session.h"
 #include "level/scene_texts.h"
@@ -62,6 +63,8 @@ struct Screen {
   // the first line that starts with this ("" for all of it).
   const char* solution_until = nullptr;
   const char* solution = ESCAPE_SOURCE_DIR "/docs/solution.script";
+  // On the title that lists two rooms (tests/level/two_rooms.h) instead of the shipped one.
+  bool two_rooms = false;
 };
 
 // Room two, the Lighthouse, entered by starting the app in it.
@@ -77,6 +80,13 @@ struct Screen {
 const Screen kScreens[] = {
     {"title", "start", ""},
     {"confirm", "start", "click Canvas/Title/NewGame\n"},
+    {"title_started", "start", ESCAPE_INTO_THE_ROOM "click Canvas/Hint\nclick Canvas/HintCard/Close\n"
+                               "click Canvas/Root/Nav/Menu\nwait 1.2\n"},
+    {"title_two_rooms", "start",
+     "click Canvas/Title/Room_annex/NewGame\nclick Canvas/Confirm_annex/Yes\nwait 1.2\n"
+     "click Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\nclick Canvas/Root/Intro/Next\nwait 1.2\n"
+     "click Canvas/Root/Nav/Menu\nwait 1.2\n", nullptr, nullptr, true},
+    {"confirm_second_room", "start", "click Canvas/Title/Room_annex/NewGame\n", nullptr, nullptr, true},
     {"loading", "start", "click Canvas/Title/Settings\nwait 1.2\n"},
     {"settings", "start", "click Canvas/Title/Settings\nwait 5\nclick AppController/Loading/Back\n"},
     {"story", "start", "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"},
@@ -355,7 +365,9 @@ Findings check_screen(engine::Engine& engine, const std::string& screen_name) {
 // store applies from the relaunch on, as the settings' language button does.
 std::unique_ptr<app::AppSession> bring_up(const Screen& screen, const std::string& data,
                                           const std::string& code = "en") {
-  auto session = testing_support::launch_session(kShippedAssets, screen.scene, data);
+  static const two_rooms::Assets two_room_assets;
+  auto session = testing_support::launch_session(screen.two_rooms ? two_room_assets.path() : kShippedAssets,
+                                                 screen.scene, data);
   std::ostringstream said, err;
   app::Runner runner(*session, "contrast", said, err);
   std::string how = screen.how;
@@ -435,7 +447,8 @@ TEST(LevelTextsWaitingList, NamesOnlyTextsThatStillLeaveTheirPanel) {
 // colour of the panel behind it and a hint pushed off the panel's edge.
 TEST(LevelTextsCheck, FindsAFadedCaptionAndAHintOffItsPanel) {
   testing_support::TempFolder data("level-texts");
-  const Screen drawer = kScreens[13];
+  const Screen drawer = *std::find_if(std::begin(kScreens), std::end(kScreens),
+                                      [](const Screen& s) { return std::string(s.name) == "drawer"; });
   ASSERT_STREQ(drawer.name, "drawer");
   auto session = bring_up(drawer, data.path());
   engine::Node* view = nullptr;
