@@ -490,7 +490,7 @@ def capture_initial_archive(escape):
 
 def take_screenshots(escape, out_dir):
     """The four walls right after the story and each view opened along the
-    solution (docs/room2-solution.script)."""
+    solution (docs/room2-solution.script, which starts on the title)."""
     os.makedirs(out_dir, exist_ok=True)
     out_dir = os.path.abspath(out_dir)
     lines = []
@@ -508,7 +508,7 @@ def take_screenshots(escape, out_dir):
         script = os.path.join(data, "shots.script")
         with open(script, "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")
-        subprocess.run([escape, "--headless", "--script", script, "--assets", ASSETS, "--scene", SCENE,
+        subprocess.run([escape, "--headless", "--script", script, "--assets", ASSETS, "--scene", "start",
                         "--data-dir", data], check=True, stdout=subprocess.DEVNULL)
     finally:
         shutil.rmtree(data, ignore_errors=True)

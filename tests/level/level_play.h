@@ -44,15 +44,18 @@ struct Room {
   const char* solution;
   const char* launch;        // the scene a phone starts in
   const char* enter;         // script lines from the launch scene into the room
+  const char* new_game;      // the same into a new game of the room
   const char* init_archive;  // the shipped initial archive
   const char* save_version;
 };
 
 inline const Room kCafe{"Cafe", "level", kSolution, "start",
                         "click Canvas/Title/Continue\nwait 1.2\nexpect scene level\n",
+                        "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\nexpect scene level\n",
                         ESCAPE_SOURCE_DIR "/assets/text/InitArchiveFile.json", "night-cafe-7"};
-// Until the title lists the rooms, room two is entered by starting the app in it.
-inline const Room kLighthouse{"Lighthouse", "room2", ESCAPE_SOURCE_DIR "/docs/room2-solution.script", "room2",
+inline const Room kLighthouse{"Lighthouse", "room2", ESCAPE_SOURCE_DIR "/docs/room2-solution.script", "start",
+                              "click Canvas/Title/Room_room2/Continue\nwait 1.2\nexpect scene room2\n",
+                              "click Canvas/Title/Room_room2/NewGame\nclick Canvas/Confirm_room2/Yes\nwait 1.2\n"
                               "expect scene room2\n",
                               ESCAPE_SOURCE_DIR "/assets/rooms/room2/text/InitArchiveFile.json", "lighthouse-2"};
 inline const Room* const kRooms[] = {&kCafe, &kLighthouse};

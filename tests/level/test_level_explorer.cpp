@@ -86,17 +86,7 @@ class Walk : private WalkPlayer, public app::ExploreWalk {
   // In the level, the hint the game would give against the conditions read
   // again through the runner.
   std::string after_step() override {
-    // Until the title lists the rooms, a room the title does not lead to is
-    // entered again the one way a player can: starting the app, which opens in it.
-    // A walk that is leaving the room (the curtain falling, a scene switch held)
-    // lets it go first.
     const std::string in_room = std::string("scene ") + room_.scene;
-    if (room_.launch == std::string(room_.scene)) {
-      const bool leaving = player.engine().scenes().switch_pending() ||
-                           (player.holds(in_room) && player.holds("active Canvas/Transition/Curtain true"));
-      if (leaving && player.run("wait 1.5\n") != 0) return "the room cannot be left: " + player.err.str();
-      if (!player.holds(in_room)) return relaunch();
-    }
     const game::Hints* hints = level_hints::live(player);
     if (!hints || !player.holds(in_room)) return {};
     const int game_says = hints->current();
@@ -168,8 +158,7 @@ TEST(LevelExplorer, TheHintsAloneFinishANewGame) {
 namespace {
 
 // Room two: a few short seeded walks (CI keeps to a few seconds), and the finisher
-// and the hint follower from a new game. The walks start the app in the room, as
-// a player does until the title lists it.
+// and the hint follower from a new game, each from the title as a player goes.
 class RoomTwoExplorer : public ::testing::TestWithParam<int> {};
 
 // Two shards; scripts/explore-level's settings make the run as long as the café's.

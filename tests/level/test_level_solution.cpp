@@ -52,13 +52,12 @@ TEST_P(RoomSolution, FinishesFromANewGameBackToTheTitle) {
                   "expect no-key finished\n"
                   "expect key rooms_escaped room2;\n"
                   "relaunch\n"
-                  "expect scene room2\n"
-                  "expect active Canvas/Finished/Mark true\n"
-                  "click Canvas/Root/Nav/Menu\n"
-                  "wait 1.2\n"
-                  "expect scene start\n"
                   "expect text Canvas/Title/Room_room2/Card/State \"Escaped! Well done.\"\n"
-                  "expect text Canvas/Title/Card/State \"New: not started yet\"\n")),
+                  "expect text Canvas/Title/Card/State \"New: not started yet\"\n"
+                  "click Canvas/Title/Room_room2/Continue\n"
+                  "wait 1.2\n"
+                  "expect scene room2\n"
+                  "expect active Canvas/Finished/Mark true\n")),
               0)
         << player.err.str();
     return;
@@ -124,10 +123,8 @@ TEST_P(RoomSolution, FinishesWhenQuitBetweenEveryTwoPuzzles) {
 TEST_P(RoomSolution, InitialArchiveIsTheFreshRoomsCapture) {
   const level_play::Room& room = *GetParam();
   Player player(room);
-  const std::string into = room.launch == std::string("start")
-                               ? "click Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.2\n"
-                               : "frames 2\n";
-  ASSERT_EQ(player.play(level_play::commands_of(into + "click Canvas/Root/Intro/Next\n")), 0) << player.err.str();
+  ASSERT_EQ(player.play(level_play::commands_of(std::string(room.new_game) + "click Canvas/Root/Intro/Next\n")), 0)
+      << player.err.str();
   const auto captured = nlohmann::json::parse(level_play::read_text(level_play::archive_file(player.data_dir(), room)));
   const auto shipped = nlohmann::json::parse(level_play::read_text(room.init_archive));
   EXPECT_EQ(captured, shipped) << "run tools/build_level.py (room two: tools/build_room2.py) --escape BUILD/escape";

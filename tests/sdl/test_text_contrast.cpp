@@ -132,7 +132,7 @@ const Screen kScreens[] = {
     {"room2_chest", "room2", R2 "click Canvas/Root/Walls/Wall0/Chest\n"},
     {"room2_chart", "room2", R2_WALL1 "click Canvas/Root/Walls/Wall1/ChartClosed\n"},
     {"room2_door", "room2", R2_WALL3 "click Canvas/Root/Walls/Wall3/DoorClosed\n"},
-    {"room2_bearing", "room2", "", "expect active Canvas/Root/Walls/Wall3/Bearing true", R2_SOLUTION},
+    {"room2_bearing", "start", "", "expect active Canvas/Root/Walls/Wall3/Bearing true", R2_SOLUTION},
     {"room2_hint", "room2", R2 "click Canvas/Hint\n"},
 };
 
