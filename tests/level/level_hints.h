@@ -188,6 +188,24 @@ class Finisher {
 
 inline std::string text_at(Player& p, const std::string& path) { return app::text_at(p.engine(), path); }
 
+// A new game of the café played into its first `count` puzzles by their hint
+// steps (items taken, locks open): "" when it got there, else what stopped it.
+inline std::string play_first_puzzles(app::LevelPlay& play, std::size_t count) {
+  if (play.run("ad house\nwait 0.1\nclick Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.5\n") != 0) {
+    return play.said();
+  }
+  app::Finisher finisher(play, kLevelSceneName);
+  if (!finisher.tidy()) return finisher.failure;
+  const auto& puzzles = model().puzzles;
+  if (puzzles.size() < count) return "the hint model has fewer puzzles than " + std::to_string(count);
+  for (std::size_t p = 0; p < count; ++p) {
+    for (const auto& block : puzzles[p].blocks) {
+      if (!finisher.run_block(block)) return finisher.failure;
+    }
+  }
+  return {};
+}
+
 inline std::string follow_hints(Player& p, int* hints_read = nullptr) {
   PlayerPlay play(p);
   return app::follow_hints(play, p.room().scene, hints_read);

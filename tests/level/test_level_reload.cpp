@@ -21,16 +21,9 @@ namespace fs = std::filesystem;
 // view left open): after the reload the level is as it was.
 TEST(Reload, TheLevelComesBackFromItsSaveWithThePlayersPlace) {
   level_play::Player player;
-  ASSERT_EQ(player.run("ad house\nwait 0.1\nclick Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.5\n"), 0)
-      << player.err.str();
   level_hints::PlayerPlay play(player);
-  app::Finisher finisher(play, level_hints::kLevelSceneName);
-  ASSERT_TRUE(finisher.tidy()) << finisher.failure;
-  const auto& puzzles = level_hints::model().puzzles;
-  ASSERT_GE(puzzles.size(), 2u);
-  for (std::size_t p = 0; p < 2; ++p) {
-    for (const auto& block : puzzles[p].blocks) ASSERT_TRUE(finisher.run_block(block)) << finisher.failure;
-  }
+  const std::string stopped = level_hints::play_first_puzzles(play, 2);
+  ASSERT_TRUE(stopped.empty()) << stopped;
   ASSERT_EQ(player.run("click Canvas/Root/Nav/Right\n"), 0) << player.err.str();
   const level_play::SavedState before = level_play::saved_state(player.engine());
   // Something the save does not keep, to tell a fresh scene from the old one.

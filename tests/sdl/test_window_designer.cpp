@@ -209,15 +209,8 @@ TEST_F(DesignerWindow, TheReloadKeyReadsTheSceneFileAndKeepsTheLevel) {
     std::unique_ptr<app::AppSession> session = testing_support::launch_session(assets, "start", data);
     ASSERT_TRUE(session);
     SessionPlay play(*session);
-    ASSERT_EQ(play.run("ad house\nwait 0.1\nclick Canvas/Title/NewGame\nclick Canvas/Confirm/Yes\nwait 1.5\n"), 0)
-        << play.said();
-    app::Finisher finisher(play, level_hints::kLevelSceneName);
-    ASSERT_TRUE(finisher.tidy()) << finisher.failure;
-    const auto& puzzles = level_hints::model().puzzles;
-    ASSERT_GE(puzzles.size(), 2u);
-    for (std::size_t p = 0; p < 2; ++p) {
-      for (const auto& block : puzzles[p].blocks) ASSERT_TRUE(finisher.run_block(block)) << finisher.failure;
-    }
+    const std::string stopped = level_hints::play_first_puzzles(play, 2);
+    ASSERT_TRUE(stopped.empty()) << stopped;
   }
 
   open(assets, data);
