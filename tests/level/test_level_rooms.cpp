@@ -214,6 +214,35 @@ TEST_F(Rooms, ANewGameInOneRoomKeepsTheOther) {
   EXPECT_EQ(phone.engine().prefs().get_string(keys::kRoomsEscaped), "annex;");
 }
 
+// The rooms the game ships: the café's opening, then the Lighthouse's story and
+// logbook (into the bar), then the café again. Each play leaves the other room's
+// save as it was.
+TEST(ShippedRooms, TheCafeAndTheLighthouseKeepTheirSavesApart) {
+  testing_support::TempFolder data{"escape-shipped-rooms"};
+  Phone phone(level_play::kAssets, data.path());
+  ASSERT_EQ(phone.run(std::string(level_play::kCafe.new_game) + opening() + kBackToTitle), 0) << phone.err.str();
+  const RoomSave cafe = save_of(phone.engine(), keys::kFirstRoom, data.path());
+  ASSERT_TRUE(cafe.kept_archive && cafe.archive_file) << describe(cafe);
+
+  ASSERT_EQ(phone.run(std::string(level_play::kLighthouse.new_game) + kStory +
+                      "click Canvas/Root/Nav/Right\nclick Canvas/Root/Nav/Left\n" + kBackToTitle),
+            0)
+      << phone.err.str();
+  EXPECT_EQ(save_of(phone.engine(), keys::kFirstRoom, data.path()), cafe)
+      << "the café's save after the Lighthouse:\n" << describe(save_of(phone.engine(), keys::kFirstRoom, data.path()));
+  const RoomSave lighthouse = save_of(phone.engine(), "room2", data.path());
+  ASSERT_TRUE(lighthouse.kept_archive && lighthouse.archive_file) << describe(lighthouse);
+  EXPECT_NE(*lighthouse.archive_file, *cafe.archive_file);
+
+  phone.relaunch();
+  ASSERT_EQ(phone.run(std::string(level_play::kCafe.enter) + "expect parent Canvas/Bar/Note Canvas/Bar\n"
+                      "click Canvas/Root/Nav/Right\n" + kBackToTitle),
+            0)
+      << phone.err.str();
+  EXPECT_EQ(save_of(phone.engine(), "room2", data.path()), lighthouse)
+      << "the Lighthouse's save after the café:\n" << describe(save_of(phone.engine(), "room2", data.path()));
+}
+
 // A data folder the game wrote before the rooms (tests/fixtures/rooms/legacy-data,
 // made by made-by.script there): it is room one's save, with every record, its
 // hints and its archive, and the level comes back from it.
