@@ -231,18 +231,19 @@ ITEM_ORDER = ["Screwdriver", "Battery", "Flashlight", "Note", "Coin", "Receipt",
 
 
 def item(name, parent, pos, picture, targets=None, rep=None, zh=0, active=True, extra_beh=(), size=(110, 110),
-         **flags):
-    """An inventory item lying in the room."""
+         items=ITEMS, order=ITEM_ORDER, folder="mate1/", **flags):
+    """An inventory item lying in the room, entered in the room's item table `items`
+    (its save number is its place in `order`); its pictures are under `folder`."""
     path = parent + "/" + name
-    ITEMS[name] = path
+    items[name] = path
     fields = {
-        "rep": ["mate1/" + r for r in (rep or [])],
+        "rep": [folder + r for r in (rep or [])],
         "PropsXX": CLOSEUP,
-        "pe": ["mate1/" + picture],
+        "pe": [folder + picture],
         "Props": BAR,
         "itm": FRAME,
         "fe": targets or [NOTARGET],
-        "savenu": ITEM_ORDER.index(name),
+        "savenu": order.index(name),
         "sx": HOLDER,
         "zh": zh,
         # A used item carries a check mark in the bar and, selected, says so.
@@ -250,7 +251,7 @@ def item(name, parent, pos, picture, targets=None, rep=None, zh=0, active=True, 
         "used_sign": USED_SIGN,
     }
     fields.update(flags)
-    return N(name, pos=pos, size=size, tex="mate1/" + picture, click=[], active=active,
+    return N(name, pos=pos, size=size, tex=folder + picture, click=[], active=active,
              beh=[B("Props_button", **fields)] + list(extra_beh))
 
 
@@ -446,13 +447,14 @@ def ITEMS_LATE(name):
     return {"__item__": name}
 
 
-def resolve_late(obj):
+def resolve_late(obj, items=ITEMS):
+    """`obj` with every late item path looked up in the room's item table `items`."""
     if isinstance(obj, dict):
         if set(obj) == {"__item__"}:
-            return ITEMS[obj["__item__"]]
-        return {k: resolve_late(v) for k, v in obj.items()}
+            return items[obj["__item__"]]
+        return {k: resolve_late(v, items) for k, v in obj.items()}
     if isinstance(obj, list):
-        return [resolve_late(v) for v in obj]
+        return [resolve_late(v, items) for v in obj]
     return obj
 
 
