@@ -1346,11 +1346,13 @@ def write_two_room_fixture():
     write_json(os.path.join(FIXTURE_DIR, FIXTURE_ROOM + ".json"), level_scene(FIXTURE_ROOM))
 
 
-def provisional_archive():
+# The initial archive and the screenshots, for every room's builder.
+
+def provisional_archive(save_version=SAVE_VERSION):
     """A stand-in initial archive for the very first build (the scene's check wants
-    one); --escape replaces it with the level's own capture."""
+    one); --escape replaces it with the room's own capture."""
     return {"sound": False, "activeSelf": [], "textureName": [], "buttonEnabled": [], "LevelClear": False,
-            "SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0, "ColorList": []}
+            "SaveVersion": save_version, "BundleVersion": 1, "OpenNum": 0, "ColorList": []}
 
 
 def initial_archive_version(path):
@@ -1361,27 +1363,65 @@ def initial_archive_version(path):
         return None
 
 
-def capture_initial_archive(escape, assets):
-    """Plays the fresh level headless, lets one harmless press (the intro's Next,
-    which changes only a text) capture it, and returns the archive file's text."""
-    data = tempfile.mkdtemp(prefix="night-cafe-init-")
+def play_headless(escape, assets, scene, lines, data, name="play"):
+    """Plays `scene` headless through the script `lines` (kept as `name`.script in
+    the data folder `data`, which the game then uses)."""
+    script = os.path.join(data, name + ".script")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    subprocess.run([escape, "--headless", "--script", script, "--assets", assets, "--scene", scene,
+                    "--data-dir", data], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def capture_initial_archive(escape, assets, scene="level", archive_file="ArchiveFile.Json"):
+    """Plays the fresh room `scene` headless, lets one harmless press (the story's
+    Next, which changes only a text) capture it, and returns the text of its archive
+    file `archive_file` (a later room's has the room's name before the first room's)."""
+    data = tempfile.mkdtemp(prefix="escape-init-")
     try:
-        script = os.path.join(data, "capture.script")
-        with open(script, "w") as f:
-            f.write("frames 2\nclick Canvas/Root/Intro/Next\nexpect file ArchiveFile.Json exists\n")
-        subprocess.run([escape, "--headless", "--script", script, "--assets", assets, "--scene", "level",
-                        "--data-dir", data], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        with open(os.path.join(data, "ArchiveFile.Json"), encoding="utf-8") as f:
+        play_headless(escape, assets, scene,
+                      ["frames 2", "click Canvas/Root/Intro/Next", "expect file %s exists" % archive_file],
+                      data, "capture")
+        with open(os.path.join(data, archive_file), encoding="utf-8") as f:
             return f.read()
     finally:
         shutil.rmtree(data, ignore_errors=True)
 
 
-def take_screenshots(escape, assets, out_dir):
-    """The four walls right after the story, and the front door's lock just solved,
-    from docs/solution.script."""
+def write_initial_archive(escape, path, save_version=SAVE_VERSION, scene="level", archive_file="ArchiveFile.Json"):
+    """The room's initial archive at `path`: with `escape`, the room's own capture;
+    without, a stand-in when the one there is of another save version."""
+    # The capture starts from a stand-in that restores nothing: a restore from the
+    # archive in place would bring back its pictures over the scene's new ones.
+    if escape or initial_archive_version(path) != save_version:
+        write_json(path, provisional_archive(save_version), compact=True)
+    if escape:
+        text = capture_initial_archive(escape, ASSETS, scene, archive_file)
+        record = json.loads(text)
+        assert record["SaveVersion"] == save_version, record["SaveVersion"]
+        write_text(path, text)
+        print("initial archive: %d nodes" % len(record["activeSelf"]))
+
+
+def take_screenshots(escape, assets, out_dir, scripts):
+    """Plays each (name, lines) of `scripts(out_dir)` from the title, headless and
+    with a fresh data folder each; their screenshot lines draw into `out_dir`."""
     os.makedirs(out_dir, exist_ok=True)
     out_dir = os.path.abspath(out_dir)
+    data = tempfile.mkdtemp(prefix="escape-shots-")
+    try:
+        for name, lines in scripts(out_dir):
+            folder = os.path.join(data, name)
+            os.makedirs(folder)
+            play_headless(escape, assets, "start", lines, folder, name)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+    print("wrote the screenshots under %s" % out_dir)
+
+
+def cafe_shots(out_dir):
+    """The four walls right after the story, and the front door's lock just solved,
+    from docs/solution.script."""
     walls = ["click Canvas/Title/NewGame", "click Canvas/Confirm/Yes", "wait 1.2"] + ["click Canvas/Root/Intro/Next"] * 3 + ["wait 1.2"]
     for i in range(4):
         walls.append("screenshot %s/wall%d.png" % (out_dir, i))
@@ -1394,19 +1434,7 @@ def take_screenshots(escape, assets, out_dir):
             if line.startswith("expect active Canvas/Root/Views/DoorView/Unlocked true"):
                 solved.append("screenshot %s/door-unlocked.png" % out_dir)
                 break
-    data = tempfile.mkdtemp(prefix="night-cafe-shots-")
-    try:
-        for name, lines in (("walls", walls), ("solved", solved)):
-            script = os.path.join(data, name + ".script")
-            with open(script, "w", encoding="utf-8") as f:
-                f.write("\n".join(lines) + "\n")
-            folder = os.path.join(data, name)
-            os.makedirs(folder)
-            subprocess.run([escape, "--headless", "--script", script, "--assets", assets, "--scene", "start",
-                            "--data-dir", folder], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    finally:
-        shutil.rmtree(data, ignore_errors=True)
-    print("wrote the screenshots under %s" % out_dir)
+    return [("walls", walls), ("solved", solved)]
 
 
 def main(argv):
@@ -1422,20 +1450,10 @@ def main(argv):
     page_words()
     write_english()
     write_two_room_fixture()
-    init = os.path.join(ASSETS, "text", "InitArchiveFile.json")
-    # The capture starts from a stand-in that restores nothing: a restore from the
-    # archive in place would bring back its pictures over the scene's new ones.
-    if escape or initial_archive_version(init) != SAVE_VERSION:
-        write_json(init, provisional_archive(), compact=True)
-    if escape:
-        text = capture_initial_archive(escape, ASSETS)
-        record = json.loads(text)
-        assert record["SaveVersion"] == SAVE_VERSION, record["SaveVersion"]
-        write_text(init, text)
-        print("initial archive: %d nodes" % len(record["activeSelf"]))
+    write_initial_archive(escape, os.path.join(ASSETS, "text", "InitArchiveFile.json"))
     print("wrote start, level and setting under %s" % os.path.join(ASSETS, "scenes"))
     if shots:
-        take_screenshots(escape, ASSETS, shots)
+        take_screenshots(escape, ASSETS, shots, cafe_shots)
 
 
 if __name__ == "__main__":

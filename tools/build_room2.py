@@ -11,18 +11,13 @@ four walls and the views into DIR. docs/level-design.md ("Room two") explains th
 room; keep the two together. Bump SAVE_VERSION whenever the tree under Root changes
 shape."""
 
-import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import build_level as kit  # noqa: E402  (the node vocabulary and what every scene shares)
 import room2_hints  # noqa: E402  (the hint model: tools/room2_hints.py)
-from build_level import (B, CLEAR, DIM, INK, L, MIN_HIT, MIN_TEXT, N, T, W, clip, event, plaque,  # noqa: E402
-                         show, track)
+from build_level import B, CLEAR, DIM, INK, L, MIN_TEXT, N, T, W, clip, event, show, track  # noqa: E402
 
 HERE = kit.HERE
 ASSETS = kit.ASSETS
@@ -37,13 +32,7 @@ W1 = R + "/Walls/Wall1"  # the window
 W2 = R + "/Walls/Wall2"  # the great lamp
 W3 = R + "/Walls/Wall3"  # the door to the stairs
 V = kit.V
-BAR = kit.BAR
-HOLDER = kit.HOLDER
 FRAME = kit.FRAME
-CLOSEUP = kit.CLOSEUP
-NOTARGET = kit.NOTARGET
-USED_SIGN = kit.USED_SIGN
-ARCHIVE = kit.ARCHIVE
 NO_SPOT = C + "/NoSpot"
 
 ITEMS = {}
@@ -346,38 +335,13 @@ def init_archive_path():
     return os.path.join(ASSETS, ROOM, "text", "InitArchiveFile.json")
 
 
-def provisional_archive():
-    record = kit.provisional_archive()
-    record["SaveVersion"] = SAVE_VERSION
-    return record
-
-
 # The room keeps its save apart from the café's, under its level scene's name.
 ARCHIVE_FILE = SCENE + ".ArchiveFile.Json"
 
 
-def capture_initial_archive(escape):
-    """Plays the fresh room headless, lets one harmless press (the story's Next)
-    capture it, and returns the archive file's text (the room's own file: its
-    name comes before the first room's name for it)."""
-    data = tempfile.mkdtemp(prefix="lighthouse-init-")
-    try:
-        script = os.path.join(data, "capture.script")
-        with open(script, "w") as f:
-            f.write("frames 2\nclick Canvas/Root/Intro/Next\nexpect file %s exists\n" % ARCHIVE_FILE)
-        subprocess.run([escape, "--headless", "--script", script, "--assets", ASSETS, "--scene", SCENE,
-                        "--data-dir", data], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        with open(os.path.join(data, ARCHIVE_FILE), encoding="utf-8") as f:
-            return f.read()
-    finally:
-        shutil.rmtree(data, ignore_errors=True)
-
-
-def take_screenshots(escape, out_dir):
+def room_shots(out_dir):
     """The four walls right after the story and each view opened along the
     solution (docs/room2-solution.script, which starts on the title)."""
-    os.makedirs(out_dir, exist_ok=True)
-    out_dir = os.path.abspath(out_dir)
     lines = []
     with open(os.path.join(HERE, "..", "docs", "room2-solution.script"), encoding="utf-8") as f:
         for line in f:
@@ -388,16 +352,7 @@ def take_screenshots(escape, out_dir):
                     lines += ["screenshot %s/room2-wall%d.png" % (out_dir, i), "click Canvas/Root/Nav/Right"]
             if line.startswith("#! shot "):
                 lines.append("screenshot %s/%s" % (out_dir, line.split()[2]))
-    data = tempfile.mkdtemp(prefix="lighthouse-shots-")
-    try:
-        script = os.path.join(data, "shots.script")
-        with open(script, "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
-        subprocess.run([escape, "--headless", "--script", script, "--assets", ASSETS, "--scene", "start",
-                        "--data-dir", data], check=True, stdout=subprocess.DEVNULL)
-    finally:
-        shutil.rmtree(data, ignore_errors=True)
-    print("wrote the screenshots under %s" % out_dir)
+    return [("shots", lines)]
 
 
 def main(argv):
@@ -409,18 +364,10 @@ def main(argv):
             shots = argv[3]
     kit.write_json(os.path.join(ASSETS, "scenes", SCENE + ".json"), room_scene())
     kit.write_english(mine="room2.")
-    init = init_archive_path()
-    if escape or kit.initial_archive_version(init) != SAVE_VERSION:
-        kit.write_json(init, provisional_archive(), compact=True)
-    if escape:
-        text = capture_initial_archive(escape)
-        record = json.loads(text)
-        assert record["SaveVersion"] == SAVE_VERSION, record["SaveVersion"]
-        kit.write_text(init, text)
-        print("initial archive: %d nodes" % len(record["activeSelf"]))
+    kit.write_initial_archive(escape, init_archive_path(), SAVE_VERSION, SCENE, ARCHIVE_FILE)
     print("wrote %s under %s" % (SCENE, os.path.join(ASSETS, "scenes")))
     if shots:
-        take_screenshots(escape, shots)
+        kit.take_screenshots(escape, ASSETS, shots, room_shots)
 
 
 if __name__ == "__main__":
