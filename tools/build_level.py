@@ -1437,13 +1437,19 @@ def cafe_shots(out_dir):
     return [("walls", walls), ("solved", solved)]
 
 
-def main(argv):
-    escape = None
-    shots = None
+def builder_args(argv):
+    """A room builder's options, `[--escape BUILD/escape [--screenshots DIR]]`: the
+    escape binary and the screenshots' folder, each None when not given."""
+    escape = shots = None
     if len(argv) >= 2 and argv[0] == "--escape":
         escape = argv[1]
         if len(argv) >= 4 and argv[2] == "--screenshots":
             shots = argv[3]
+    return escape, shots
+
+
+def main(argv):
+    escape, shots = builder_args(argv)
     write_json(os.path.join(ASSETS, "scenes", "start.json"), start_scene())
     write_json(os.path.join(ASSETS, "scenes", "setting.json"), setting_scene())
     write_json(os.path.join(ASSETS, "scenes", "level.json"), level_scene())

@@ -356,12 +356,7 @@ def room_shots(out_dir):
 
 
 def main(argv):
-    escape = None
-    shots = None
-    if len(argv) >= 2 and argv[0] == "--escape":
-        escape = argv[1]
-        if len(argv) >= 4 and argv[2] == "--screenshots":
-            shots = argv[3]
+    escape, shots = kit.builder_args(argv)
     kit.write_json(os.path.join(ASSETS, "scenes", SCENE + ".json"), room_scene())
     kit.write_english(mine="room2.")
     kit.write_initial_archive(escape, init_archive_path(), SAVE_VERSION, SCENE, ARCHIVE_FILE)
