@@ -963,7 +963,7 @@ def hints_model(puzzles, quiet_text, done_text, prefix=""):
         no_video_text=W("hints.no_video", "No video just now. Try again in a moment."))])
 
 
-# ---- the café's Root ----
+# ---- the café's level scene ----
 
 INTRO = [W("level.intro.%d" % (i + 1), page) for i, page in enumerate([
     "Closing time at the Night Cafe.\\nYou fell asleep at the corner table...",
