@@ -189,8 +189,9 @@ def common_top():
     ]
 
 
-def music():
-    return N("Music", audio={"clip": "music_loop", "loop": True, "play_on_awake": True, "volume": 0.6},
+def music(loop="music_loop"):
+    """The scene's music, the sound `loop` over and over."""
+    return N("Music", audio={"clip": loop, "loop": True, "play_on_awake": True, "volume": 0.6},
              beh=[B("BGMContorll")])
 
 
@@ -407,16 +408,7 @@ def wall3():
         # Behind the open door's picture, which covers it even while the exit's clip
         # scales the door up: above the door it showed as a stray ellipse.
         N("NightGlow", active=False, pos=(0, 60), size=(240, 100), tex="mate1/panel_light"),
-        N("Exit", active=False, pos=(0, -20), size=(300, 440), tex="mate1/door_open",
-          click=[L(w + "/Exit", "se_button", "Ondoor"), L(w + "/Exit", "PlayAnimition", "OnbuttonClick"),
-                 L(C + "/Finished", "FinishedMark", "Onfinished")],
-          animator={"clips": [clip("endstart", 2.0, [
-              track("", "scale", [(0, [1, 1, 1]), (1.0, [1.08, 1.08, 1]), (2.0, [1.15, 1.15, 1])]),
-          ], [event(2.0, "LevelGame", "Onlevel")])]},
-          beh=[B("se_button", a=3, doors=[w + "/DoorFrame"]), B("PlayAnimition"),
-               B("LevelGame", anim=C + "/Transition", Congratulations=C + "/Congrats",
-                 start_scene=w + "/Exit", Music="Music"),
-               B("Scense", a=1, anim=C + "/Transition", scene="start")]),
+        way_out(w, (0, -20), (300, 440), "mate1/door_open", (1.08, 1.15), sound=3),
         hotspot("DoorClosedPic", (0, -20), (300, 440), "mate1/door_closed", "DoorView"),
         N("DoorFrame", active=False,
           beh=[B("se_door", open=[w + "/DoorClosedPic", w + "/Exit", w + "/NightGlow"], op=[False, True, True])]),
@@ -827,6 +819,23 @@ def intro(pages):
                  N("Next", pos=(0, -300), size=(200, 80), tex="UI/next",
                    click=[L(R + "/Intro", "ChangeSize", "ChangeText")], beh=[B("se_button", a=10, doors=[])]),
              ])
+
+
+def way_out(wall, pos, size, tex, grow, sound):
+    """The open way out on `wall`, its frame the wall's DoorFrame: a press records
+    the escape, grows the picture by the scales `grow` (at one second, at two) and
+    then plays the room's ending, which goes back to the title."""
+    exit = wall + "/Exit"
+    return N("Exit", active=False, pos=pos, size=size, tex=tex,
+             click=[L(exit, "se_button", "Ondoor"), L(exit, "PlayAnimition", "OnbuttonClick"),
+                    L(C + "/Finished", "FinishedMark", "Onfinished")],
+             animator={"clips": [clip("endstart", 2.0, [
+                 track("", "scale", [(0, [1, 1, 1]), (1.0, [grow[0], grow[0], 1]), (2.0, [grow[1], grow[1], 1])]),
+             ], [event(2.0, "LevelGame", "Onlevel")])]},
+             beh=[B("se_button", a=sound, doors=[wall + "/DoorFrame"]), B("PlayAnimition"),
+                  B("LevelGame", anim=C + "/Transition", Congratulations=C + "/Congrats",
+                    start_scene=exit, Music="Music"),
+                  B("Scense", a=1, anim=C + "/Transition", scene="start")])
 
 
 def save_room():

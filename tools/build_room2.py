@@ -17,7 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import build_level as kit  # noqa: E402  (the node vocabulary and what every scene shares)
 import room2_hints  # noqa: E402  (the hint model: tools/room2_hints.py)
-from build_level import B, CLEAR, DIM, INK, L, MIN_TEXT, N, T, W, clip, event, show, track  # noqa: E402
+from build_level import B, CLEAR, DIM, INK, L, MIN_TEXT, N, T, W, show  # noqa: E402
 
 HERE = kit.HERE
 ASSETS = kit.ASSETS
@@ -147,16 +147,7 @@ def wall3():
     return N("Wall3", pos=(0, 70), size=(1920, 940), tex=pic("wall3"), kids=[
         # Behind the open door's picture, whose doorway lets it through.
         N("StairLight", active=False, pos=(0, -60), size=(240, 420), tex=pic("stair_light")),
-        N("Exit", active=False, pos=(0, -60), size=(320, 500), tex=pic("door_open"),
-          click=[L(w + "/Exit", "se_button", "Ondoor"), L(w + "/Exit", "PlayAnimition", "OnbuttonClick"),
-                 L(C + "/Finished", "FinishedMark", "Onfinished")],
-          animator={"clips": [clip("endstart", 2.0, [
-              track("", "scale", [(0, [1, 1, 1]), (1.0, [1.05, 1.05, 1]), (2.0, [1.1, 1.1, 1])]),
-          ], [event(2.0, "LevelGame", "Onlevel")])]},
-          beh=[B("se_button", a=FOGHORN, doors=[w + "/DoorFrame"]), B("PlayAnimition"),
-               B("LevelGame", anim=C + "/Transition", Congratulations=C + "/Congrats",
-                 start_scene=w + "/Exit", Music="Music"),
-               B("Scense", a=1, anim=C + "/Transition", scene="start")]),
+        kit.way_out(w, (0, -60), (320, 500), pic("door_open"), (1.05, 1.1), sound=FOGHORN),
         hotspot("DoorClosed", (0, -60), (320, 500), "door", "DoorView"),
         N("DoorFrame", active=False,
           beh=[B("se_door", open=[w + "/DoorClosed", w + "/Exit", w + "/StairLight"], op=[False, True, True])]),
@@ -313,17 +304,12 @@ def hints_model():
         done_text=W("room2.hints.done", "Nothing left to solve: the door to the stairs is open. Go down!"))
 
 
-def music():
-    return N("Music", audio={"clip": "r2_music_loop", "loop": True, "play_on_awake": True, "volume": 0.6},
-             beh=[B("BGMContorll")])
-
-
 def room_scene():
     ITEMS.clear()
     # The café's canvas, with room two's close-up and its spot for nothing.
     cv = kit.room_canvas(root(), closeup(), spots=[N("NoSpot", active=False)])
     nodes = kit.room_nodes(cv, SAVE_VERSION, [late(n) for n in ITEM_ORDER], SCENE, hints_model(), watchers(),
-                           music())
+                           kit.music("r2_music_loop"))
     nodes = resolve(nodes)
     assert sorted(ITEMS) == sorted(ITEM_ORDER), sorted(ITEMS)
     return {"scene": SCENE, "build_index": 3, "room": ROOM, "on_load": kit.room_on_load(), "nodes": nodes}
