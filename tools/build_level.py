@@ -189,8 +189,9 @@ def common_top():
     ]
 
 
-def music():
-    return N("Music", audio={"clip": "music_loop", "loop": True, "play_on_awake": True, "volume": 0.6},
+def music(loop="music_loop"):
+    """The scene's music, the sound `loop` over and over."""
+    return N("Music", audio={"clip": loop, "loop": True, "play_on_awake": True, "volume": 0.6},
              beh=[B("BGMContorll")])
 
 
@@ -231,18 +232,19 @@ ITEM_ORDER = ["Screwdriver", "Battery", "Flashlight", "Note", "Coin", "Receipt",
 
 
 def item(name, parent, pos, picture, targets=None, rep=None, zh=0, active=True, extra_beh=(), size=(110, 110),
-         **flags):
-    """An inventory item lying in the room."""
+         items=ITEMS, order=ITEM_ORDER, folder="mate1/", **flags):
+    """An inventory item lying in the room, entered in the room's item table `items`
+    (its save number is its place in `order`); its pictures are under `folder`."""
     path = parent + "/" + name
-    ITEMS[name] = path
+    items[name] = path
     fields = {
-        "rep": ["mate1/" + r for r in (rep or [])],
+        "rep": [folder + r for r in (rep or [])],
         "PropsXX": CLOSEUP,
-        "pe": ["mate1/" + picture],
+        "pe": [folder + picture],
         "Props": BAR,
         "itm": FRAME,
         "fe": targets or [NOTARGET],
-        "savenu": ITEM_ORDER.index(name),
+        "savenu": order.index(name),
         "sx": HOLDER,
         "zh": zh,
         # A used item carries a check mark in the bar and, selected, says so.
@@ -250,7 +252,7 @@ def item(name, parent, pos, picture, targets=None, rep=None, zh=0, active=True, 
         "used_sign": USED_SIGN,
     }
     fields.update(flags)
-    return N(name, pos=pos, size=size, tex="mate1/" + picture, click=[], active=active,
+    return N(name, pos=pos, size=size, tex=folder + picture, click=[], active=active,
              beh=[B("Props_button", **fields)] + list(extra_beh))
 
 
@@ -406,16 +408,7 @@ def wall3():
         # Behind the open door's picture, which covers it even while the exit's clip
         # scales the door up: above the door it showed as a stray ellipse.
         N("NightGlow", active=False, pos=(0, 60), size=(240, 100), tex="mate1/panel_light"),
-        N("Exit", active=False, pos=(0, -20), size=(300, 440), tex="mate1/door_open",
-          click=[L(w + "/Exit", "se_button", "Ondoor"), L(w + "/Exit", "PlayAnimition", "OnbuttonClick"),
-                 L(C + "/Finished", "FinishedMark", "Onfinished")],
-          animator={"clips": [clip("endstart", 2.0, [
-              track("", "scale", [(0, [1, 1, 1]), (1.0, [1.08, 1.08, 1]), (2.0, [1.15, 1.15, 1])]),
-          ], [event(2.0, "LevelGame", "Onlevel")])]},
-          beh=[B("se_button", a=3, doors=[w + "/DoorFrame"]), B("PlayAnimition"),
-               B("LevelGame", anim=C + "/Transition", Congratulations=C + "/Congrats",
-                 start_scene=w + "/Exit", Music="Music"),
-               B("Scense", a=1, anim=C + "/Transition", scene="start")]),
+        way_out(w, (0, -20), (300, 440), "mate1/door_open", (1.08, 1.15), sound=3),
         hotspot("DoorClosedPic", (0, -20), (300, 440), "mate1/door_closed", "DoorView"),
         N("DoorFrame", active=False,
           beh=[B("se_door", open=[w + "/DoorClosedPic", w + "/Exit", w + "/NightGlow"], op=[False, True, True])]),
@@ -446,13 +439,14 @@ def ITEMS_LATE(name):
     return {"__item__": name}
 
 
-def resolve_late(obj):
+def resolve_late(obj, items=ITEMS):
+    """`obj` with every late item path looked up in the room's item table `items`."""
     if isinstance(obj, dict):
         if set(obj) == {"__item__"}:
-            return ITEMS[obj["__item__"]]
-        return {k: resolve_late(v) for k, v in obj.items()}
+            return items[obj["__item__"]]
+        return {k: resolve_late(v, items) for k, v in obj.items()}
     if isinstance(obj, list):
-        return [resolve_late(v) for v in obj]
+        return [resolve_late(v, items) for v in obj]
     return obj
 
 
@@ -778,6 +772,208 @@ def fix_sign_paths(obj):
     return obj
 
 
+# ---- shared by every room's builder ----
+# The pieces every room's level scene has in the same shape, for this tool and
+# tools/build_room2.py alike: what differs from room to room comes in as parameters.
+
+def boot(hidden):
+    """All the walls start shown, so that everything on them starts with the scene,
+    before the archive controller hooks its capture onto the buttons: a pick-up
+    press then saves the item in the bar. Boot hides the walls `hidden` (those
+    behind the first) on the first frame, and itself; a restored room has Boot
+    hidden, so its walls stay as restored."""
+    return N("Boot", animator={"play_on_start": "boot", "clips": [clip("boot", 0.0, [], [
+        event(0.0, "Myback0102", "OnMybutton"), event(0.0, "Node", "set_active", False)])]},
+             beh=[B("Myback0102", istrue=R + "/Boot", mylist=list(hidden))])
+
+
+def nav(walls):
+    """The arrows that turn between `walls`, and the menu back to the title."""
+    nav = R + "/Nav"
+    return N("Nav", beh=[B("LR_Button", mets=list(walls), m=0)], kids=[
+        N("Left", pos=(-890, 70), size=(100, 200), tex="UI/arrow_left",
+          click=[L(nav, "LR_Button", "Left_Right", -1)], beh=[B("se_button", a=4, doors=[])]),
+        N("Right", pos=(890, 70), size=(100, 200), tex="UI/arrow_right",
+          click=[L(nav, "LR_Button", "Left_Right", 1)], beh=[B("se_button", a=4, doors=[])]),
+        N("Menu", pos=(-866, 470), size=(160, 80), tex="UI/menu",
+          click=[L(nav + "/Menu", "Scense", "Onback")],
+          beh=[B("se_back"), B("Scense", a=1, anim=C + "/Transition", scene="start")]),
+    ])
+
+
+def intro(pages):
+    """The story told page by page over the room (its keyed `pages`), the arrows and
+    the menu held off until it fades."""
+    nav = R + "/Nav"
+    return N("Intro", pos=(0, 0), size=(1920, 1080), tex="UI/intro_panel",
+             animator={"clips": [
+                 clip("mycolor", 0.5, [track("Text", "text_color", [(0, [1, 1, 1, 0]), (0.5, [1, 1, 1, 1])])]),
+                 clip("mycolor1", 1.0, [track("", "color", [(0, [1, 1, 1, 1]), (1.0, [1, 1, 1, 0])])]),
+             ]},
+             beh=[B("ChangeSize", time=1.0, mytext=pages, usechangeText=R + "/Intro/Text", page=0,
+                    Mypanel=R + "/Intro", buttonlist=[nav + "/Left", nav + "/Right", nav + "/Menu"],
+                    mytime=1.0, anim=R + "/Intro"),
+                  B("content2Back")],
+             kids=[
+                 N("Text", pos=(0, 60), size=(1400, 400), text=T("", 44), beh=[B("TextTool")]),
+                 N("Next", pos=(0, -300), size=(200, 80), tex="UI/next",
+                   click=[L(R + "/Intro", "ChangeSize", "ChangeText")], beh=[B("se_button", a=10, doors=[])]),
+             ])
+
+
+def way_out(wall, pos, size, tex, grow, sound):
+    """The open way out on `wall`, its frame the wall's DoorFrame: a press records
+    the escape, grows the picture by the scales `grow` (at one second, at two) and
+    then plays the room's ending, which goes back to the title."""
+    exit = wall + "/Exit"
+    return N("Exit", active=False, pos=pos, size=size, tex=tex,
+             click=[L(exit, "se_button", "Ondoor"), L(exit, "PlayAnimition", "OnbuttonClick"),
+                    L(C + "/Finished", "FinishedMark", "Onfinished")],
+             animator={"clips": [clip("endstart", 2.0, [
+                 track("", "scale", [(0, [1, 1, 1]), (1.0, [grow[0], grow[0], 1]), (2.0, [grow[1], grow[1], 1])]),
+             ], [event(2.0, "LevelGame", "Onlevel")])]},
+             beh=[B("se_button", a=sound, doors=[wall + "/DoorFrame"]), B("PlayAnimition"),
+                  B("LevelGame", anim=C + "/Transition", Congratulations=C + "/Congrats",
+                    start_scene=exit, Music="Music"),
+                  B("Scense", a=1, anim=C + "/Transition", scene="start")])
+
+
+def save_room():
+    """The press that saves the room, last on a button that changes what the save keeps."""
+    return L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")
+
+
+def recipe(whole, part, button, whole_item, part_item, joined):
+    """One way of putting two items together in the close-up: the item showing
+    `whole` takes the item showing `part`, and `button` turns it to `joined`."""
+    return {"ma1": whole, "ma2": part, "ps": CLOSEUP + "/" + button, "prop1": whole_item, "prop2": part_item,
+            "driver1": None, "driver2": joined, "pa": False, "Assemble": False}
+
+
+def closeup(recipes, buttons):
+    """The close-up of the selected item, with its `recipes` and its `buttons`.
+    Its buttons lie on its own picture or on the rail at its left, which take the
+    presses around them: they never sit beside a button of the room or of a view.
+    Close and the turns stand on the rail, off the picture, where they would hide
+    a word of a page."""
+    return N("CloseUp", active=False, pos=(600, 230), size=(480, 480), tex="UI/no_target",
+             beh=[B("ykj", itm=FRAME, de=list(recipes))],
+             kids=[
+                 plaque("Rail", (-325, 0), (170, 480)),
+                 N("Close", pos=(-325, 170), size=(100, 100), tex="UI/close", click=[show(CLOSEUP, False)],
+                   beh=[B("se_back")]),
+             ] + list(buttons))
+
+
+def turn_button(name, item_path):
+    """A turn button for a page an item may show in the close-up: its page's
+    watcher (page_watcher) shows it while that page is on screen."""
+    return N(name, active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
+             click=[L(item_path, "Props_button", "OnPicture"), save_room()], beh=[B("se_button", a=10, doors=[])])
+
+
+def page_watcher(page, button, cup, full_cup, spot):
+    """Shows the close-up's `button` while it shows the picture `page`. The same
+    watcher swaps the `cup` item's picture for `full_cup` once it is filled at `spot`."""
+    return B("onCOffe", obj=CLOSEUP, t=page, myobj=CLOSEUP + "/" + button, itm=FRAME,
+             Props14=cup, textre=full_cup, coffe=spot)
+
+
+def room_canvas(root_node, closeup_node, signs=(), spots=()):
+    """The room's canvas: its Root, and outside it what every room lays over its
+    walls (the room's `signs` among them, and its empty `spots` after the no-target)."""
+    return canvas([
+        root_node,
+        # Outside Root, so the room's saved tree keeps its shape: the mark of a
+        # finished room, shown when the player comes back into the open room.
+        N("Finished", beh=[B("FinishedMark", mark=C + "/Finished/Mark")], kids=[
+            # On a plaque low on the wall, clear of the room's pictures and of the
+            # close-up (and above the used sign's place).
+            plaque("Mark", (0, -300), (1000, 58), active=False,
+                   text=T(W("level.finished", "You escaped! NEW GAME on the title plays again."), MIN_TEXT,
+                          (1, 0.92, 0.6, 1)))]),
+    ] + list(signs) + [
+        # The title's sound switch again, outside Root: entering the room applies the
+        # stored choice to the room's own music, and the player can change it here.
+        N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],
+          beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
+        hint_button(),
+        save_notice((-560, -366)),
+        # 15 slots of MIN_HIT pitch (the items keep their hit size in the bar) within
+        # the small phone's 1920 units.
+        N("Bar", pos=(0, -468), size=(1916, 150), tex="UI/bar",
+          layout={"kind": "row", "cell_size": [118, 118], "spacing": [MIN_HIT - 118, 0], "padding": [16, 16]}),
+        # Shown for a moment when a used item is selected: just over the bar, on a
+        # dark plaque of its own, since it lies on whatever wall or view is open.
+        plaque(USED_SIGN.rsplit("/", 1)[1], (0, -358), (360, 58), alpha=0.85, active=False,
+               text=T(W("level.used", "Already used."), 40, NO_POWER_AMBER)),
+        N("Holder", active=False),
+        # Its press opens the close-up.
+        N("Frame", active=False, size=(124, 124), tex="UI/frame", click=[], beh=[B("se_button", a=10, doors=[])]),
+        closeup_node,
+        N("NoTarget", active=False, click=[]),
+    ] + list(spots) + [
+        hint_card(),
+        N("Congrats", animator={"clips": [clip("js", 1.0, [
+            track("Banner", "active", [(0, [1])]),
+            track("Banner", "scale", [(0, [0.4, 0.4, 1]), (0.6, [1.1, 1.1, 1]), (1.0, [1, 1, 1])]),
+        ])]}, kids=[N("Banner", active=False, pos=(0, 120), size=(1000, 240), tex="UI/congrats")]),
+        transition(C),
+    ])
+
+
+def room_nodes(cv, save_version, props, room, hints, watchers_node, music_node):
+    """The scene's nodes around the room's canvas `cv`: its archive (the items
+    `props` in their save order; `room` names a later room's own save), the level
+    controller, the hint model, the watchers and the music."""
+    info = {"SaveVersion": save_version, "BundleVersion": 1, "OpenNum": 0}
+    return common_top() + [
+        cv,
+        N("Archive", beh=[B("JsonArchiveControl", prpo=BAR, dy=HOLDER, props=list(props), info=info, initInfo=info,
+                            **({"room": room} if room else {}))]),
+        N("Level", beh=[B("LevelControl", Root=R)]),
+        hints,
+        watchers_node,
+        music_node,
+    ]
+
+
+def room_on_load():
+    """Before any scene-start step: a save of an older layout of the room is
+    replaced by the initial archive instead of being paired with the wrong nodes."""
+    return [L("Archive", "JsonArchiveControl", "StartInit")]
+
+
+def hint_puzzles(puzzles, prefix=""):
+    """The hint model's `puzzles` with their words by key: a puzzle's name and
+    tiers are keyed by its id (ids are never renamed) under the room's key
+    `prefix`, their English in the room's hint table (tools/level_hints.py)."""
+    out = []
+    for puzzle in puzzles:
+        p = dict(puzzle)
+        p["name"] = W("%shints.%s.name" % (prefix, p["id"]), p["name"])
+        p["tiers"] = [W("%shints.%s.tier%d" % (prefix, p["id"], i + 1), t) for i, t in enumerate(p["tiers"])]
+        out.append(p)
+    return out
+
+
+def hints_model(puzzles, quiet_text, done_text, prefix=""):
+    """The hint model over the hint card: quiet while the story shows, `done_text`
+    once the room is solved."""
+    return N("Hints", beh=[B(
+        "Hints", puzzles=hint_puzzles(puzzles, prefix), quiet=["active " + R + "/Intro"],
+        card=HINT_CARD, title=HINT_CARD + "/Title", body=HINT_CARD + "/Body", more=HINT_CARD + "/More",
+        video=HINT_CARD + "/Video", answer_after_video=False,
+        title_format=W("hints.title_format", "Hint {tier} of {tiers}: {name}"),
+        idle_title=W("hints.idle_title", "Hints"),
+        quiet_text=quiet_text,
+        done_text=done_text,
+        waiting_text=W("hints.waiting", "The answer comes after the video."),
+        no_video_text=W("hints.no_video", "No video just now. Try again in a moment."))])
+
+
+# ---- the café's level scene ----
+
 INTRO = [W("level.intro.%d" % (i + 1), page) for i, page in enumerate([
     "Closing time at the Night Cafe.\\nYou fell asleep at the corner table...",
     "The lights are low and the front door is locked:\\nits electronic lock has four key slots and no power.",
@@ -786,27 +982,10 @@ INTRO = [W("level.intro.%d" % (i + 1), page) for i, page in enumerate([
 
 
 def root():
-    nav = R + "/Nav"
-    # All four walls start shown, so that everything on them starts with the scene,
-    # before the archive controller hooks its capture onto the buttons: a pick-up
-    # press then saves the item in the bar. Boot hides the three walls behind the
-    # counter on the first frame, and itself; a restored level has Boot hidden, so
-    # its walls stay as restored.
-    boot = R + "/Boot"
     return N("Root", kids=[
-        N("Boot", animator={"play_on_start": "boot", "clips": [clip("boot", 0.0, [], [
-            event(0.0, "Myback0102", "OnMybutton"), event(0.0, "Node", "set_active", False)])]},
-          beh=[B("Myback0102", istrue=boot, mylist=[W1, W2, W3])]),
+        boot([W1, W2, W3]),
         N("Walls", kids=[wall0(), wall1(), wall2(), wall3()]),
-        N("Nav", beh=[B("LR_Button", mets=[W0, W1, W2, W3], m=0)], kids=[
-            N("Left", pos=(-890, 70), size=(100, 200), tex="UI/arrow_left",
-              click=[L(nav, "LR_Button", "Left_Right", -1)], beh=[B("se_button", a=4, doors=[])]),
-            N("Right", pos=(890, 70), size=(100, 200), tex="UI/arrow_right",
-              click=[L(nav, "LR_Button", "Left_Right", 1)], beh=[B("se_button", a=4, doors=[])]),
-            N("Menu", pos=(-866, 470), size=(160, 80), tex="UI/menu",
-              click=[L(nav + "/Menu", "Scense", "Onback")],
-              beh=[B("se_back"), B("Scense", a=1, anim=C + "/Transition", scene="start")]),
-        ]),
+        nav([W0, W1, W2, W3]),
         N("Power", kids=[
             N("PowerOff", pos=(640, 490), size=(200, 50), tex="mate1/power_off"),
             N("PowerOn", active=False, pos=(640, 490), size=(200, 50), tex="mate1/power_on",
@@ -818,59 +997,28 @@ def root():
         ]),
         # The views come after the power sign and its flash: an open view covers them.
         N("Views", kids=views()),
-        N("Intro", pos=(0, 0), size=(1920, 1080), tex="UI/intro_panel",
-          animator={"clips": [
-              clip("mycolor", 0.5, [track("Text", "text_color", [(0, [1, 1, 1, 0]), (0.5, [1, 1, 1, 1])])]),
-              clip("mycolor1", 1.0, [track("", "color", [(0, [1, 1, 1, 1]), (1.0, [1, 1, 1, 0])])]),
-          ]},
-          beh=[B("ChangeSize", time=1.0, mytext=INTRO, usechangeText=R + "/Intro/Text", page=0,
-                 Mypanel=R + "/Intro", buttonlist=[nav + "/Left", nav + "/Right", nav + "/Menu"],
-                 mytime=1.0, anim=R + "/Intro"),
-               B("content2Back")],
-          kids=[
-              N("Text", pos=(0, 60), size=(1400, 400), text=T("", 44), beh=[B("TextTool")]),
-              N("Next", pos=(0, -300), size=(200, 80), tex="UI/next",
-                click=[L(R + "/Intro", "ChangeSize", "ChangeText")], beh=[B("se_button", a=10, doors=[])]),
-          ]),
+        intro(INTRO),
     ])
 
 
-def closeup():
-    ps = CLOSEUP
-    # Its buttons lie on its own picture or on the rail at its left, which take the
-    # presses around them: they never sit beside a button of the room or of a view.
-    # Close and the turns stand on the rail, off the picture, where they would hide
-    # a word of the note or a digit of the receipt.
-    return N("CloseUp", active=False, pos=(600, 230), size=(480, 480), tex="UI/no_target",
-             beh=[B("ykj", itm=FRAME, de=[{
-                 "ma1": "mate1/flashlight_off", "ma2": "mate1/battery", "ps": ps + "/Assemble",
-                 "prop1": ITEMS_LATE("Flashlight"), "prop2": ITEMS_LATE("Battery"), "driver1": None,
-                 "driver2": "mate1/flashlight_on", "pa": False, "Assemble": False}])],
-             kids=[
-                 plaque("Rail", (-325, 0), (170, 480)),
-                 N("Close", pos=(-325, 170), size=(100, 100), tex="UI/close", click=[show(ps, False)],
-                   beh=[B("se_back")]),
-                 N("Assemble", active=False, pos=(-75, -165), size=(200, 70), tex="UI/assemble",
-                   click=[L(ITEMS_LATE("Flashlight"), "Props_button", "OnPicture"),
-                          show(W1 + "/ShelfGate"),
-                          L(ITEMS_LATE("Battery"), "Props_button", "Onback"),
-                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")],
-                   beh=[B("se_button", a=12, doors=[])]),
-             ] + [
-                 # One turn button for each page an item may show in the close-up:
-                 # watchers() shows the one of the page on screen.
-                 N(name, active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
-                   click=[L(ITEMS_LATE(item_name), "Props_button", "OnPicture"),
-                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])])
-                 for name, item_name in (("TurnNoteA", "Note"), ("TurnNoteB", "Note"), ("TurnNoteC", "Note"),
-                                         ("TurnReceipt", "Receipt"), ("TurnReceiptB", "Receipt"))
-             ])
+def cafe_closeup():
+    return closeup(
+        [recipe("mate1/flashlight_off", "mate1/battery", "Assemble", ITEMS_LATE("Flashlight"),
+                ITEMS_LATE("Battery"), "mate1/flashlight_on")],
+        [N("Assemble", active=False, pos=(-75, -165), size=(200, 70), tex="UI/assemble",
+           click=[L(ITEMS_LATE("Flashlight"), "Props_button", "OnPicture"),
+                  show(W1 + "/ShelfGate"),
+                  L(ITEMS_LATE("Battery"), "Props_button", "Onback"),
+                  save_room()],
+           beh=[B("se_button", a=12, doors=[])])]
+        + [turn_button(name, ITEMS_LATE(item_name))
+           for name, item_name in (("TurnNoteA", "Note"), ("TurnNoteB", "Note"), ("TurnNoteC", "Note"),
+                                   ("TurnReceipt", "Receipt"), ("TurnReceiptB", "Receipt"))])
 
 
 def watchers():
     def turner(t, myobj):
-        return B("onCOffe", obj=CLOSEUP, t="mate1/" + t, myobj=CLOSEUP + "/" + myobj, itm=FRAME,
-                 Props14=ITEMS_LATE("Cup"), textre="mate1/cup_coffee", coffe=W0 + "/PourSpot")
+        return page_watcher("mate1/" + t, myobj, ITEMS_LATE("Cup"), "mate1/cup_coffee", W0 + "/PourSpot")
     p = V + "/CoffeeView"
     return N("Watchers", beh=[
         turner("note_p1", "TurnNoteA"), turner("note_p2", "TurnNoteB"), turner("note_p3", "TurnNoteC"),
@@ -907,46 +1055,18 @@ def hint_card():
     ])
 
 
-def hint_puzzles():
-    """The hint model's puzzles with their words by key: a puzzle's name and tiers
-    are keyed by its id (ids are never renamed), their English in tools/level_hints.py."""
-    out = []
-    for puzzle in level_hints.PUZZLES:
-        p = dict(puzzle)
-        p["name"] = W("hints.%s.name" % p["id"], p["name"])
-        p["tiers"] = [W("hints.%s.tier%d" % (p["id"], i + 1), t) for i, t in enumerate(p["tiers"])]
-        out.append(p)
-    return out
-
-
-def hints_model():
-    return N("Hints", beh=[B(
-        "Hints", puzzles=hint_puzzles(), quiet=["active " + R + "/Intro"],
-        card=HINT_CARD, title=HINT_CARD + "/Title", body=HINT_CARD + "/Body", more=HINT_CARD + "/More",
-        video=HINT_CARD + "/Video", answer_after_video=False,
-        title_format=W("hints.title_format", "Hint {tier} of {tiers}: {name}"),
-        idle_title=W("hints.idle_title", "Hints"),
+def cafe_hints():
+    return hints_model(
+        level_hints.PUZZLES,
         quiet_text=W("hints.quiet", "Read the story first: the hints start once you are in the cafe."),
-        done_text=W("hints.done", "Nothing left to solve: the front door is open. Walk out!"),
-        waiting_text=W("hints.waiting", "The answer comes after the video."),
-        no_video_text=W("hints.no_video", "No video just now. Try again in a moment."))])
+        done_text=W("hints.done", "Nothing left to solve: the front door is open. Walk out!"))
 
 
 def level_scene(room=None):
     """The level; with `room`, the same level as a later room of that name (the
     tests' second room), its save apart from the first room's."""
     ITEMS.clear()
-    info = {"SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0}
-    cv = canvas([
-        root(),
-        # Outside Root, so the room's saved tree keeps its shape: the mark of a
-        # finished level, shown when the player comes back into the open room.
-        N("Finished", beh=[B("FinishedMark", mark=C + "/Finished/Mark")], kids=[
-            # On a plaque low on the wall, clear of the room's pictures and of the
-            # close-up (and above the used sign's place).
-            plaque("Mark", (0, -300), (1000, 58), active=False,
-                   text=T(W("level.finished", "You escaped! NEW GAME on the title plays again."), MIN_TEXT,
-                          (1, 0.92, 0.6, 1)))]),
+    cv = room_canvas(root(), cafe_closeup(), signs=[
         # The front door's wrong sign, drawn over its view: outside Root too, so
         # saves of the room made before the sign existed still fit its tree.
         # Both fit the lock's display (about 680 units wide) at MIN_TEXT.
@@ -963,50 +1083,14 @@ def level_scene(room=None):
           text=T(W("level.no_power.register", "No power: the register is dead."), MIN_TEXT, NO_POWER_AMBER)),
         plaque(SAFE_NO_POWER.rsplit("/", 1)[1], (0, 257), (700, 56), alpha=0.8, active=False,
                text=T(W("level.no_power.safe", "No power: the safe's lock is dead."), MIN_TEXT, NO_POWER_AMBER)),
-        # The title's sound switch again, outside Root: entering the room applies the
-        # stored choice to the room's own music, and the player can change it here.
-        N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],
-          beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
-        hint_button(),
-        save_notice((-560, -366)),
-        # 15 slots of MIN_HIT pitch (the items keep their hit size in the bar) within
-        # the small phone's 1920 units.
-        N("Bar", pos=(0, -468), size=(1916, 150), tex="UI/bar",
-          layout={"kind": "row", "cell_size": [118, 118], "spacing": [MIN_HIT - 118, 0], "padding": [16, 16]}),
-        # Shown for a moment when a used item is selected: just over the bar, on a
-        # dark plaque of its own, since it lies on whatever wall or view is open.
-        plaque(USED_SIGN.rsplit("/", 1)[1], (0, -358), (360, 58), alpha=0.85, active=False,
-               text=T(W("level.used", "Already used."), 40, NO_POWER_AMBER)),
-        N("Holder", active=False),
-        # Its press opens the close-up.
-        N("Frame", active=False, size=(124, 124), tex="UI/frame", click=[], beh=[B("se_button", a=10, doors=[])]),
-        closeup(),
-        N("NoTarget", active=False, click=[]),
-        hint_card(),
-        N("Congrats", animator={"clips": [clip("js", 1.0, [
-            track("Banner", "active", [(0, [1])]),
-            track("Banner", "scale", [(0, [0.4, 0.4, 1]), (0.6, [1.1, 1.1, 1]), (1.0, [1, 1, 1])]),
-        ])]}, kids=[N("Banner", active=False, pos=(0, 120), size=(1000, 240), tex="UI/congrats")]),
-        transition(C),
     ])
-    nodes = common_top() + [
-        cv,
-        N("Archive", beh=[B("JsonArchiveControl", prpo=BAR, dy=HOLDER,
-                            props=[ITEMS_LATE(n) for n in ITEM_ORDER], info=info, initInfo=info,
-                            **({"room": room} if room else {}))]),
-        N("Level", beh=[B("LevelControl", Root=R)]),
-        hints_model(),
-        watchers(),
-        music(),
-    ]
+    nodes = room_nodes(cv, SAVE_VERSION, [ITEMS_LATE(n) for n in ITEM_ORDER], room, cafe_hints(), watchers(),
+                       music())
     nodes = fix_sign_paths(resolve_late(nodes))
     assert sorted(ITEMS) == sorted(ITEM_ORDER), sorted(ITEMS)
-    # Before any scene-start step: a save of an older layout of the level is
-    # replaced by the initial archive instead of being paired with the wrong nodes.
-    on_load = [L("Archive", "JsonArchiveControl", "StartInit")]
     if room:
-        return {"scene": room, "build_index": 3, "on_load": on_load, "nodes": nodes}
-    return {"scene": "level", "build_index": 1, "on_load": on_load, "nodes": nodes}
+        return {"scene": room, "build_index": 3, "on_load": room_on_load(), "nodes": nodes}
+    return {"scene": "level", "build_index": 1, "on_load": room_on_load(), "nodes": nodes}
 
 
 # ---- the title ----
@@ -1271,11 +1355,13 @@ def write_two_room_fixture():
     write_json(os.path.join(FIXTURE_DIR, FIXTURE_ROOM + ".json"), level_scene(FIXTURE_ROOM))
 
 
-def provisional_archive():
+# The initial archive and the screenshots, for every room's builder.
+
+def provisional_archive(save_version=SAVE_VERSION):
     """A stand-in initial archive for the very first build (the scene's check wants
-    one); --escape replaces it with the level's own capture."""
+    one); --escape replaces it with the room's own capture."""
     return {"sound": False, "activeSelf": [], "textureName": [], "buttonEnabled": [], "LevelClear": False,
-            "SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0, "ColorList": []}
+            "SaveVersion": save_version, "BundleVersion": 1, "OpenNum": 0, "ColorList": []}
 
 
 def initial_archive_version(path):
@@ -1286,27 +1372,65 @@ def initial_archive_version(path):
         return None
 
 
-def capture_initial_archive(escape, assets):
-    """Plays the fresh level headless, lets one harmless press (the intro's Next,
-    which changes only a text) capture it, and returns the archive file's text."""
-    data = tempfile.mkdtemp(prefix="night-cafe-init-")
+def play_headless(escape, assets, scene, lines, data, name="play"):
+    """Plays `scene` headless through the script `lines` (kept as `name`.script in
+    the data folder `data`, which the game then uses)."""
+    script = os.path.join(data, name + ".script")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    subprocess.run([escape, "--headless", "--script", script, "--assets", assets, "--scene", scene,
+                    "--data-dir", data], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def capture_initial_archive(escape, assets, scene="level", archive_file="ArchiveFile.Json"):
+    """Plays the fresh room `scene` headless, lets one harmless press (the story's
+    Next, which changes only a text) capture it, and returns the text of its archive
+    file `archive_file` (a later room's has the room's name before the first room's)."""
+    data = tempfile.mkdtemp(prefix="escape-init-")
     try:
-        script = os.path.join(data, "capture.script")
-        with open(script, "w") as f:
-            f.write("frames 2\nclick Canvas/Root/Intro/Next\nexpect file ArchiveFile.Json exists\n")
-        subprocess.run([escape, "--headless", "--script", script, "--assets", assets, "--scene", "level",
-                        "--data-dir", data], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        with open(os.path.join(data, "ArchiveFile.Json"), encoding="utf-8") as f:
+        play_headless(escape, assets, scene,
+                      ["frames 2", "click Canvas/Root/Intro/Next", "expect file %s exists" % archive_file],
+                      data, "capture")
+        with open(os.path.join(data, archive_file), encoding="utf-8") as f:
             return f.read()
     finally:
         shutil.rmtree(data, ignore_errors=True)
 
 
-def take_screenshots(escape, assets, out_dir):
-    """The four walls right after the story, and the front door's lock just solved,
-    from docs/solution.script."""
+def write_initial_archive(escape, path, save_version=SAVE_VERSION, scene="level", archive_file="ArchiveFile.Json"):
+    """The room's initial archive at `path`: with `escape`, the room's own capture;
+    without, a stand-in when the one there is of another save version."""
+    # The capture starts from a stand-in that restores nothing: a restore from the
+    # archive in place would bring back its pictures over the scene's new ones.
+    if escape or initial_archive_version(path) != save_version:
+        write_json(path, provisional_archive(save_version), compact=True)
+    if escape:
+        text = capture_initial_archive(escape, ASSETS, scene, archive_file)
+        record = json.loads(text)
+        assert record["SaveVersion"] == save_version, record["SaveVersion"]
+        write_text(path, text)
+        print("initial archive: %d nodes" % len(record["activeSelf"]))
+
+
+def take_screenshots(escape, assets, out_dir, scripts):
+    """Plays each (name, lines) of `scripts(out_dir)` from the title, headless and
+    with a fresh data folder each; their screenshot lines draw into `out_dir`."""
     os.makedirs(out_dir, exist_ok=True)
     out_dir = os.path.abspath(out_dir)
+    data = tempfile.mkdtemp(prefix="escape-shots-")
+    try:
+        for name, lines in scripts(out_dir):
+            folder = os.path.join(data, name)
+            os.makedirs(folder)
+            play_headless(escape, assets, "start", lines, folder, name)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+    print("wrote the screenshots under %s" % out_dir)
+
+
+def cafe_shots(out_dir):
+    """The four walls right after the story, and the front door's lock just solved,
+    from docs/solution.script."""
     walls = ["click Canvas/Title/NewGame", "click Canvas/Confirm/Yes", "wait 1.2"] + ["click Canvas/Root/Intro/Next"] * 3 + ["wait 1.2"]
     for i in range(4):
         walls.append("screenshot %s/wall%d.png" % (out_dir, i))
@@ -1319,48 +1443,32 @@ def take_screenshots(escape, assets, out_dir):
             if line.startswith("expect active Canvas/Root/Views/DoorView/Unlocked true"):
                 solved.append("screenshot %s/door-unlocked.png" % out_dir)
                 break
-    data = tempfile.mkdtemp(prefix="night-cafe-shots-")
-    try:
-        for name, lines in (("walls", walls), ("solved", solved)):
-            script = os.path.join(data, name + ".script")
-            with open(script, "w", encoding="utf-8") as f:
-                f.write("\n".join(lines) + "\n")
-            folder = os.path.join(data, name)
-            os.makedirs(folder)
-            subprocess.run([escape, "--headless", "--script", script, "--assets", assets, "--scene", "start",
-                            "--data-dir", folder], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    finally:
-        shutil.rmtree(data, ignore_errors=True)
-    print("wrote the screenshots under %s" % out_dir)
+    return [("walls", walls), ("solved", solved)]
 
 
-def main(argv):
-    escape = None
-    shots = None
+def builder_args(argv):
+    """A room builder's options, `[--escape BUILD/escape [--screenshots DIR]]`: the
+    escape binary and the screenshots' folder, each None when not given."""
+    escape = shots = None
     if len(argv) >= 2 and argv[0] == "--escape":
         escape = argv[1]
         if len(argv) >= 4 and argv[2] == "--screenshots":
             shots = argv[3]
+    return escape, shots
+
+
+def main(argv):
+    escape, shots = builder_args(argv)
     write_json(os.path.join(ASSETS, "scenes", "start.json"), start_scene())
     write_json(os.path.join(ASSETS, "scenes", "setting.json"), setting_scene())
     write_json(os.path.join(ASSETS, "scenes", "level.json"), level_scene())
     page_words()
     write_english()
     write_two_room_fixture()
-    init = os.path.join(ASSETS, "text", "InitArchiveFile.json")
-    # The capture starts from a stand-in that restores nothing: a restore from the
-    # archive in place would bring back its pictures over the scene's new ones.
-    if escape or initial_archive_version(init) != SAVE_VERSION:
-        write_json(init, provisional_archive(), compact=True)
-    if escape:
-        text = capture_initial_archive(escape, ASSETS)
-        record = json.loads(text)
-        assert record["SaveVersion"] == SAVE_VERSION, record["SaveVersion"]
-        write_text(init, text)
-        print("initial archive: %d nodes" % len(record["activeSelf"]))
+    write_initial_archive(escape, os.path.join(ASSETS, "text", "InitArchiveFile.json"))
     print("wrote start, level and setting under %s" % os.path.join(ASSETS, "scenes"))
     if shots:
-        take_screenshots(escape, ASSETS, shots)
+        take_screenshots(escape, ASSETS, shots, cafe_shots)
 
 
 if __name__ == "__main__":

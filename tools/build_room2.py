@@ -11,18 +11,13 @@ four walls and the views into DIR. docs/level-design.md ("Room two") explains th
 room; keep the two together. Bump SAVE_VERSION whenever the tree under Root changes
 shape."""
 
-import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import build_level as kit  # noqa: E402  (the node vocabulary and what every scene shares)
 import room2_hints  # noqa: E402  (the hint model: tools/room2_hints.py)
-from build_level import (B, CLEAR, DIM, INK, L, MIN_HIT, MIN_TEXT, N, T, W, clip, event, plaque,  # noqa: E402
-                         show, track)
+from build_level import B, CLEAR, DIM, INK, L, MIN_TEXT, N, T, W, show  # noqa: E402
 
 HERE = kit.HERE
 ASSETS = kit.ASSETS
@@ -37,13 +32,7 @@ W1 = R + "/Walls/Wall1"  # the window
 W2 = R + "/Walls/Wall2"  # the great lamp
 W3 = R + "/Walls/Wall3"  # the door to the stairs
 V = kit.V
-BAR = kit.BAR
-HOLDER = kit.HOLDER
 FRAME = kit.FRAME
-CLOSEUP = kit.CLOSEUP
-NOTARGET = kit.NOTARGET
-USED_SIGN = kit.USED_SIGN
-ARCHIVE = kit.ARCHIVE
 NO_SPOT = C + "/NoSpot"
 
 ITEMS = {}
@@ -71,40 +60,17 @@ def pic(name):
     return "mate1/r2_" + name
 
 
-def item(name, parent, pos, picture, targets=None, rep=None, zh=0, size=(110, 110), **flags):
-    """An inventory item lying in the room (the café's, with room two's item list)."""
-    path = parent + "/" + name
-    ITEMS[name] = path
-    fields = {
-        "rep": [pic(r) for r in (rep or [])],
-        "PropsXX": CLOSEUP,
-        "pe": [pic(picture)],
-        "Props": BAR,
-        "itm": FRAME,
-        "fe": targets or [NOTARGET],
-        "savenu": ITEM_ORDER.index(name),
-        "sx": HOLDER,
-        "zh": zh,
-        "used_mark": "UI/used_mark",
-        "used_sign": USED_SIGN,
-    }
-    fields.update(flags)
-    return N(name, pos=pos, size=size, tex=pic(picture), click=[], beh=[B("Props_button", **fields)])
+def item(name, parent, pos, picture, **fields):
+    """An inventory item lying in the room (the café's, with room two's item table)."""
+    return kit.item(name, parent, pos, picture, items=ITEMS, order=ITEM_ORDER, folder=pic(""), **fields)
 
 
 def late(name):
     return kit.ITEMS_LATE(name)
 
 
-# The café's resolve_late reads the café's item table; room two resolves from its own.
 def resolve(obj):
-    if isinstance(obj, dict):
-        if set(obj) == {"__item__"}:
-            return ITEMS[obj["__item__"]]
-        return {k: resolve(v) for k, v in obj.items()}
-    if isinstance(obj, list):
-        return [resolve(v) for v in obj]
-    return obj
+    return kit.resolve_late(obj, ITEMS)
 
 
 def hotspot(name, pos, size, picture, view, extra=()):
@@ -181,16 +147,7 @@ def wall3():
     return N("Wall3", pos=(0, 70), size=(1920, 940), tex=pic("wall3"), kids=[
         # Behind the open door's picture, whose doorway lets it through.
         N("StairLight", active=False, pos=(0, -60), size=(240, 420), tex=pic("stair_light")),
-        N("Exit", active=False, pos=(0, -60), size=(320, 500), tex=pic("door_open"),
-          click=[L(w + "/Exit", "se_button", "Ondoor"), L(w + "/Exit", "PlayAnimition", "OnbuttonClick"),
-                 L(C + "/Finished", "FinishedMark", "Onfinished")],
-          animator={"clips": [clip("endstart", 2.0, [
-              track("", "scale", [(0, [1, 1, 1]), (1.0, [1.05, 1.05, 1]), (2.0, [1.1, 1.1, 1])]),
-          ], [event(2.0, "LevelGame", "Onlevel")])]},
-          beh=[B("se_button", a=FOGHORN, doors=[w + "/DoorFrame"]), B("PlayAnimition"),
-               B("LevelGame", anim=C + "/Transition", Congratulations=C + "/Congrats",
-                 start_scene=w + "/Exit", Music="Music"),
-               B("Scense", a=1, anim=C + "/Transition", scene="start")]),
+        kit.way_out(w, (0, -60), (320, 500), pic("door_open"), (1.05, 1.1), sound=FOGHORN),
         hotspot("DoorClosed", (0, -60), (320, 500), "door", "DoorView"),
         N("DoorFrame", active=False,
           beh=[B("se_door", open=[w + "/DoorClosed", w + "/Exit", w + "/StairLight"], op=[False, True, True])]),
@@ -300,40 +257,13 @@ INTRO = [W("room2.intro.%d" % (i + 1), page) for i, page in enumerate([
 
 
 def root():
-    nav = R + "/Nav"
-    boot = R + "/Boot"
     walls = [W0, W1, W2, W3]
     return N("Root", kids=[
-        # As in the café: every wall starts shown, so every item starts with the
-        # scene; Boot hides the walls behind the first on the first frame.
-        N("Boot", animator={"play_on_start": "boot", "clips": [clip("boot", 0.0, [], [
-            event(0.0, "Myback0102", "OnMybutton"), event(0.0, "Node", "set_active", False)])]},
-          beh=[B("Myback0102", istrue=boot, mylist=walls[1:])]),
+        kit.boot(walls[1:]),
         N("Walls", kids=[wall0(), wall1(), wall2(), wall3()]),
-        N("Nav", beh=[B("LR_Button", mets=walls, m=0)], kids=[
-            N("Left", pos=(-890, 70), size=(100, 200), tex="UI/arrow_left",
-              click=[L(nav, "LR_Button", "Left_Right", -1)], beh=[B("se_button", a=4, doors=[])]),
-            N("Right", pos=(890, 70), size=(100, 200), tex="UI/arrow_right",
-              click=[L(nav, "LR_Button", "Left_Right", 1)], beh=[B("se_button", a=4, doors=[])]),
-            N("Menu", pos=(-866, 470), size=(160, 80), tex="UI/menu",
-              click=[L(nav + "/Menu", "Scense", "Onback")],
-              beh=[B("se_back"), B("Scense", a=1, anim=C + "/Transition", scene="start")]),
-        ]),
+        kit.nav(walls),
         N("Views", kids=views()),
-        N("Intro", pos=(0, 0), size=(1920, 1080), tex="UI/intro_panel",
-          animator={"clips": [
-              clip("mycolor", 0.5, [track("Text", "text_color", [(0, [1, 1, 1, 0]), (0.5, [1, 1, 1, 1])])]),
-              clip("mycolor1", 1.0, [track("", "color", [(0, [1, 1, 1, 1]), (1.0, [1, 1, 1, 0])])]),
-          ]},
-          beh=[B("ChangeSize", time=1.0, mytext=INTRO, usechangeText=R + "/Intro/Text", page=0,
-                 Mypanel=R + "/Intro", buttonlist=[nav + "/Left", nav + "/Right", nav + "/Menu"],
-                 mytime=1.0, anim=R + "/Intro"),
-               B("content2Back")],
-          kids=[
-              N("Text", pos=(0, 60), size=(1400, 400), text=T("", 44), beh=[B("TextTool")]),
-              N("Next", pos=(0, -300), size=(200, 80), tex="UI/next",
-                click=[L(R + "/Intro", "ChangeSize", "ChangeText")], beh=[B("se_button", a=10, doors=[])]),
-          ]),
+        kit.intro(INTRO),
     ])
 
 
@@ -341,118 +271,48 @@ PAGES = ["log_p1", "log_p2", "log_p3"]
 
 
 def closeup():
-    ps = CLOSEUP
-
     def recipe(first, second, button, part, after):
-        return {"ma1": pic(first), "ma2": pic(second), "ps": ps + "/" + button, "prop1": late("Burner"),
-                "prop2": late(part), "driver1": None, "driver2": pic(after), "pa": False, "Assemble": False}
+        return kit.recipe(pic(first), pic(second), button, late("Burner"), late(part), pic(after))
 
     def combine(name, pos, part, extra=()):
         # The burner's next picture, the part used up, the room saved.
         return N(name, active=False, pos=pos, size=(200, 70), tex="UI/assemble",
                  click=[L(late("Burner"), "Props_button", "OnPicture"), L(late(part), "Props_button", "Onback")]
-                 + list(extra) + [L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")],
+                 + list(extra) + [kit.save_room()],
                  beh=[B("se_button", a=7 if part == "OilCan" else 12, doors=[])])
 
-    return N("CloseUp", active=False, pos=(600, 230), size=(480, 480), tex="UI/no_target",
-             beh=[B("ykj", itm=FRAME, de=[recipe("burner_empty", "oilcan", "AssembleOil", "OilCan", "burner_oil"),
-                                          recipe("burner_oil", "wick", "AssembleWick", "Wick", "burner_ready")])],
-             kids=[
-                 plaque("Rail", (-325, 0), (170, 480)),
-                 N("Close", pos=(-325, 170), size=(100, 100), tex="UI/close", click=[show(ps, False)],
-                   beh=[B("se_back")]),
-                 combine("AssembleOil", (-75, -165), "OilCan"),
-                 combine("AssembleWick", (140, -165), "Wick", [show(W2 + "/SocketGate")]),
-             ] + [
-                 N("TurnLog%s" % "ABC"[i], active=False, pos=(-325, -170), size=(150, 60), tex="UI/turn",
-                   click=[L(late("Logbook"), "Props_button", "OnPicture"),
-                          L(ARCHIVE, "JsonArchiveControl", "SaveLevelInfo")], beh=[B("se_button", a=10, doors=[])])
-                 for i in range(3)
-             ])
+    return kit.closeup(
+        [recipe("burner_empty", "oilcan", "AssembleOil", "OilCan", "burner_oil"),
+         recipe("burner_oil", "wick", "AssembleWick", "Wick", "burner_ready")],
+        [combine("AssembleOil", (-75, -165), "OilCan"),
+         combine("AssembleWick", (140, -165), "Wick", [show(W2 + "/SocketGate")])]
+        + [kit.turn_button("TurnLog%s" % "ABC"[i], late("Logbook")) for i in range(len(PAGES))])
 
 
 def watchers():
     # One turn button for each page of the logbook, shown while the close-up shows
-    # that page. The cup field of the watcher is the café's; here it watches nothing.
+    # that page. The cup fields of the watcher are the café's; here they watch nothing.
     return N("Watchers", beh=[
-        B("onCOffe", obj=CLOSEUP, t=pic(page), myobj=CLOSEUP + "/TurnLog%s" % "ABC"[i], itm=FRAME,
-          Props14=late("Logbook"), textre=pic("log_p1"), coffe=NO_SPOT)
+        kit.page_watcher(pic(page), "TurnLog%s" % "ABC"[i], late("Logbook"), pic("log_p1"), NO_SPOT)
         for i, page in enumerate(PAGES)])
 
 
-def hint_puzzles():
-    out = []
-    for puzzle in room2_hints.PUZZLES:
-        p = dict(puzzle)
-        p["name"] = W("room2.hints.%s.name" % p["id"], p["name"])
-        p["tiers"] = [W("room2.hints.%s.tier%d" % (p["id"], i + 1), t) for i, t in enumerate(p["tiers"])]
-        out.append(p)
-    return out
-
-
 def hints_model():
-    card = kit.HINT_CARD
-    return N("Hints", beh=[B(
-        "Hints", puzzles=hint_puzzles(), quiet=["active " + R + "/Intro"],
-        card=card, title=card + "/Title", body=card + "/Body", more=card + "/More",
-        video=card + "/Video", answer_after_video=False,
-        title_format=W("hints.title_format", "Hint {tier} of {tiers}: {name}"),
-        idle_title=W("hints.idle_title", "Hints"),
+    return kit.hints_model(
+        room2_hints.PUZZLES, prefix="room2.",
         quiet_text=W("room2.hints.quiet", "Read the story first: the hints start once you are in the watch room."),
-        done_text=W("room2.hints.done", "Nothing left to solve: the door to the stairs is open. Go down!"),
-        waiting_text=W("hints.waiting", "The answer comes after the video."),
-        no_video_text=W("hints.no_video", "No video just now. Try again in a moment."))])
-
-
-def music():
-    return N("Music", audio={"clip": "r2_music_loop", "loop": True, "play_on_awake": True, "volume": 0.6},
-             beh=[B("BGMContorll")])
+        done_text=W("room2.hints.done", "Nothing left to solve: the door to the stairs is open. Go down!"))
 
 
 def room_scene():
     ITEMS.clear()
-    info = {"SaveVersion": SAVE_VERSION, "BundleVersion": 1, "OpenNum": 0}
-    cv = kit.canvas([
-        root(),
-        # Outside Root, as the café's: the room's escape recorded (the title's card
-        # says so), and the mark shown when the player comes back into the open room.
-        N("Finished", beh=[B("FinishedMark", mark=C + "/Finished/Mark")], kids=[
-            plaque("Mark", (0, -300), (1000, 58), active=False,
-                   text=T(W("level.finished", "You escaped! NEW GAME on the title plays again."), MIN_TEXT,
-                          (1, 0.92, 0.6, 1)))]),
-        N("Sound", pos=(880, 480), size=(80, 80), tex="UI/sound_on", click=[L(C + "/Sound", "Mute", "Onmute")],
-          beh=[B("Mute", music="Music", on="UI/sound_on", off="UI/sound_off")]),
-        kit.hint_button(),
-        kit.save_notice((-560, -366)),
-        N("Bar", pos=(0, -468), size=(1916, 150), tex="UI/bar",
-          layout={"kind": "row", "cell_size": [118, 118], "spacing": [MIN_HIT - 118, 0], "padding": [16, 16]}),
-        plaque(USED_SIGN.rsplit("/", 1)[1], (0, -358), (360, 58), alpha=0.85, active=False,
-               text=T(W("level.used", "Already used."), 40, kit.NO_POWER_AMBER)),
-        N("Holder", active=False),
-        N("Frame", active=False, size=(124, 124), tex="UI/frame", click=[], beh=[B("se_button", a=10, doors=[])]),
-        closeup(),
-        N("NoTarget", active=False, click=[]),
-        N("NoSpot", active=False),
-        kit.hint_card(),
-        N("Congrats", animator={"clips": [clip("js", 1.0, [
-            track("Banner", "active", [(0, [1])]),
-            track("Banner", "scale", [(0, [0.4, 0.4, 1]), (0.6, [1.1, 1.1, 1]), (1.0, [1, 1, 1])]),
-        ])]}, kids=[N("Banner", active=False, pos=(0, 120), size=(1000, 240), tex="UI/congrats")]),
-        kit.transition(C),
-    ])
-    nodes = kit.common_top() + [
-        cv,
-        N("Archive", beh=[B("JsonArchiveControl", prpo=BAR, dy=HOLDER,
-                            props=[late(n) for n in ITEM_ORDER], info=info, initInfo=info, room=SCENE)]),
-        N("Level", beh=[B("LevelControl", Root=R)]),
-        hints_model(),
-        watchers(),
-        music(),
-    ]
+    # The café's canvas, with room two's close-up and its spot for nothing.
+    cv = kit.room_canvas(root(), closeup(), spots=[N("NoSpot", active=False)])
+    nodes = kit.room_nodes(cv, SAVE_VERSION, [late(n) for n in ITEM_ORDER], SCENE, hints_model(), watchers(),
+                           kit.music("r2_music_loop"))
     nodes = resolve(nodes)
     assert sorted(ITEMS) == sorted(ITEM_ORDER), sorted(ITEMS)
-    on_load = [L("Archive", "JsonArchiveControl", "StartInit")]
-    return {"scene": SCENE, "build_index": 3, "room": ROOM, "on_load": on_load, "nodes": nodes}
+    return {"scene": SCENE, "build_index": 3, "room": ROOM, "on_load": kit.room_on_load(), "nodes": nodes}
 
 
 # ---- writing ----
@@ -461,38 +321,13 @@ def init_archive_path():
     return os.path.join(ASSETS, ROOM, "text", "InitArchiveFile.json")
 
 
-def provisional_archive():
-    record = kit.provisional_archive()
-    record["SaveVersion"] = SAVE_VERSION
-    return record
-
-
 # The room keeps its save apart from the café's, under its level scene's name.
 ARCHIVE_FILE = SCENE + ".ArchiveFile.Json"
 
 
-def capture_initial_archive(escape):
-    """Plays the fresh room headless, lets one harmless press (the story's Next)
-    capture it, and returns the archive file's text (the room's own file: its
-    name comes before the first room's name for it)."""
-    data = tempfile.mkdtemp(prefix="lighthouse-init-")
-    try:
-        script = os.path.join(data, "capture.script")
-        with open(script, "w") as f:
-            f.write("frames 2\nclick Canvas/Root/Intro/Next\nexpect file %s exists\n" % ARCHIVE_FILE)
-        subprocess.run([escape, "--headless", "--script", script, "--assets", ASSETS, "--scene", SCENE,
-                        "--data-dir", data], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        with open(os.path.join(data, ARCHIVE_FILE), encoding="utf-8") as f:
-            return f.read()
-    finally:
-        shutil.rmtree(data, ignore_errors=True)
-
-
-def take_screenshots(escape, out_dir):
+def room_shots(out_dir):
     """The four walls right after the story and each view opened along the
     solution (docs/room2-solution.script, which starts on the title)."""
-    os.makedirs(out_dir, exist_ok=True)
-    out_dir = os.path.abspath(out_dir)
     lines = []
     with open(os.path.join(HERE, "..", "docs", "room2-solution.script"), encoding="utf-8") as f:
         for line in f:
@@ -503,39 +338,17 @@ def take_screenshots(escape, out_dir):
                     lines += ["screenshot %s/room2-wall%d.png" % (out_dir, i), "click Canvas/Root/Nav/Right"]
             if line.startswith("#! shot "):
                 lines.append("screenshot %s/%s" % (out_dir, line.split()[2]))
-    data = tempfile.mkdtemp(prefix="lighthouse-shots-")
-    try:
-        script = os.path.join(data, "shots.script")
-        with open(script, "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
-        subprocess.run([escape, "--headless", "--script", script, "--assets", ASSETS, "--scene", "start",
-                        "--data-dir", data], check=True, stdout=subprocess.DEVNULL)
-    finally:
-        shutil.rmtree(data, ignore_errors=True)
-    print("wrote the screenshots under %s" % out_dir)
+    return [("shots", lines)]
 
 
 def main(argv):
-    escape = None
-    shots = None
-    if len(argv) >= 2 and argv[0] == "--escape":
-        escape = argv[1]
-        if len(argv) >= 4 and argv[2] == "--screenshots":
-            shots = argv[3]
+    escape, shots = kit.builder_args(argv)
     kit.write_json(os.path.join(ASSETS, "scenes", SCENE + ".json"), room_scene())
     kit.write_english(mine="room2.")
-    init = init_archive_path()
-    if escape or kit.initial_archive_version(init) != SAVE_VERSION:
-        kit.write_json(init, provisional_archive(), compact=True)
-    if escape:
-        text = capture_initial_archive(escape)
-        record = json.loads(text)
-        assert record["SaveVersion"] == SAVE_VERSION, record["SaveVersion"]
-        kit.write_text(init, text)
-        print("initial archive: %d nodes" % len(record["activeSelf"]))
+    kit.write_initial_archive(escape, init_archive_path(), SAVE_VERSION, SCENE, ARCHIVE_FILE)
     print("wrote %s under %s" % (SCENE, os.path.join(ASSETS, "scenes")))
     if shots:
-        take_screenshots(escape, shots)
+        kit.take_screenshots(escape, ASSETS, shots, room_shots)
 
 
 if __name__ == "__main__":

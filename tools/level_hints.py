@@ -62,6 +62,13 @@ def pick_up(wall, *items):
     return ["tidy", "wall " + wall] + ["press " + item for item in items]
 
 
+def walk_out(exit, sign):
+    """Through the open way out `exit` on the door's wall (3): `sign` shows it
+    taken, and the title loads."""
+    return ["tidy", "wall 3", "click " + exit, "wait 1.0", "expect active " + sign + " true",
+            "wait 6.2", "expect active AppController/Loading true"]
+
+
 def steps(*blocks):
     """Blocks joined by the blank line that separates them."""
     out = []
@@ -223,12 +230,10 @@ PUZZLES = [
                "then turn it.",
                "Plug the jukebox in, put the coin in the slot, then press the pads blue, red, yellow, green."],
      "steps": steps(
-         ["tidy", "skip-if active " + W3 + "/JukeboxLit true", "wall 3", "click " + W3 + "/Jukebox",
-          "click " + V + "/JukeboxView/Back", "click " + W3 + "/Jukebox", "click " + V + "/JukeboxView/Plug",
-          "select Coin", "click " + V + "/JukeboxView/CoinSlot",
-          "click " + V + "/JukeboxView/Pad2/Flash", "click " + V + "/JukeboxView/Pad0/Flash",
-          "click " + V + "/JukeboxView/Pad3/Flash", "click " + V + "/JukeboxView/Pad1/Flash",
-          "wait 0.3", "expect active " + W3 + "/JukeboxLit true", "expect active " + W2 + "/PanelLight true"])},
+         code_lock("active " + W3 + "/JukeboxLit", "3", W3 + "/Jukebox", V + "/JukeboxView",
+                   ["click " + V + "/JukeboxView/Plug", "select Coin", "click " + V + "/JukeboxView/CoinSlot"]
+                   + ["click " + V + "/JukeboxView/Pad%s/Flash" % pad for pad in "2031"], wait="0.3")
+         + ["expect active " + W2 + "/PanelLight true"])},
 
     {"id": "wall_panel",
      "name": "The wall panel",
@@ -311,11 +316,10 @@ PUZZLES = [
                "Each slot of the lock has a symbol above it, and each key has one too.",
                "Put the keys in by their symbols: sun, moon, heart, star, from left to right."],
      "steps": steps(
-         ["tidy", "skip-if active " + W3 + "/Exit true", "wall 3", "click " + W3 + "/DoorClosedPic",
-          "click " + V + "/DoorView/Back", "click " + W3 + "/DoorClosedPic"]
-         + [line for slot, key in enumerate(["Key7", "Key2", "Key8", "Key4"])
-            for line in ("select " + key, "click " + V + "/DoorView/Slot" + str(slot))]
-         + ["expect active " + V + "/DoorView/Unlocked true", "wait 0.3", "expect active " + W3 + "/Exit true"])},
+         code_lock("active " + W3 + "/Exit", "3", W3 + "/DoorClosedPic", V + "/DoorView",
+                   [line for slot, key in enumerate(["Key7", "Key2", "Key8", "Key4"])
+                    for line in ("select " + key, "click " + V + "/DoorView/Slot" + str(slot))]
+                   + ["expect active " + V + "/DoorView/Unlocked true"], wait="0.3"))},
 
     {"id": "exit",
      "name": "Out into the night",
@@ -325,6 +329,5 @@ PUZZLES = [
                "The front door on the door wall stands open now.",
                "Tap the open front door to walk out into the night."],
      "steps": steps(
-         ["tidy", "wall 3", "click " + W3 + "/Exit", "wait 1.0", "expect active " + W3 + "/NightGlow true",
-          "wait 6.2", "expect active AppController/Loading true"])},
+         walk_out(W3 + "/Exit", W3 + "/NightGlow"))},
 ]

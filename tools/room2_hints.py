@@ -4,7 +4,7 @@
 # conditions are the café's (tools/level_hints.py says what each one means).
 """PUZZLES: one dict a puzzle, in the room's order of play (see tools/level_hints.py)."""
 
-from level_hints import clicks, code_lock, pick_up, steps
+from level_hints import clicks, code_lock, pick_up, steps, walk_out
 
 ROOT = "Canvas/Root"
 W0 = ROOT + "/Walls/Wall0"  # the desk
@@ -52,11 +52,9 @@ PUZZLES = [
                "Fit the crank and pull the lever. The logbook's second page shows the keeper's signal.",
                "Fit the crank, pull the lever, then press green, red, amber, white. Take the oil can."],
      "steps": steps(
-         ["tidy", "skip-if active " + W0 + "/BoxOpen true", "wall 0", "click " + W0 + "/SignalBox",
-          "click " + V + "/SignalView/Back", "click " + W0 + "/SignalBox", "select Crank",
-          "click " + V + "/SignalView/CrankSlot", "click " + V + "/SignalView/Lever"]
-         + ["click " + V + "/SignalView/Lens%s/Flash" % c for c in "1032"]
-         + ["wait 0.3", "expect active " + W0 + "/BoxOpen true"],
+         code_lock("active " + W0 + "/BoxOpen", "0", W0 + "/SignalBox", V + "/SignalView",
+                   ["select Crank", "click " + V + "/SignalView/CrankSlot", "click " + V + "/SignalView/Lever"]
+                   + ["click " + V + "/SignalView/Lens%s/Flash" % c for c in "1032"], wait="0.3"),
          pick_up("0", OILCAN))},
 
     {"id": "chart_table",
@@ -142,6 +140,5 @@ PUZZLES = [
                "The door to the stairs stands open now.",
                "Tap the open door to go down the stairs."],
      "steps": steps(
-         ["tidy", "wall 3", "click " + W3 + "/Exit", "wait 1.0", "expect active " + W3 + "/StairLight true",
-          "wait 6.2", "expect active AppController/Loading true"])},
+         walk_out(W3 + "/Exit", W3 + "/StairLight"))},
 ]
