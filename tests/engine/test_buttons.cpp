@@ -300,7 +300,9 @@ TEST_F(ButtonTest, UnknownOperationIsRefusedAndLogged) {
   EXPECT_FALSE(b->add_listener(target, "NoSuchOperation"));
   EXPECT_FALSE(b->add_listener(nullptr, "Hit"));
   EXPECT_TRUE(b->runtime_listeners().empty());
-  ASSERT_EQ(t.engine->log().lines().size(), 2u);
+  EXPECT_TRUE(b->add_listener(target, "Hit"));
+  EXPECT_EQ(b->runtime_listeners().size(), 1u);
+  ASSERT_EQ(t.engine->log().lines().size(), 2u) << "a known operation is added without a word";
   EXPECT_EQ(t.engine->log().lines()[0].level, engine::Log::Level::kError);
 }
 

@@ -209,6 +209,7 @@ TEST_F(DrawListTest, EachPictureIsAskedForOnceAndLetGoWithItsTexture) {
       logged += line.text.find("broken.png") != std::string::npos;
     }
     EXPECT_EQ(logged, 1) << "a picture that cannot be made is logged once";
+    EXPECT_EQ(t.engine->log().lines().size(), 1u) << "the pictures that are made say nothing";
 
     // B's node goes and with it the only hold on its texture: its picture goes.
     engine::destroy(b);
@@ -401,9 +402,11 @@ TEST_F(KeptListTest, AnIdleFrameKeepsTheListAndDrawsNothing) {
 TEST_F(KeptListTest, AChangeTheCountCannotSeeIsCaughtAndDrawn) {
   engine::DrawList list(pictures, engine::TextMetrics::headless());
   list.set_check_kept(true);
+  t.engine->log().clear_lines();
   frame(list);
   idle(list, 2);
   ASSERT_TRUE(list.kept());
+  EXPECT_TRUE(t.engine->log().lines().empty()) << "a kept list that matches its check says nothing";
   // A picture's size is the back end's own and not counted: the badge,
   // drawn at its picture's size, grows.
   textures[2]->width = 20;

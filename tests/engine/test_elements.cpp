@@ -356,9 +356,10 @@ TEST_F(AnimatorTest, LoopingClipWrapsAndPlayRestartsFromZero) {
   EXPECT_TRUE(animator->is_playing());
   EXPECT_NEAR(animator->clip_time(), 0.25f, 1e-5f);
   EXPECT_EQ(probe::take(), (Lines{"t.Hit", "t.Hit"}));
+  t.engine->log().clear_lines();
   animator->play("spin");
   EXPECT_FLOAT_EQ(animator->clip_time(), 0.0f);
-  t.engine->log().clear_lines();
+  EXPECT_TRUE(t.engine->log().lines().empty()) << "playing a clip it has says nothing";
   EXPECT_FALSE(animator->play("nope"));
   EXPECT_EQ(animator->playing(), "spin");
   EXPECT_FALSE(t.engine->log().lines().empty());

@@ -241,4 +241,15 @@ TEST(GuardedCalls, AThrowingBehaviourIsLoggedOnceAndTheAppGoesOn) {
     s.t.run_for(0.1);
     EXPECT_GT(s.witness->updates, updates) << "the frames stopped";
   }
+
+  // The same scene with nothing thrown: every guarded call, and not one line.
+  Scene quiet("");
+  quiet.t.engine->pause(true);
+  quiet.t.engine->pause(false);
+  quiet.t.run_for(0.1);
+  quiet.t.engine->tree().replace_scene("next", 1, {Node::create("Next")}, {});
+  quiet.t.step();
+  int errors = 0;
+  for (const auto& line : quiet.t.engine->log().lines()) errors += line.level == engine::Log::Level::kError;
+  EXPECT_EQ(errors, 0);
 }

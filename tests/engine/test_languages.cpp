@@ -61,6 +61,7 @@ TEST(Languages, ATextMissingInTheLanguageSpokenIsReadInEnglishWithOneLogLine) {
   ASSERT_TRUE(l.set("zh-Hans"));
   EXPECT_EQ(l.name_of("zh-Hans"), "简体中文");
   EXPECT_EQ(l.text("door.open"), "门开着。");
+  EXPECT_EQ(errors_with(*t.engine, ""), 0) << "a text the language has is read without a word";
   EXPECT_EQ(l.text("sign.only_english"), "Mind the step.");
   EXPECT_EQ(l.text("sign.only_english"), "Mind the step.");
   EXPECT_EQ(errors_with(*t.engine, "\"sign.only_english\" is missing in lang/zh-Hans.json"), 1);

@@ -78,6 +78,9 @@ TEST_F(HostilePrefsTest, ASecondCopyShowsTheSaveAndNeverWritesTheFolder) {
   EXPECT_TRUE(next.saves()) << "the lock went with the first copy";
   EXPECT_EQ(next.get_int("level"), 1);
   EXPECT_EQ(engine::read_file(dir_ + "/Saved.Json"), "one");
+  next.set_int("level", 3);
+  EXPECT_TRUE(next.commit());
+  EXPECT_EQ(error_lines(), 1) << "the copy that has the folder opens and saves without a word";
 }
 
 // The lock belongs to the store that took it, not to the process: two stores of

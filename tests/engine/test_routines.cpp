@@ -235,6 +235,12 @@ TEST_F(RoutineTest, StartOnAnInactiveBehaviourIsRefusedAndLogged) {
   EXPECT_TRUE(probe::take().empty());  // not even its first step
   ASSERT_FALSE(t.engine->log().lines().empty());
   EXPECT_EQ(t.engine->log().lines().back().level, engine::Log::Level::kError);
+
+  const std::size_t lines = t.engine->log().lines().size();
+  node->set_active(true);
+  EXPECT_NE(owner->start_routine(wait_game(0.1f, "r")), 0u);
+  t.run_for(0.2);
+  EXPECT_EQ(t.engine->log().lines().size(), lines) << "a routine of a live behaviour runs without a word";
 }
 
 TEST_F(RoutineTest, ExceptionEndsThatRoutineOnlyAndIsLogged) {

@@ -143,5 +143,13 @@ TEST_F(SceneSwitchTest, NamesAreLookedUpAmongShippedScenesOnly) {
   t.step();
   EXPECT_EQ(scenes().active_scene(), "third");  // a refused load leaves the scene alone
   EXPECT_NE(t.engine->tree().find("Attic"), nullptr);
+
+  // A shipped name, either way, is looked up without a word.
+  t.engine->log().clear_lines();
+  EXPECT_TRUE(scenes().load("first"));
+  EXPECT_FALSE(scenes().load_async("third")->failed());
+  t.step();
+  EXPECT_FALSE(logged_error());
+
   EXPECT_FALSE(t.engine->start("broken"));
 }

@@ -185,6 +185,9 @@ TEST(HouseNetworkSettings, TheBuildSettingsConfigureTheNetwork) {
   EXPECT_EQ(config.load_delay, 0.5);
   EXPECT_EQ(config.card_seconds, 3.0);
   EXPECT_EQ(config.cards, (std::vector<std::string>{"UI/house_card"}));
+  int errors = 0;
+  for (const auto& line : te.engine->log().lines()) errors += line.level == engine::Log::Level::kError;
+  EXPECT_EQ(errors, 0) << "good values are read without a word";
 }
 
 TEST(HouseNetworkSettings, BadValuesKeepTheDefaultsAndAreLogged) {
@@ -217,6 +220,18 @@ TEST(ScriptedNetwork, HouseModeAnswersLoadsByItselfAndScriptedModeWaits) {
 TEST(ScriptedNetwork, AnEventForAnObjectTheGameNeverMadeIsLoggedAndDropped) {
   game::ScriptedAds network;
   TestEngine te(kAssets, false, &network);
+  auto dropped = [&te] {
+    int n = 0;
+    for (const auto& line : te.engine->log().lines()) n += line.text.find("dropped") != std::string::npos;
+    return n;
+  };
+  auto ad = network.create_interstitial("unit");
+  ad->load({});
+  network.inject("interstitial_loaded");
+  te.step();
+  EXPECT_TRUE(ad->is_loaded());
+  EXPECT_EQ(dropped(), 0) << "an event for an ad the game made is delivered, not dropped";
+
   network.inject("banner_loaded");
   te.step();
   bool logged = false;

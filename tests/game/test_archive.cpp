@@ -152,8 +152,11 @@ TEST_F(ArchiveTest, SaveJsonReplacesTheFileAtomically) {
   }
 
   g_fail_writes = false;
+  clear_log();
   archive_->SaveJson();
   EXPECT_EQ(file_record().OpenNum, 2);
+  EXPECT_TRUE(errors().empty()) << "a save that can be written says nothing: "
+                                << ::testing::PrintToString(errors());
 }
 
 TEST_F(ArchiveTest, LoadJsonWithoutAFileWritesTheRecordAndReadsItBack) {
@@ -167,6 +170,7 @@ TEST_F(ArchiveTest, LoadJsonWithoutAFileWritesTheRecordAndReadsItBack) {
   EXPECT_EQ(file_text(), before);
   EXPECT_EQ(game::to_archive_text(archive_->info), before);
   EXPECT_EQ(g_writes, 1);
+  EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 
 TEST_F(ArchiveTest, LoadJsonReplacesTheRecordWithTheFile) {
@@ -177,6 +181,7 @@ TEST_F(ArchiveTest, LoadJsonReplacesTheRecordWithTheFile) {
   EXPECT_EQ(archive_->info.activeSelf, (std::vector<bool>{true, false}));
   EXPECT_FALSE(archive_->info.SaveVersion) << "a missing key leaves the field empty";
   EXPECT_EQ(g_writes, 0);
+  EXPECT_TRUE(errors().empty()) << "an unknown key is no fault: " << ::testing::PrintToString(errors());
 }
 
 TEST_F(ArchiveTest, StartInitKeepsTheFileInStepWithTheInitialArchive) {
@@ -220,6 +225,7 @@ TEST_F(ArchiveTest, StartInitKeepsTheFileInStepWithTheInitialArchive) {
     archive_->info = GameInfo{};
     archive_->info.OpenNum = c.memory_open_num;
     g_writes = 0;
+    clear_log();
 
     archive_->StartInit();
     EXPECT_EQ(file_text(), c.after ? *c.after : *c.file);
@@ -227,6 +233,7 @@ TEST_F(ArchiveTest, StartInitKeepsTheFileInStepWithTheInitialArchive) {
     EXPECT_EQ(archive_->info.SaveVersion, c.info_version);
     EXPECT_EQ(game::to_archive_text(archive_->initInfo),
               game::to_archive_text(*game::parse_archive_text(c.init)));
+    EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
   }
 }
 

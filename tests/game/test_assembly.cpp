@@ -140,6 +140,7 @@ TEST_F(RecipeBench, PairRecipeShowsTheButtonForEitherPartSelectedAgainstTheOther
   blade_->pe[0] = tex("mate1/knife");
   evaluate();
   EXPECT_FALSE(shown());
+  EXPECT_EQ(error_count(), 0) << "a match or a miss between set pictures is no misuse";
 }
 
 TEST_F(RecipeBench, ButtonHidesWhenTheFrameIsHiddenOrOffBothPartsOrAPartIsUsed) {

@@ -194,6 +194,7 @@ TEST_F(CoffeeBench, CupWaterWatcherFollowsTheSignsUnlessSignObjIsShown) {
   set({{"coffesuccess", true}});
   te_.step();
   EXPECT_EQ(read(all_off), (Flags{{"cup", true}, {"water", false}, {"waterandcup", false}}));
+  EXPECT_EQ(error_count(), 0) << "a watcher with all its nodes has nothing to say, frame after frame";
 }
 
 TEST_F(CoffeeBench, CoffeeWatcherShowsCoffeOnlyWhileTheItemIsSelectedWithItsPicture) {

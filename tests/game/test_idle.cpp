@@ -206,7 +206,9 @@ TEST_F(IdleAdvert, OfflineWithTheOverlayUpShowsTheNetworkErrorEveryStep) {
 
   te_.engine->device().set_offline(false);
   te_.step(0.02);
+  te_.step(0.02);
   EXPECT_FALSE(network_error());
+  EXPECT_EQ(log_count("当前没有网络！"), lines + 1) << "online again: no more lines";
 }
 
 TEST_F(IdleAdvert, LevelFollowsTheStoredLevelOnEveryFixedStep) {

@@ -151,6 +151,7 @@ TEST_F(ItemsLevel, FirstPickUpSoundsOpensTheCloseUpAndAppendsTheItemWhite) {
     EXPECT_EQ(listener_count(button(p->fe[0].get()), p, "Onback"), 1);
     close_up_->set_active(false);
   }
+  EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 
 TEST_F(ItemsLevel, PickUpKeepsLocalPlacementAndRegistersTheSecondaryOnlyWithProp) {
@@ -362,6 +363,7 @@ TEST_F(ItemsLevel, PressingTheFrameOpensTheCloseUpOnTheSelectedItemOnly) {
     EXPECT_FALSE(room(target)->active_self()) << target;
   }
   EXPECT_EQ(listener_count(button(frame_), key(), "Onitm"), 1);
+  EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
 }
 
 // A target kept shown by `itme` (a lid left open) is not the frame's to hide:
@@ -444,6 +446,8 @@ TEST_F(ItemsLevel, FirstUseOnATargetThatDisablesItselfMakesTheSecondaryPrimary) 
   EXPECT_TRUE(room("Light")->active_self());
   EXPECT_TRUE(engine::approx_equal(image(p)->color, game::kUsedTint));
   EXPECT_EQ(te_.engine->prefs().get_int("itm_colol2"), 1);
+  EXPECT_TRUE(errors().empty()) << "a secondary target with prop set is no misuse: "
+                                << ::testing::PrintToString(errors());
 }
 
 TEST_F(ItemsLevel, FirstUseWithAnEnabledPrimaryKeepsTheTargetsAndWritesProp) {

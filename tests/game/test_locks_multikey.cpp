@@ -123,6 +123,7 @@ TEST_F(KeySlotLock, OpensShowingTheLockAtOnceAndUsesUpTheKeys) {
   EXPECT_TRUE(active("Root/SlotOpened"));
   EXPECT_FALSE(active("Root/SlotClosed"));
   EXPECT_EQ(clips(), (std::vector<std::string>{"tick", "unlock"}));
+  EXPECT_EQ(errors(), 0) << "keys into listed slots and the test at the answer are no misuse";
 }
 
 TEST_F(KeySlotLock, ClosedGateOpensNothingUntilThePressAfterItOpens) {

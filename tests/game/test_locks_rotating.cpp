@@ -78,6 +78,7 @@ TEST_F(RotatingLocks, ArrowPressesTurnQuarterTurnsAndCycleTheirValues) {
     EXPECT_EQ(count("tick"), static_cast<int>(c.presses.size()));
     EXPECT_EQ(count("chime"), 0);
   }
+  EXPECT_EQ(errors(), 0) << "turning, wrapping and the no-arrow press are no misuse";
 }
 
 TEST_F(RotatingLocks, ArrowLockOpensOnlyWithItsGateAndFinishesHidingItsOwnView) {
@@ -345,6 +346,7 @@ TEST_F(RotatingLocks, DiskTurnsRunThroughTenOffsetsAndShowTheirDigits) {
     EXPECT_EQ(image("Root/DiskView/Disk0/Pos0")->texture,
               te_.engine->resources().texture("mate1/" + c.pos0));
   }
+  EXPECT_EQ(errors(), 0) << "a disk that goes round is no misuse";
 }
 
 TEST_F(RotatingLocks, DiskLockArmedEarlyOpensOnTheTurnThatCompletesIt) {
@@ -445,6 +447,7 @@ TEST_F(RotatingLocks, SymbolPressLightsItAndCountsZeroToSeven) {
   clicks("Root/SymbolView/Symbol1", 7);
   EXPECT_EQ(symbols->myNumbers[1].number, 0) << "eight presses: 1 ... 7, then 0";
   EXPECT_TRUE(played().empty());
+  EXPECT_EQ(errors(), 0) << "pressing a listed symbol round is no misuse";
   symbols->Onbutclick(3);
   EXPECT_EQ(errors(), 1);
 }

@@ -115,6 +115,7 @@ TEST_F(SequenceLocks, GridOpensAgainEachTimeTheAnswerIsEnteredAgain) {
   for (int d : {3, 0, 5, 2, 1, 4, 3, 0, 5, 2, 1}) grid->OnPassword(d);
   run_for(1.0);
   EXPECT_EQ(count("chime"), 2);
+  EXPECT_EQ(errors(), 0) << "cells on the grid, the clearing press among them, are no misuse";
 }
 
 TEST_F(SequenceLocks, GridResetShowsTheMarksAndEmptiesTheEntry) {
@@ -248,6 +249,7 @@ TEST_F(SequenceLocks, ColourLockOpensAndUsesTheItemAgainAfterAReset) {
   for (int k : {2, 0, 1, 3}) colours->OnColorButtonClick(k);
   EXPECT_TRUE(engine::approx_equal(image("Root/Room/Battery")->color, game::kUsedTint));
   EXPECT_EQ(count("chime"), 2);
+  EXPECT_EQ(errors(), 0) << "the listed colours, the flags and the reset are no misuse";
   colours->OnColorButtonClick(4);
   EXPECT_EQ(errors(), 1);
 }

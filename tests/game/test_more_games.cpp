@@ -173,6 +173,7 @@ TEST_F(MoreGameTest, PrivacyPolicyOpensTheAddressOfTheBuildSettings) {
   panel->get<game::MoreGame>()->Onprav();
   ASSERT_EQ(opened().size(), 1u);
   EXPECT_EQ(opened()[0], "https://example.com/night-cafe/privacy-fixture");
+  EXPECT_EQ(errors(), 0) << "a settings file with the address is no misuse";
 }
 
 TEST_F(MoreGameTest, ACopyKeepsItsReferencesInsideItselfAndItsSceneListeners) {

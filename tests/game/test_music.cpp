@@ -245,13 +245,15 @@ TEST(MusicButtons, WithoutAMusicPlayerEachOperationLogsOneLineAndDoesNothing) {
   FlowApp app;
   ASSERT_TRUE(app.launch("start"));
   app.step();
-  engine::destroy(app.node("Music"));
+  const auto operations = {&BGMContorll::PlayMusic, &BGMContorll::BGMplay, &BGMContorll::BGMstop,
+                           &BGMContorll::BGMStop};
   app.engine().log().clear_lines();
+  for (void (*operation)() : operations) operation();
+  EXPECT_TRUE(app.errors().empty()) << "with the player there: " << ::testing::PrintToString(app.errors());
+
+  engine::destroy(app.node("Music"));
   app.audio().clear();
-  for (void (*operation)() : {&BGMContorll::PlayMusic, &BGMContorll::BGMplay, &BGMContorll::BGMstop,
-                              &BGMContorll::BGMStop}) {
-    operation();
-  }
+  for (void (*operation)() : operations) operation();
   EXPECT_EQ(app.errors().size(), 4u);
   EXPECT_TRUE(app.audio().events().empty());
 }

@@ -98,6 +98,7 @@ TEST_F(VolumeTest, SoundEffectsPlayAsOverlappingOneShotsOnTheEffectPlayer) {
   for (const auto& e : te_.audio.events()) {
     EXPECT_NE(e.kind, AudioEvent::Kind::kStop) << "the second effect must not cut off the first";
   }
+  EXPECT_EQ(error_count(), 0) << "an index with a clip is no misuse";
 }
 
 TEST_F(VolumeTest, MutedEffectPlayerPlaysSilently) {

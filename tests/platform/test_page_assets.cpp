@@ -54,8 +54,10 @@ TEST(PageAssets, TheIndexSaysWhatExistsAndWhereItIs) {
       "later textures/mate1/lamp.png\n"
       "page sounds/ding.wav\n"
       "page sounds/music loop.ogg\n");
+  const std::size_t written = engine::log().written();
   web::PageAssets assets(b.assets(), b.index);
   ASSERT_TRUE(assets.indexed());
+  EXPECT_TRUE(errors_since(written).empty()) << "a well-formed index is read without a word";
 
   EXPECT_TRUE(assets.exists("scenes/start.json"));
   EXPECT_TRUE(assets.exists("sounds/ding.wav")) << "beside the page, not in the folder";

@@ -245,6 +245,7 @@ TEST_F(ExpectTest, EveryFormPassesOnTheRightState) {
   };
   for (const std::string& line : lines) {
     EXPECT_EQ(run(line), app::kExitOk) << line << "\n" << err_.str();
+    EXPECT_EQ(err_.str(), "") << line << ": an expectation that holds says nothing";
   }
 }
 

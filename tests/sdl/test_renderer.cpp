@@ -386,6 +386,7 @@ TEST(ReadAhead, TheScenesFirstFrameIsCompleteHoweverFarTheReadingGot) {
       if (line.text.find("mate1/broken") != std::string::npos) ++lines;
     }
     EXPECT_EQ(lines, 1) << "the broken picture is logged once";
+    EXPECT_EQ(game.t.engine->log().lines().size(), 1u) << "the pictures that are made say nothing";
   }
 }
 
@@ -466,6 +467,8 @@ TEST_F(RendererTest, WithoutAFontImagesStillDraw) {
   EXPECT_EQ(sdl::FontFace::open(""), nullptr);
   EXPECT_EQ(sdl::FontFace::open(std::string(kSdlAssets) + "/textures/mate1/broken.png"), nullptr);
   EXPECT_EQ(t.engine->log().lines().size(), 2u);  // one clear line each
+  EXPECT_NE(sdl::FontFace::open(sdl::find_font_file(kSdlAssets)), nullptr);
+  EXPECT_EQ(t.engine->log().lines().size(), 2u) << "a face that opens says nothing";
 
   add_image(nullptr, "Fine", "mate1/red", {0, 0, 0}, {2, 2});
   auto label = engine::Node::create("Label");

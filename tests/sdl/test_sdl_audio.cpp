@@ -73,6 +73,7 @@ TEST_F(SdlAudioTest, OneShotsOverlapOnChannelsOfTheirOwnBesideTheMusic) {
   EXPECT_EQ(audio.channels_of(*sound).size(), 8u + sdl::SdlAudio::kChannels);
   EXPECT_TRUE(audio.is_playing(*music));
   EXPECT_FALSE(audio.is_playing(*sound)) << "one-shots are not the player's own clip";
+  EXPECT_TRUE(t.engine->log().lines().empty()) << "an opened device and a mixer that grows say nothing";
 }
 
 TEST_F(SdlAudioTest, MuteSilencesThePlayerButItsMusicKeepsRunning) {
