@@ -16,8 +16,8 @@ endif()
 # caught, not abort the page.
 # What is shipped is built for speed (-O2: at -Oz a frame's work takes twice
 # as long) and linked for size; SQLite, off the frame's path, is built for
-# size too, which keeps the wasm under 2 MB. A quick build (CI's -O1) builds
-# and links everything alike.
+# size too, and so are the game's classes (below), which keeps the wasm under
+# 2 MB. A quick build (CI's -O1) builds and links everything alike.
 set(ESCAPE_WEB_OPT -O2 CACHE STRING "Optimisation of the browser build")
 if(ESCAPE_WEB_OPT MATCHES "^-O[23]$")
   set(ESCAPE_WEB_SIZE_OPT -Oz)
@@ -50,6 +50,11 @@ target_link_libraries(escape_engine PUBLIC escape_sqlite)
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS ${ESCAPE_GAME_GLOBS})
 add_library(escape_game STATIC ${GAME_SOURCES})
 target_link_libraries(escape_game PUBLIC escape_engine)
+# Most of the game's classes' code is what a scene's load runs once (their
+# fields' and operations' tables, reading their scene data); a frame runs the
+# engine's drawing and a few behaviours' updates. Built for size: 240 KB less
+# wasm, the frame's work as it was.
+target_compile_options(escape_game PRIVATE ${ESCAPE_WEB_SIZE_OPT})
 
 file(GLOB HEADLESS_SOURCES CONFIGURE_DEPENDS src/platform/headless/*.cpp)
 add_library(escape_headless STATIC ${HEADLESS_SOURCES})
