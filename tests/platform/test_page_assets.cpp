@@ -1,6 +1,6 @@
 // The page's asset source: the index the build writes says which assets the
-// bundle has, which come in the later part (unpacked into the bundle's folder
-// once the page has fetched it) and which the browser fetches from beside the
+// bundle has, which come in a language's part or the later part (unpacked
+// into the bundle's folder once the page has fetched it) and which the browser fetches from beside the
 // page, and whether
 // an asset exists is answered from it, never by looking in the folder. A bad
 // or missing index leaves the folder to answer.
@@ -52,6 +52,7 @@ TEST(PageAssets, TheIndexSaysWhatExistsAndWhereItIs) {
       "bundle scenes/old/start.json\n"
       "bundle textures/UI/back.png\n"
       "later textures/mate1/lamp.png\n"
+      "part textures/zh-Hans/UI/back.png\n"
       "page sounds/ding.wav\n"
       "page sounds/music loop.ogg\n");
   const std::size_t written = engine::log().written();
@@ -84,6 +85,14 @@ TEST(PageAssets, TheIndexSaysWhatExistsAndWhereItIs) {
   EXPECT_EQ(assets.read("textures/mate1/lamp.png"), std::nullopt);
   b.put("textures/mate1/lamp.png", "png");
   EXPECT_EQ(assets.read("textures/mate1/lamp.png"), "png");
+  // A language's part alike, and it is not the later part: a scene showing it
+  // does not wait for that.
+  EXPECT_EQ(assets.where("textures/zh-Hans/UI/back.png"), web::PageAssets::Where::kPart);
+  EXPECT_TRUE(assets.exists("textures/zh-Hans/UI/back.png"));
+  EXPECT_EQ(assets.read("textures/zh-Hans/UI/back.png"), std::nullopt);
+  b.put("textures/zh-Hans/UI/back.png", "png zh");
+  EXPECT_EQ(assets.read("textures/zh-Hans/UI/back.png"), "png zh");
+  EXPECT_EQ(assets.list("textures/zh-Hans/UI"), std::vector<std::string>{"back.png"});
   EXPECT_EQ(assets.beside_page(), (std::vector<std::string>{"sounds/ding.wav", "sounds/music loop.ogg"}));
 }
 
@@ -94,7 +103,7 @@ TEST(PageAssets, ABadOrMissingIndexLeavesTheFolderToAnswer) {
   };
   const Case cases[] = {
       {nullptr, "no index at"},
-      {"bundle scenes/start.json\nbundle\n", ":2: not \"bundle PATH\", \"later PATH\" or \"page PATH\""},
+      {"bundle scenes/start.json\nbundle\n", ":2: not \"bundle PATH\", \"part PATH\", \"later PATH\" or \"page PATH\""},
       {"elsewhere scenes/start.json\n", ":1: not"},
       {"page /etc/passwd\n", ":1: not"},
       {"bundle scenes/\n", ":1: not"},

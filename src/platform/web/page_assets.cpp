@@ -26,14 +26,15 @@ PageAssets::PageAssets(std::string root, const std::string& index) : folder_(std
     const std::size_t space = line.find(' ');
     const std::string_view kind = line.substr(0, space);
     const std::string_view path = space == std::string_view::npos ? "" : line.substr(space + 1);
-    const bool known = kind == "bundle" || kind == "later" || kind == "page";
+    const bool known = kind == "bundle" || kind == "part" || kind == "later" || kind == "page";
     if (!known || path.empty() || path.front() == '/' || path.back() == '/') {
       engine::log_error("assets: " + index + ":" + std::to_string(line_number) +
-                        ": not \"bundle PATH\", \"later PATH\" or \"page PATH\"; the index is not used");
+                        ": not \"bundle PATH\", \"part PATH\", \"later PATH\" or \"page PATH\"; the index is not used");
       return;
     }
     files[std::string(path)] = kind == "page"    ? Where::kPage
                                : kind == "later" ? Where::kLater
+                               : kind == "part"  ? Where::kPart
                                                  : Where::kBundle;
   }
   files_ = std::move(files);
@@ -68,7 +69,7 @@ bool PageAssets::exists(const std::string& path) {
 std::optional<std::string> PageAssets::read(const std::string& path) {
   if (indexed_) {
     const std::optional<Where> place = where(path);
-    if (place != Where::kBundle && place != Where::kLater) return std::nullopt;
+    if (place == Where::kPage || !place) return std::nullopt;
   }
   return folder_.read(path);
 }

@@ -1,7 +1,9 @@
 // The page's assets: the preloaded bundle, unpacked into a folder of the
 // program's memory; the later part (the pictures the title does not show),
 // which the page fetches once the first frame is up and unpacks into the same
-// folder; and the files the browser fetches from beside the page when they
+// folder; a language's part (its own drawings of the title's and the shared
+// UI's pictures), fetched before the first frame by a page that speaks it and
+// after it by any other, unpacked there too; and the files the browser fetches from beside the page when they
 // are first wanted (the sounds: their bytes go to WebAudio, never to the
 // program). Which file is where comes from the index the build writes
 // into the bundle, so asking whether an asset exists costs a lookup, not a
@@ -20,16 +22,16 @@ namespace web {
 
 class PageAssets : public engine::AssetSource {
  public:
-  enum class Where { kBundle, kLater, kPage };
+  enum class Where { kBundle, kPart, kLater, kPage };
 
   // `root`: the bundle's folder; `index`: the index file, one asset a line,
-  // "bundle PATH", "later PATH" or "page PATH". An index that is missing or
+  // "bundle PATH", "part PATH", "later PATH" or "page PATH". An index that is missing or
   // has a line of another form is not used (the error is logged).
   PageAssets(std::string root, const std::string& index);
 
   bool exists(const std::string& path) override;
-  // The bundle's files, and the later part's once it is there; nothing for a
-  // file beside the page.
+  // The bundle's files, and a language's part's and the later part's once
+  // they are there; nothing for a file beside the page.
   std::optional<std::string> read(const std::string& path) override;
   std::vector<std::string> list(const std::string& folder) override;
   // "/assets/PATH" for both: the page fetches a file beside it from the

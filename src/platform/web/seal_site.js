@@ -36,7 +36,13 @@ const page = path.join(site, 'index.html');
 const LOADED_FIRST = ['index.wasm', 'index.data', 'DejaVuSans.ttf', 'NotoSansSC-Subset.otf'];
 const sizes = LOADED_FIRST.filter((name) => fs.existsSync(path.join(site, name)))
   .map((name) => `'${name}': ${fs.statSync(path.join(site, name)).size}`).join(', ');
-let html = fs.readFileSync(page, 'utf8').replace('/*@LOAD_SIZES@*/', sizes);
+// Each language's part (split_assets.py), by code: the page that speaks it
+// fetches it before its first frame, and counts it in the bar.
+const parts = fs.readdirSync(site).map((name) => name.match(/^lang-(.+)\.data$/)).filter(Boolean)
+  .sort((x, y) => (x[1] < y[1] ? -1 : 1))
+  .map((m) => `'${m[1]}': ${fs.statSync(path.join(site, m[0])).size}`).join(', ');
+let html = fs.readFileSync(page, 'utf8').replace('/*@LOAD_SIZES@*/', sizes)
+  .replace('/*@LANGUAGE_PARTS@*/', parts);
 // (JSON is a script's object literal, but for two line ends JavaScript once
 // did not take in a string, and "</" would end the script.)
 if (words !== null) {

@@ -5,32 +5,47 @@
 #
 #   first (the bundle the program starts with): every file the program reads
 #     (the scenes, the language tables, the texts, the settings), the shared
-#     UI's pictures (textures/UI/, and a language's own textures/LANG/UI/),
-#     and every picture the title scene names;
+#     UI's pictures (textures/UI/) and every picture the title scene names;
+#   a language's part (lang-CODE.data, one file beside the page for each
+#     language with drawings of its own): that language's own copies of the
+#     first part's pictures (textures/CODE/UI/..., its words drawn in them),
+#     fetched before the first frame only by a page that speaks it, after it
+#     by any other;
 #   later (one file beside the page, later.data, fetched once the first frame
-#     is up): every other picture (the level's, a second room's);
+#     is up): every other picture (the level's, a second room's, a language's
+#     own drawings of them);
 #   beside the page: the sounds, one file each, fetched after the first frame
 #     (the music of the title and of the scenes it leads to first); the fonts
 #     are the page's own files (web.cmake).
 #
+# textures/ is the pictures' folder: anything else in it (the lettering table
+# the tests check the drawings by) is the tools', never read by the game, and
+# not shipped.
+#
 # The scenes stay in the first part, small as they are once compressed (the
 # level's 237 KB is 15 KB in brotli): the engine finds a scene by the name its
 # file declares, reading every scene file at its launch, and the title's
-# transitions check that the scene they lead to is shipped.
+# transitions check that the scene they lead to is shipped. The bundle's JSON
+# files go without their indentation (the same values in the same order, as
+# the engine reads them): half their size to unpack, a quarter less to send.
 #
 # Writes, each only when its bytes change (so that an unchanged tree relinks
 # nothing):
 #   STAGE/first/...      the first part's files, for the bundle
-#   STAGE/assets.txt     the engine's index: "bundle PATH", "later PATH" or
-#                        "page PATH" for every asset (web::PageAssets)
-#   STAGE/later.txt      the page's list of the later part: "OFFSET SIZE PATH"
-#                        for each file in later.data, "sound PATH" for each
-#                        sound to fetch with it (the rest come after it)
+#   STAGE/assets.txt     the engine's index: "bundle PATH", "part PATH",
+#                        "later PATH" or "page PATH" for every asset
+#                        (web::PageAssets)
+#   STAGE/later.txt      the page's list of what comes in parts: "OFFSET SIZE
+#                        PATH" for each file in later.data, "part CODE OFFSET
+#                        SIZE PATH" for each in lang-CODE.data, "sound PATH"
+#                        for each sound to fetch with later.data (the rest
+#                        come after it)
 #   STAGE/page-words.json  the page's own words (the "page" section) of each language
 #                        table, by code, for seal_site.js to write into the
 #                        page: it shows them before the program is there
 #   STAGE/stamp          touched when any of these or SITE's files changed
 #   SITE/later.data      the later part's files, one after another
+#   SITE/lang-CODE.data  each language's part, alike
 #   SITE/assets/PATH     each sound
 #
 #   /usr/bin/python3 split_assets.py ASSET_DIR TITLE_SCENE STAGE SITE
@@ -101,23 +116,35 @@ def picture_name(path):
     return inner, "/".join(parts[1:]) if len(parts) > 2 else None
 
 
+def language_of(path, languages):
+    """The language whose own copy a picture is ("textures/zh-Hans/UI/menu.png"
+    -> "zh-Hans"), else None."""
+    parts = path.split("/")
+    return parts[1] if len(parts) > 3 and parts[1] in languages else None
+
+
 def split(asset_dir, title_scene):
-    """(kind by path, sounds to fetch first)."""
+    """(kind by path, sounds to fetch first); a language's part is "part CODE"."""
     known = scenes(asset_dir)
     if title_scene not in known:
         sys.exit(f"split_assets: no scene named \"{title_scene}\" in {asset_dir}/scenes")
     title = known[title_scene]
     named = set(strings(title))
+    languages = set(page_words(asset_dir))
     kinds = {}
     for path in all_assets(asset_dir):
         if FONT.search(path):
             continue
         if SOUND.search(path):
             kinds[path] = "page"
+        elif path.startswith("textures/") and not PICTURE.search(path):
+            continue
         elif PICTURE.search(path) and path.startswith("textures/"):
             name, own = picture_name(path)
             shared = name.startswith("UI/") or (own or "").startswith("UI/")
-            kinds[path] = "bundle" if shared or name in named or own in named else "later"
+            first = shared or name in named or own in named
+            language = language_of(path, languages)
+            kinds[path] = ("part " + language if language else "bundle") if first else "later"
         else:
             kinds[path] = "bundle"
     # The title's music and that of the scenes it leads to: what the first
@@ -158,14 +185,18 @@ def write_if_changed(path, data):
 
 def copy_if_changed(source, target):
     with open(source, "rb") as f:
-        return write_if_changed(target, f.read())
+        data = f.read()
+    if source.endswith(".json"):
+        # Kept as they are: Python's numbers read back as the same doubles.
+        data = json.dumps(json.loads(data), ensure_ascii=False, separators=(",", ":")).encode()
+    return write_if_changed(target, data)
 
 
 def main():
     asset_dir, title_scene, stage, site = sys.argv[1:5]
     kinds, music = split(asset_dir, title_scene)
     changed = False
-    index = "".join(f"{kind} {path}\n" for path, kind in kinds.items())
+    index = "".join(f"{kind.split(' ')[0]} {path}\n" for path, kind in kinds.items())
     changed |= write_if_changed(os.path.join(stage, "assets.txt"), index.encode())
     words = json.dumps(page_words(asset_dir), ensure_ascii=False, sort_keys=True, separators=(",", ":"))
     changed |= write_if_changed(os.path.join(stage, "page-words.json"), words.encode())
@@ -186,25 +217,39 @@ def main():
         if not os.listdir(top) and top != first:
             os.rmdir(top)
 
-    later = bytearray()
+    # Each part's files one after another, listed by where they are in it.
+    packed = {}
     listing = []
     for path, kind in kinds.items():
-        if kind != "later":
-            continue
-        with open(os.path.join(asset_dir, path), "rb") as f:
-            data = f.read()
-        listing.append(f"{len(later)} {len(data)} {path}\n")
-        later += data
+        if kind == "later" or kind.startswith("part "):
+            data = packed.setdefault(kind, bytearray())
+            with open(os.path.join(asset_dir, path), "rb") as f:
+                bytes_ = f.read()
+            where = "" if kind == "later" else kind + " "
+            listing.append(f"{where}{len(data)} {len(bytes_)} {path}\n")
+            data += bytes_
     listing += [f"sound {path}\n" for path in music]
+    later = packed.get("later", bytearray())
     changed |= write_if_changed(os.path.join(stage, "later.txt"), "".join(listing).encode())
     changed |= write_if_changed(os.path.join(site, "later.data"), bytes(later))
+    parts = {kind[len("part "):]: data for kind, data in packed.items() if kind != "later"}
+    for code, data in parts.items():
+        changed |= write_if_changed(os.path.join(site, f"lang-{code}.data"), bytes(data))
+    # A language that has no part any more leaves none behind.
+    for name in os.listdir(site) if os.path.isdir(site) else []:
+        match = re.fullmatch(r"lang-(.+)\.data", name)
+        if match and match.group(1) not in parts:
+            os.remove(os.path.join(site, name))
+            changed = True
     stamp = os.path.join(stage, "stamp")
     if changed or not os.path.exists(stamp):
         write_if_changed(stamp, b"")
         os.utime(stamp)
-    counts = {k: sum(1 for v in kinds.values() if v == k) for k in ("bundle", "later", "page")}
-    print(f"split_assets: {counts['bundle']} files first, {counts['later']} later "
-          f"({len(later) // 1024} KB), {counts['page']} sounds ({len(music)} first)")
+    counts = {k: sum(1 for v in kinds.values() if v.split(" ")[0] == k) for k in ("bundle", "part", "later", "page")}
+    shares = ", ".join(f"{code} {len(data) // 1024} KB" for code, data in sorted(parts.items()))
+    print(f"split_assets: {counts['bundle']} files first, {counts['part']} in languages' parts "
+          f"({shares or 'none'}), {counts['later']} later ({len(later) // 1024} KB), "
+          f"{counts['page']} sounds ({len(music)} first)")
 
 
 if __name__ == "__main__":

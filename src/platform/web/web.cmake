@@ -16,8 +16,8 @@ endif()
 # caught, not abort the page.
 # What is shipped is built for speed (-O2: at -Oz a frame's work takes twice
 # as long) and linked for size; SQLite, off the frame's path, is built for
-# size too, which keeps the wasm under 2 MB. A quick build (CI's -O1) builds
-# and links everything alike.
+# size too, and so are the game's classes (below), which keeps the wasm under
+# 2 MB. A quick build (CI's -O1) builds and links everything alike.
 set(ESCAPE_WEB_OPT -O2 CACHE STRING "Optimisation of the browser build")
 if(ESCAPE_WEB_OPT MATCHES "^-O[23]$")
   set(ESCAPE_WEB_SIZE_OPT -Oz)
@@ -46,10 +46,27 @@ file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 add_library(escape_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(escape_engine PUBLIC src ${CMAKE_BINARY_DIR}/include)
 target_link_libraries(escape_engine PUBLIC escape_sqlite)
+# What the engine runs as it launches and as a scene loads, never on a frame
+# (the class tables, the scene reader, the preference store, the language
+# tables), is built for size too: the launch is mostly the browser compiling
+# each function met for the first time, and smaller code compiles sooner (96
+# KB less wasm, the first frame about 5 ms sooner). A new file is built for
+# speed until it is named here. (Their own flags: the target's precompiled
+# header is built for speed.)
+set_source_files_properties(
+  src/engine/builtin_classes.cpp src/engine/scene_loader.cpp src/engine/json_input.cpp
+  src/engine/resources.cpp src/engine/prefs.cpp src/engine/prefs_log.cpp src/engine/codec.cpp
+  src/engine/languages.cpp src/engine/registry.cpp src/engine/launch.cpp src/engine/files.cpp
+  PROPERTIES COMPILE_OPTIONS ${ESCAPE_WEB_SIZE_OPT} SKIP_PRECOMPILE_HEADERS ON)
 
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS ${ESCAPE_GAME_GLOBS})
 add_library(escape_game STATIC ${GAME_SOURCES})
 target_link_libraries(escape_game PUBLIC escape_engine)
+# Most of the game's classes' code is what a scene's load runs once (their
+# fields' and operations' tables, reading their scene data); a frame runs the
+# engine's drawing and a few behaviours' updates. Built for size: 240 KB less
+# wasm, the frame's work as it was.
+target_compile_options(escape_game PRIVATE ${ESCAPE_WEB_SIZE_OPT})
 
 file(GLOB HEADLESS_SOURCES CONFIGURE_DEPENDS src/platform/headless/*.cpp)
 add_library(escape_headless STATIC ${HEADLESS_SOURCES})

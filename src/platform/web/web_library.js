@@ -36,6 +36,13 @@ mergeInto(LibraryManager.library, {
     // fetched beside it (the rest wait for it); `arrived` resolves once it is
     // unpacked.
     rest: {files: {}, sounds: [], here: false, arrived: null, resolve: null, size: 0, received: 0},
+    // Each language's part (lang-CODE.data: its own drawings of the title's
+    // and the shared UI's pictures), by code, alike; fetched when a frame
+    // first wants one of its pictures (the page that speaks it has begun
+    // already, shell.html) or once the first frame is up. `partOf`: file ->
+    // its part's code.
+    parts: {},
+    partOf: {},
     players: [null],
     pausedAll: false,
     flushFailing: false,   // the last write-back failed (and said so)
@@ -70,9 +77,10 @@ mergeInto(LibraryManager.library, {
     // is no such decoder, or it refuses the file, the Blob way decodes it.
     decode: function(file) {
       if (file in WEB.pictures) return;
-      if (!WEB.rest.here && file in WEB.rest.files) {
-        // Decoded once the later part is here; a frame that needs it waits.
-        WEB.pictures[file] = WEB.rest.arrived.then(function() {
+      var coming = WEB.comingIn(file);
+      if (coming) {
+        // Decoded once its part is here; a frame that needs it waits.
+        WEB.pictures[file] = coming.then(function() {
           delete WEB.pictures[file];
           WEB.decode(file);
           return WEB.pictures[file];
@@ -127,16 +135,26 @@ mergeInto(LibraryManager.library, {
       WEB.decodeWaiting();
     },
 
-    // (Pictures of the later part wait for it, in their turn.)
+    // (Pictures of a part still on its way wait for it, in their turn.)
     decodeWaiting: function() {
       if (!WEB.background) return;
       var later = [];
       while (WEB.waiting.length && WEB.decodesRunning < 4) {
         var file = WEB.waiting.shift();
-        if (!WEB.rest.here && file in WEB.rest.files && !(file in WEB.pictures)) later.push(file);
+        if (!(file in WEB.pictures) && WEB.comingIn(file)) later.push(file);
         else WEB.decode(file);
       }
       WEB.waiting = later.concat(WEB.waiting);
+    },
+
+    // While the part a file comes in is on its way, the promise that it is
+    // here (a language's part is asked for now); null for a file that is.
+    comingIn: function(file) {
+      if (!WEB.rest.here && file in WEB.rest.files) return WEB.rest.arrived;
+      var part = WEB.parts[WEB.partOf[file]];
+      if (!part || part.here) return null;
+      WEB.fetchPart(WEB.partOf[file]);
+      return part.arrived;
     },
 
     // The page's list of the later part, which the build puts in the bundle.
@@ -151,6 +169,19 @@ mergeInto(LibraryManager.library, {
       text.split('\n').forEach(function(line) {
         var sound = line.match(/^sound (.+)$/);
         if (sound) return WEB.rest.sounds.push('/assets/' + sound[1]);
+        var own = line.match(/^part (\S+) (\d+) (\d+) (.+)$/);
+        if (own) {
+          var code = own[1];
+          var language = WEB.parts[code];
+          if (!language) {
+            language = WEB.parts[code] = {files: {}, here: false, fetching: false, size: 0, received: 0};
+            language.arrived = new Promise(function(resolve) { language.resolve = resolve; });
+          }
+          language.files['/assets/' + own[4]] = [Number(own[2]), Number(own[3])];
+          language.size = Math.max(language.size, Number(own[2]) + Number(own[3]));
+          WEB.partOf['/assets/' + own[4]] = code;
+          return;
+        }
         var part = line.match(/^(\d+) (\d+) (.+)$/);
         if (!part) return;
         WEB.rest.files['/assets/' + part[3]] = [Number(part[1]), Number(part[2])];
@@ -170,40 +201,76 @@ mergeInto(LibraryManager.library, {
     // network gone) is tried again, every few seconds, said once.
     fetchRest: function() {
       WEB.fetchSounds(WEB.rest.sounds);
+      for (var code in WEB.parts) WEB.fetchPart(code);
       if (WEB.rest.here) return WEB.restHere();
       Module['restFetchMs'] = performance.now();
+      WEB.fetchPacked('later.data', WEB.rest, ['the rest of the game', 'is'], null).then(WEB.restHere);
+    },
+
+    // A language's part, once: the bytes the page began to fetch before the
+    // program was there (shell.html, for the language it speaks), else
+    // fetched now.
+    fetchPart: function(code) {
+      var part = WEB.parts[code];
+      if (!part || part.fetching || part.here) return;
+      part.fetching = true;
+      Module['partFetchMs'] = Module['partFetchMs'] || {};
+      Module['partFetchMs'][code] = performance.now();
+      var early = Module['languageFetches'] && Module['languageFetches'][code];
+      WEB.fetchPacked('lang-' + code + '.data', part, ['the pictures in ' + code, 'are'], early).then(function() {
+        part.here = true;
+        Module['partArrivedMs'] = Module['partArrivedMs'] || {};
+        Module['partArrivedMs'][code] = performance.now();
+        part.resolve();
+        if (!WEB.background) return;
+        for (var file in part.files) if (!(file in WEB.pictures)) WEB.waiting.push(file);
+        WEB.decodeWaiting();
+      });
+    },
+
+    // Fetches a file of parts (`part`: its files and size, and the bytes
+    // received so far, counted as they come) and unpacks it into the
+    // bundle's folder; `early`: a fetch of its bytes already under way, taken
+    // first. A failed fetch (the network gone) is tried again every three
+    // seconds, said once (`what`: what it holds, and its verb). Resolves once
+    // its files are in place.
+    fetchPacked: function(name, part, what, early) {
       var told = false;
-      (function attempt() {
-        WEB.rest.received = 0;
-        fetch('later.data').then(function(response) {
-          if (!response.ok) throw new Error('HTTP ' + response.status);
-          if (!response.body || typeof ReadableStream != 'function') return response.arrayBuffer();
-          var reader = response.body.getReader();
-          var parts = [];
-          return (function read() {
-            return reader.read().then(function(part) {
-              if (part.done) return new Blob(parts).arrayBuffer();
-              parts.push(part.value);
-              WEB.rest.received += part.value.length;
-              return read();
-            });
-          })();
-        }).then(function(buffer) {
-          var bytes = new Uint8Array(buffer);
-          if (bytes.length != WEB.rest.size) throw new Error(bytes.length + ' bytes, not ' + WEB.rest.size);
-          for (var file in WEB.rest.files) {
-            var at = WEB.rest.files[file];
-            FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
-            FS.writeFile(file, bytes.subarray(at[0], at[0] + at[1]));
-          }
-          if (told) err('assets: the rest of the game is here');
-          WEB.restHere();
-        }).catch(function(e) {
-          if (!told) err('assets: cannot fetch the rest of the game yet (' + e.message + '); trying again');
-          told = true;
-          setTimeout(attempt, 3000);
-        });
-      })();
+      return new Promise(function(resolve) {
+        (function attempt() {
+          part.received = 0;
+          var fetching = early ? early : fetch(name).then(function(response) {
+            if (!response.ok) throw new Error('HTTP ' + response.status);
+            if (!response.body || typeof ReadableStream != 'function') return response.arrayBuffer();
+            var reader = response.body.getReader();
+            var pieces = [];
+            return (function read() {
+              return reader.read().then(function(piece) {
+                if (piece.done) return new Blob(pieces).arrayBuffer();
+                pieces.push(piece.value);
+                part.received += piece.value.length;
+                return read();
+              });
+            })();
+          });
+          early = null;
+          fetching.then(function(buffer) {
+            var bytes = new Uint8Array(buffer);
+            if (bytes.length != part.size) throw new Error(bytes.length + ' bytes, not ' + part.size);
+            for (var file in part.files) {
+              var at = part.files[file];
+              FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+              FS.writeFile(file, bytes.subarray(at[0], at[0] + at[1]));
+            }
+            if (told) err('assets: ' + what[0] + ' ' + what[1] + ' here');
+            resolve();
+          }).catch(function(e) {
+            if (!told) err('assets: cannot fetch ' + what[0] + ' yet (' + e.message + '); trying again');
+            told = true;
+            setTimeout(attempt, 3000);
+          });
+        })();
+      });
     },
 
     restHere: function() {
@@ -878,6 +945,8 @@ mergeInto(LibraryManager.library, {
     var frame = typeof VideoFrame == 'function' && picture instanceof VideoFrame;
     HEAP32[width >> 2] = frame ? picture.displayWidth : picture.width;
     HEAP32[height >> 2] = frame ? picture.displayHeight : picture.height;
+    // For the tests: which pictures went to the GPU, in order.
+    (Module['texturesMade'] = Module['texturesMade'] || []).push(name);
     return WEB.addTexture(WEB.makeTexture(picture));
   },
 
@@ -950,6 +1019,7 @@ mergeInto(LibraryManager.library, {
       // begins with its animation frames (the bench times that, as the
       // window times its present).
       Module['firstFrameMs'] = performance.now();
+      Module['firstFrameTextures'] = (Module['texturesMade'] || []).slice();
       requestAnimationFrame(function() { Module['firstShownMs'] = performance.now(); });
       document.getElementById('loading').style.display = 'none';
       setTimeout(function() {  // once the first frame is on screen
