@@ -1120,8 +1120,10 @@ def room_row(room, name, pos, first):
     # The buttons' places are the row's own; the first room's lie on the title.
     bx, by = (x, y) if first else (0, 0)
     scense = B("Scense", a=1, anim=C + "/Transition", scene=room)
-    texts = plaque("Card", (bx, by), (1720, 210), kids=[
-        N("Name", pos=(-400, 52), size=(860, 64), text=T(name, 52, (1, 0.92, 0.6, 1), "left")),
+    # Edges and texts on multiples of 3 units: whole pixels on a 720-line screen,
+    # where the window's and the browser's rounding of a half pixel differ.
+    texts = plaque("Card", (bx, by), (1722, 210), kids=[
+        N("Name", pos=(-400, 51), size=(860, 64), text=T(name, 52, (1, 0.92, 0.6, 1), "left")),
         N("State", pos=(-400, -12), size=(860, 52), text=T("", 42, WHITE, "left")),
         N("Hints", pos=(-400, -66), size=(860, 48), text=T("", MIN_TEXT, (0.85, 0.85, 0.85, 1), "left")),
     ], beh=[B("FinishedMark", room=room, state=card + "/State", hints=card + "/Hints",
@@ -1171,7 +1173,7 @@ def start_scene(rooms=None):
     # The rows from the top, 240 units apart, under the game's name.
     rows, questions, title_beh = [], [], []
     for i, (room, name) in enumerate(rooms):
-        nodes, new_game, question = room_row(room, name, (0, 170 - 240 * i), i == 0)
+        nodes, new_game, question = room_row(room, name, (0, 171 - 240 * i), i == 0)
         rows += nodes
         questions.append(question)
         if new_game:

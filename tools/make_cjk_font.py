@@ -4,8 +4,8 @@
 # fonts-noto-cjk and python3-fonttools (run it with /usr/bin/python3).
 """Usage: tools/make_cjk_font.py [--check] [ASSETS]
 
-Reads every language table ASSETS/lang/*.json (default: the repository's assets)
-and writes ASSETS/fonts/NotoSansSC-Subset.otf with the glyphs of each CJK
+Reads every language table ASSETS/lang/*.json (default: the repository's assets;
+its "texts" and its "page" words) and writes ASSETS/fonts/NotoSansSC-Subset.otf with the glyphs of each CJK
 character the tables use (the window draws every other character with DejaVu
 Sans). The output is the same, byte for byte, on every run for the same tables;
 --check only says whether the shipped file is that output (exit 1 when not)."""
@@ -41,7 +41,11 @@ def characters(assets):
             continue
         with open(os.path.join(folder, name), encoding="utf-8") as f:
             table = json.load(f)
-        for text in table.get("texts", {}).values():
+        # The scenes' texts, the language's own name (the settings' language
+        # button shows it), and the page's own words (the browser build's
+        # loading and tab cards, which it draws with this font too).
+        words = [table.get("language", "")] + list(table.get("texts", {}).values())
+        for text in words + list(table.get("page", {}).values()):
             found.update(c for c in text if is_cjk(c))
     return sorted(found)
 

@@ -9,17 +9,13 @@
 # every run. Needs Debian's python3-fonttools.
 #   /usr/bin/python3 src/platform/web/subset_font.py FONT ASSET_DIR OUT
 #
-# With --cjk, the page's face for Chinese, Japanese and Korean: the shipped
-# CJK subset is cut from the tables' scene texts only (tools/make_cjk_font.py),
-# and the page also shows its own words (each table's "page" section), so the
-# page's face is cut by the same rule from Debian's Noto Sans CJK SC with the
-# CJK characters of every string of the assets; where that font is not
-# installed, the shipped subset is copied instead (and the build says so).
+# With --cjk, the page's face for Chinese, Japanese and Korean: the game's own
+# CJK subset (tools/make_cjk_font.py cuts it from the tables, the page's own
+# words among them), copied beside the page once the build has made sure it
+# holds every CJK character of the assets' strings.
 #   /usr/bin/python3 src/platform/web/subset_font.py --cjk ASSET_DIR SHIPPED OUT
-import io
 import json
 import os
-import shutil
 import sys
 
 from fontTools import subset
@@ -48,8 +44,6 @@ def characters(asset_dir):
     return sorted(c for c in chars if c.isprintable() or c == " ")
 
 
-CJK_SOURCE = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
-CJK_FACE = "Noto Sans CJK SC"
 
 
 def is_cjk(c):
@@ -60,26 +54,15 @@ def is_cjk(c):
 
 
 def cjk(asset_dir, shipped, out):
-    if not os.path.exists(CJK_SOURCE):
-        print(f"subset_font: no {CJK_SOURCE}; the page's CJK face is the shipped {shipped}")
-        shutil.copyfile(shipped, out)
-        return
-    from fontTools.ttLib import TTCollection
-    collection = TTCollection(CJK_SOURCE)
-    font = next(f for f in collection.fonts if f["name"].getDebugName(4) == CJK_FACE)
-    options = subset.Options()
-    options.name_IDs = ["*"]  # the licence and the font's names stay with it
-    options.name_languages = ["*"]
-    options.notdef_outline = True
-    options.recalc_timestamp = False
-    options.layout_features = ["kern", "vert", "locl"]
-    cutter = subset.Subsetter(options)
-    cutter.populate(unicodes=[ord(c) for c in characters(asset_dir) if is_cjk(c)])
-    cutter.subset(font)
-    font.recalcTimestamp = False  # the source's own date: the same bytes every build
-    buffer = io.BytesIO()
-    font.save(buffer, reorderTables=True)
-    data = buffer.getvalue()
+    """The page's CJK face is the game's own (tools/make_cjk_font.py cuts it from
+    the tables, the page's words among them): copied beside the page, once the
+    build has made sure every CJK character of the assets' strings is in it."""
+    from fontTools.ttLib import TTFont
+    have = set(TTFont(shipped).getBestCmap())
+    missing = sorted({c for c in characters(asset_dir) if is_cjk(c) and ord(c) not in have})
+    if missing:
+        sys.exit(f"subset_font: {shipped} lacks {''.join(missing)}: run /usr/bin/python3 tools/make_cjk_font.py")
+    data = open(shipped, "rb").read()
     if not os.path.exists(out) or open(out, "rb").read() != data:
         with open(out, "wb") as f:
             f.write(data)
