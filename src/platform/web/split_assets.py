@@ -84,16 +84,21 @@ def values_of(value, key):
             yield from values_of(v, key)
 
 
+def json_files(asset_dir, sub):
+    """(file name, parsed file) for each .json file of a folder of the assets,
+    sorted by name; none when the folder is missing."""
+    folder = os.path.join(asset_dir, sub)
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith(".json"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                yield name, json.load(f)
+
+
 def scenes(asset_dir):
     """Scene name -> its parsed file, as the engine finds them (by the name
     each file declares, sorted by file)."""
     found = {}
-    folder = os.path.join(asset_dir, "scenes")
-    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
-        if not name.endswith(".json"):
-            continue
-        with open(os.path.join(folder, name), encoding="utf-8") as f:
-            data = json.load(f)
+    for name, data in json_files(asset_dir, "scenes"):
         if isinstance(data, dict) and isinstance(data.get("scene"), str):
             found.setdefault(data["scene"], data)
     return found
@@ -162,12 +167,8 @@ def page_words(asset_dir):
     """Code -> the page's texts of its table (its "page" section), for every
     table in lang/."""
     words = {}
-    folder = os.path.join(asset_dir, "lang")
-    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
-        if not name.endswith(".json"):
-            continue
-        with open(os.path.join(folder, name), encoding="utf-8") as f:
-            texts = json.load(f).get("page", {})
+    for name, table in json_files(asset_dir, "lang"):
+        texts = table.get("page", {})
         words[name[:-len(".json")]] = dict(sorted(texts.items()))
     return words
 
